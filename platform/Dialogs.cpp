@@ -1,0 +1,56 @@
+#include "platform/Dialogs.h"
+
+namespace {
+class FirstButtonDialogs : public Dialogs
+{
+public:
+    Answer message(const QString &, Buttons buttons, Icon, const QString &) override
+    {
+        switch (buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Retry;
+        case Buttons::AbortRetryIgnore:
+            return Answer::Abort;
+        }
+        return Answer::Ok;
+    }
+    void beep() override {}
+};
+
+Dialogs *&current()
+{
+    static Dialogs *d = nullptr;
+    return d;
+}
+Dialogs *&fallback()
+{
+    static Dialogs *d = nullptr;
+    return d;
+}
+QString &title()
+{
+    static QString t = QStringLiteral("Switch Controller");
+    return t;
+}
+} // namespace
+
+Dialogs &Dialogs::get()
+{
+    static FirstButtonDialogs silent;
+    if (current())
+        return *current();
+    if (fallback())
+        return *fallback();
+    return silent;
+}
+
+void Dialogs::set(Dialogs *dialogs) { current() = dialogs; }
+void Dialogs::setDefault(Dialogs *dialogs) { fallback() = dialogs; }
+QString Dialogs::applicationTitle() { return title(); }
+void Dialogs::setApplicationTitle(const QString &t) { title() = t; }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// Dialogs shown as QMessageBox, centred on the active window; beep through QApplication.
+class MessageBoxDialogs : public Dialogs
+{
+public:
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    void beep() override;
+};
