@@ -1,0 +1,58 @@
+#include "sim/SimUnit.h"
+
+#include "platform/Clock.h"
+
+SimUnit::SimUnit() = default;
+
+void SimUnit::record(SimTransport t, const QString &text, const QByteArray &bytes)
+{
+    auto l = lock();
+    log.push_back({t, text, bytes, Clock::get().nowMs()});
+}
+
+std::vector<QString> SimUnit::texts(SimTransport t) const
+{
+    auto l = lock();
+    std::vector<QString> out;
+    for (const auto &r : log)
+        if (r.transport == t)
+            out.push_back(r.text);
+    return out;
+}
+
+void SimUnit::clearLog()
+{
+    auto l = lock();
+    log.clear();
+}
+
+std::optional<QString> SimUnit::answerText(const QString &command)
+{
+    auto l = lock();
+    if (knobs.silent)
+        return std::nullopt;
+    // Address prefix: ":" two digits, then the command with its own ":".
+    int module = 0;
+    QString cmd = command;
+    QString replyPrefix;
+    if (cmd.size() >= 4 && cmd[0] == u':' && cmd[1].isDigit() && cmd[2].isDigit() && cmd[3] == u':') {
+        module = cmd.mid(1, 2).toInt();
+        replyPrefix = cmd.left(4);
+        cmd = cmd.mid(3);
+        if (module >= int(modules.size()) || (module > 0 && !slavesAssigned))
+            return std::nullopt; // no module answers that address
+    }
+    std::optional<QString> reply;
+    for (auto &h : handlers_)
+        if ((reply = h(*this, module, cmd)))
+            break;
+    if (!reply)
+        reply = answerModuleCommand(module, cmd);
+    if (!reply)
+        reply = answerSequenceCommand(module, cmd);
+    if (!reply && module == 0)
+        reply = answerEthernetCommand(cmd);
+    if (!reply)
+        reply = modules[size_t(module)].unknownReply;
+    return replyPrefix + *reply;
+}

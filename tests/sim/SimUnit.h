@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// The simulated unit: one model of a unit's state (or of a daisy chain: a
+// master with slaves behind the address prefix) that every front answers
+// from: FakeHidBackend over USB, and real HTTP, Telnet and SSH servers and a
+// UDP search responder on 127.0.0.1. It is strict: what a unit would not
+// answer, it does not answer. The servers run on their own threads, so every
+// access goes through lock().
+
+enum class SimTransport { Hid, Http, Telnet, Ssh, Udp };
+
+// One thing the unit received.
+struct SimRecord
+{
+    SimTransport transport;
+    QString text;       // a text command as received (Ethernet: after the password prefix is checked)
+    QByteArray bytes;   // the raw bytes (HID: the 65-byte output report; Ethernet: the request line)
+    int64_t atMs = 0;   // monotonic time (Clock::get())
+};
+
+// One module of a chain (index 0 the master, 1.. the slaves).
+struct SimModule
+{
+    QString modelName = QStringLiteral("USB-2SP2T-DCH");
+    QString serialNumber = QStringLiteral("11401250001");
+    QString firmwareText = QStringLiteral("C8"); // ":Firmware?" answer
+    // Switch states by switch name as used in commands ("SP2T:A", "SP4T", "SP8T", ...).
+    std::map<QString, QString> switchStates;
+    // Power-up states by switch index 1..4; empty when the module does not support them.
+    std::map<int, QString> powerUpStates;
+    bool powerUpSupported = true;
+    // Text answered to any command this module does not know.
+    QString unknownReply = QStringLiteral("Illegal command");
+};
+
+struct SimSequenceStep
+{
+    int switchTo = 0;
+    int dwell = 0; // 16-bit on the wire
+    int units = 0; // 0 us, 1 ms, 2 s
+};
+
+struct SimSequence
+{
+    int noOfSteps = 0;
+    std::map<int, SimSequenceStep> steps; // by step number
+    int direction = 0;
+    int continuous = 0;
+    int cycles = 0;
+    bool running = false;
+};
+
+struct SimNetwork
+{
+    QString ipAddress = QStringLiteral("192.168.9.61");
+    QString subnetMask = QStringLiteral("255.255.255.0");
+    QString gateway = QStringLiteral("192.168.9.1");
+    int httpPort = 80;
+    int telnetPort = 23;
+    int sshPort = 22;
+    QString sshLoginName = QStringLiteral("ssh_user");
+    QString dhcpHostName = QStringLiteral("SWITCH-1");
+    QString password = QStringLiteral("abc");
+    bool passwordRequired = false;
+    bool useDhcp = false;
+    // Current configuration in use (read only).
+    QString currentIp = QStringLiteral("192.168.9.61");
+    QString currentMask = QStringLiteral("255.255.255.0");
+    QString currentGateway = QStringLiteral("192.168.9.1");
+    std::array<uint8_t, 6> mac = {0x00, 0x1D, 0xC4, 0x01, 0x02, 0x03};
+};
+
+// Faults a test can turn on.
+struct SimKnobs
+{
+    bool silent = false;                 // answers nothing on any front
+    int delayMs = 0;                     // answer latency (HID: in Clock time; servers: real time)
+    bool strayReportBeforeAnswer = false;// HID: one report with another opcode before the answer
+    bool lateAnswer = false;             // HID: the answer arrives only after the wait ran out
+    bool emptyReply = false;             // text fronts: empty answer
+    bool garbledReply = false;           // text fronts: answer replaced by garbage
+    bool refuseSettings = false;         // settings answered "0"
+    bool unplugged = false;              // HID: not listed, handles fail
+};
+
+class SimUnit
+{
+public:
+    SimUnit();
+
+    std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock(mutex_); }
+
+    // --- identity and unit state (the master's unless a module is named) ---
+    std::vector<SimModule> modules{SimModule{}}; // modules[0] the master, then the slaves
+    int firmwareNumber = 5;       // opcode 99 byte 2
+    int idByte = 0;               // opcode 99 byte 3 (122: extended network settings)
+    int identity2 = 0, identity3 = 0; // opcode 99 bytes 4, 5
+    QByteArray firmwareId = "B7"; // opcode 99 bytes 6..9 ("B7" or "B7-1")
+    int unitAddress = 1;          // EEPROM byte 40
+    int eepromLastByte = 0;       // EEPROM byte 255
+    int sp4tState = 0;            // opcode 15 / opcodes 0..4
+    bool bootLoaderMode = false;
+    int resets = 0;
+    bool slavesAssigned = false;  // ":ASSIGNADDRESSES" seen
+
+    SimSequence sequence;
+    SimNetwork network;
+    SimKnobs knobs;
+
+    // Everything received, in order.
+    std::vector<SimRecord> log;
+    void record(SimTransport t, const QString &text, const QByteArray &bytes = QByteArray());
+    std::vector<QString> texts(SimTransport t) const;
+    void clearLog();
+
+    // The unit's answer to one text command over any transport, with the
+    // address prefix routed to the master or a slave. nullopt: no answer.
+    std::optional<QString> answerText(const QString &command);
+
+    // Extra text commands a front or a test adds (checked before the built-in ones).
+    using TextHandler = std::function<std::optional<QString>(SimUnit &, int module, const QString &command)>;
+    void addTextHandler(TextHandler h) { handlers_.push_back(std::move(h)); }
+
+    SimModule &master() { return modules.front(); }
+
+private:
+    // The built-in commands, by area; each returns nullopt when it does not know the command.
+    std::optional<QString> answerModuleCommand(int module, const QString &command);   // identity, switches, power-up, chain
+    std::optional<QString> answerSequenceCommand(int module, const QString &command); // ":SEQ:..."
+    std::optional<QString> answerEthernetCommand(const QString &command);             // network settings, SETP=, swPORT?, ...
+
+    mutable std::recursive_mutex mutex_;
+    std::vector<TextHandler> handlers_;
+};
