@@ -2,7 +2,25 @@
 
 #include "platform/Clock.h"
 
+SimModule::SimModule()
+{
+    switchStates[QStringLiteral("SP2T:A")] = QStringLiteral("1");
+    switchStates[QStringLiteral("SP2T:B")] = QStringLiteral("1");
+    powerUpStates[1] = QStringLiteral("0");
+    powerUpStates[2] = QStringLiteral("0");
+}
+
 SimUnit::SimUnit() = default;
+
+void SimUnit::addSlaves(int slaves)
+{
+    auto l = lock();
+    for (int i = 1; i <= slaves; ++i) {
+        SimModule m;
+        m.serialNumber = QStringLiteral("1140125%1").arg(1000 + i);
+        modules.push_back(m);
+    }
+}
 
 void SimUnit::record(SimTransport t, const QString &text, const QByteArray &bytes)
 {

@@ -42,6 +42,8 @@ struct SimModule
     bool powerUpSupported = true;
     // Text answered to any command this module does not know.
     QString unknownReply = QStringLiteral("Illegal command");
+
+    SimModule();
 };
 
 struct SimSequenceStep
@@ -133,6 +135,11 @@ public:
     void addTextHandler(TextHandler h) { handlers_.push_back(std::move(h)); }
 
     SimModule &master() { return modules.front(); }
+    // A chain of `slaves` modules behind the master, all answering at their chain address
+    // once ":ASSIGNADDRESSES" has been sent.
+    void addSlaves(int slaves);
+    // The answer to an accepted setting: "1", or "0" while settings are refused.
+    QString refuseSettingsReply() const { return knobs.refuseSettings ? QStringLiteral("0") : QStringLiteral("1"); }
 
 private:
     // The built-in commands, by area; each returns nullopt when it does not know the command.
