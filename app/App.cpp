@@ -3,8 +3,8 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramExit.h"
 #include "platform/gui/MessageBoxDialogs.h"
+#include "startup/StartForm.h"
 
-#include <QLabel>
 #include <cstdlib>
 
 App &App::instance()
@@ -13,16 +13,68 @@ App &App::instance()
     return app;
 }
 
+AppState &App::state() { return instance().state_; }
+
+App::App()
+{
+    factories_[WindowKind::StartForm] = [] { return new StartForm; };
+}
+
 void App::start()
 {
     static MessageBoxDialogs boxes;
     Dialogs::setDefault(&boxes);
-    ProgramExit::setHandler([] { std::exit(0); });
-    auto *w = new QLabel(QStringLiteral("Switch Controller"));
-    w->setObjectName(QStringLiteral("MainPlaceholder"));
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->resize(320, 120);
-    w->show();
+    ProgramExit::setHandler([] {
+        App::instance().closeTransports();
+        std::exit(0);
+    });
+    tellMissingWindows_ = true;
+    showWindow(WindowKind::StartForm);
 }
 
-void App::endProgram() { ProgramExit::end(); }
+void App::endProgram()
+{
+    instance().closeTransports();
+    ProgramExit::end();
+}
+
+void App::closeTransports() {}
+
+QWidget *App::showWindow(WindowKind kind)
+{
+    requests_.push_back({kind, state_});
+    auto it = factories_.find(kind);
+    if (it == factories_.end() || !it->second) {
+        // The window is not part of this build yet: say so and go back to the
+        // start window, so the user is never left without a window.
+        if (tellMissingWindows_) {
+            Dialogs::get().message(QStringLiteral("The window %1 is not part of this version of the program yet.")
+                                       .arg(windowKindName(kind)),
+                                   Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+            if (startForm_)
+                startForm_->show();
+        }
+        return nullptr;
+    }
+    QWidget *w = it->second();
+    windows_.emplace_back(w);
+    if (kind == WindowKind::StartForm)
+        startForm_ = w;
+    w->show();
+    return w;
+}
+
+void App::setWindowFactory(WindowKind kind, WindowFactory factory) { factories_[kind] = std::move(factory); }
+
+StartForm *App::startForm() const { return qobject_cast<StartForm *>(startForm_.data()); }
+
+void App::reset()
+{
+    for (auto &w : windows_)
+        delete w.data();
+    windows_.clear();
+    startForm_.clear();
+    requests_.clear();
+    state_ = AppState{};
+    tellMissingWindows_ = false;
+}

@@ -1,19 +1,65 @@
 #pragma once
 
-#include <QObject>
+#include "app/AppState.h"
+#include "app/WindowKind.h"
 
-// Creates and shows the windows, owns the program's end.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class StartForm;
+
+// Creates and shows the windows, holds the program state and the shared
+// transport objects, and owns the program's end.
 class App : public QObject
 {
     Q_OBJECT
 public:
     static App &instance();
+    // The program state of this run.
+    static AppState &state();
 
-    // Installs the message boxes and the end handler, shows the first window.
+    // Installs the message boxes and the end handler, shows the start window.
     void start();
     // Closes the transports and ends the process, from anywhere, at once.
     static void endProgram();
+    // Closes whatever the shared transport objects hold open.
+    void closeTransports();
+
+    // One request to open a window, with the program state at that moment.
+    struct WindowRequest
+    {
+        WindowKind kind;
+        AppState state;
+    };
+    using WindowFactory = std::function<QWidget *()>;
+
+    // Opens a new instance of the window, modeless (its load runs as part of
+    // showing it). Every request is recorded. Returns the window, or nullptr
+    // when this build has no window of that kind.
+    QWidget *showWindow(WindowKind kind);
+    void setWindowFactory(WindowKind kind, WindowFactory factory);
+    const std::vector<WindowRequest> &windowRequests() const { return requests_; }
+
+    // The start window of this run (nullptr before it is shown or after it is unloaded).
+    StartForm *startForm() const;
+
+    // Back to the state of a fresh run: program state cleared, the windows App
+    // opened deleted, the shared transport objects released, requests forgotten.
+    // For tests; a running program never does this.
+    void reset();
 
 private:
-    App() = default;
+    App();
+
+    AppState state_;
+    std::map<WindowKind, WindowFactory> factories_;
+    std::vector<WindowRequest> requests_;
+    std::vector<QPointer<QWidget>> windows_;
+    QPointer<QWidget> startForm_;
+    bool tellMissingWindows_ = false;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+// The program-wide values through which the windows hand a run's choices to
+// one another. Everything is zero, empty or absent when the program starts;
+// nothing is read from or written to a file. Flags hold -1 (set) or 0 (clear)
+// and are tested for non-zero. The shared transport objects live in App.
+struct AppState
+{
+    // Transport and demo choice.
+    int16_t TransportMode = 0; // 0 demo, 1 USB, 3 Ethernet
+    int16_t DemoMode = 0;
+    int16_t DemoChosen = 0;
+    int16_t SwitchDemo = 0;    // 1 / 0
+    QString DemoModel;
+    int16_t DemoSlaves = 0;
+    int16_t DemoAltSP4T = 0;
+
+    // The unit and its connection.
+    QString DeviceSN;
+    QString MasterSN;
+    QString EthIP;
+    QString EthHttpPort;
+    QString EthTelnetPort;
+    QString EthSshPort;
+    int16_t EthProtocol = 0;   // 0 HTTP, 1 Telnet, 5 SSH
+    int16_t EthConnected = 0;
+
+    // Windows, firmware and files.
+    QPointer<QWidget> OpenerForm;
+    int16_t Form2InUse = 0;
+    int16_t RestartInProgress = 0;
+    int16_t FirmwareRecovery = 0;
+    QString AppCaption;
+    QString SelectedFile;
+    std::array<int32_t, 9> SwitchCounters{};
+};

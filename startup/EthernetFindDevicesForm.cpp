@@ -1,0 +1,208 @@
+#include "startup/EthernetFindDevicesForm.h"
+
+#include "app/App.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/NetEnvironment.h"
+#include "platform/gui/Twips.h"
+#include "platform/gui/WindowPlacement.h"
+#include "startup/ModuleForNet.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QHostAddress>
+#include <QLabel>
+#include <QListWidget>
+#include <QNetworkDatagram>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUdpSocket>
+
+namespace {
+QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(tw(x), tw(y), tw(w), tw(h));
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(tw(x), tw(y), tw(w), tw(h));
+    return b;
+}
+
+void heading(QLabel *l)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, bgr(0x00800000));
+    l->setPalette(p);
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+}
+} // namespace
+
+const QByteArray &EthernetFindDevicesForm::query()
+{
+    static const QByteArray q("QVXSOLIDSTATESWITCH?");
+    return q;
+}
+
+EthernetFindDevicesForm::EthernetFindDevicesForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("EthernetFindDevicesForm"));
+    setWindowTitle(QStringLiteral("Search Models on the Local Network"));
+    setFixedSize(tw(12495), tw(6000));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, bgr(0x00E0E0E0));
+    setPalette(pal);
+
+    Label2 = label(this, "Label2",
+                   QStringLiteral("Search for Models (that support Ethernet Communication) on the Entire Local Network"),
+                   240, 120, 12000, 300);
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+    Label1 = label(this, "Label1",
+                   QStringLiteral("Please note to allow UDP Ports 4950 & 4951 on your Windows Firewall !"), 240, 480,
+                   12000, 300);
+    Command1 = button(this, "Command1", QStringLiteral("Search..."), 240, 900, 1815, 495);
+    Label44 = label(this, "Label44", QStringLiteral("Search Results:"), 240, 1560, 7200, 300);
+    heading(Label44);
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setMaximumBlockCount(kLogLines);
+    Text1->setGeometry(tw(240), tw(1920), tw(7200), tw(3360));
+    Label3 = label(this, "Label3", QStringLiteral("IP List:"), 7680, 1560, 4575, 300);
+    heading(Label3);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(tw(7680), tw(1920), tw(4575), tw(2760));
+    Command2 = button(this, "Command2", QStringLiteral("Select"), 7680, 4800, 2175, 495);
+    Command3 = button(this, "Command3", QStringLiteral("Cancel"), 10080, 4800, 2175, 495);
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    Command3->setAutoDefault(false);
+
+    Winsock1 = new QUdpSocket(this);
+    Winsock1->setObjectName(QStringLiteral("Winsock1"));
+    Winsock2 = new QUdpSocket(this);
+    Winsock2->setObjectName(QStringLiteral("Winsock2"));
+
+    connect(Command1, &QPushButton::clicked, this, &EthernetFindDevicesForm::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &EthernetFindDevicesForm::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &EthernetFindDevicesForm::Command3_Click);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &EthernetFindDevicesForm::Command2_Click);
+    connect(Winsock1, &QUdpSocket::readyRead, this, &EthernetFindDevicesForm::Winsock1_DataArrival);
+
+    // Load: place the window, bind the receiver.
+    WindowPlacement::place(this);
+    if (!Winsock1->bind(QHostAddress::AnyIPv4, kReplyPort, QAbstractSocket::DontShareAddress))
+        Dialogs::get().message(Winsock1->errorString());
+}
+
+void EthernetFindDevicesForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Every showing searches afresh (not a restore by the window system).
+    if (!event->spontaneous())
+        Command1_Click();
+}
+
+void EthernetFindDevicesForm::Command1_Click()
+{
+    Text1->clear();
+    List1->clear();
+    replies_.clear();
+
+    const QString local = NetEnvironment::get().primaryAddress();
+    QString mask;
+    ModuleForNet::GetSubnetMaskOfLocalIP(local, mask);
+    const QString broadcast = ModuleForNet::GetBroadcastAddress(local, mask);
+    if (broadcast.isEmpty()) {
+        Dialogs::get().message(
+            QStringLiteral("The broadcast address of the local network is not known (local IP address: \"%1\"); "
+                           "the search was not sent.")
+                .arg(local));
+        return;
+    }
+
+    // The query leaves from local port 4950.
+    Winsock2->close();
+    if (!Winsock2->bind(QHostAddress::AnyIPv4, kQueryPort,
+                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        Dialogs::get().message(Winsock2->errorString());
+        Winsock2->close();
+        return;
+    }
+    if (Winsock2->writeDatagram(query(), QHostAddress(broadcast), kQueryPort) != query().size())
+        Dialogs::get().message(Winsock2->errorString());
+    Winsock2->close();
+}
+
+void EthernetFindDevicesForm::Winsock1_DataArrival()
+{
+    // One readiness signal can stand for several datagrams: read them all.
+    while (Winsock1->hasPendingDatagrams()) {
+        const qint64 size = Winsock1->pendingDatagramSize();
+        const QNetworkDatagram d = Winsock1->receiveDatagram(kMaxDatagram);
+        if (!d.isValid())
+            break;
+        QString shown = Ansi::decode(d.data());
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(u'\r', u'\n');
+        Text1->appendPlainText(shown);
+        if (size > kMaxDatagram)
+            continue; // not a unit's reply
+        const auto reply = SearchReply::read(d.data(), d.senderAddress());
+        if (!reply)
+            continue;
+        replies_.push_back(*reply);
+        List1->addItem(reply->entryText());
+        List1->setCurrentRow(0);
+    }
+}
+
+void EthernetFindDevicesForm::Command2_Click()
+{
+    const int row = List1->currentRow();
+    if (row < 0 || row >= int(replies_.size()) || !List1->currentItem()->isSelected()) {
+        Dialogs::get().message(QStringLiteral("Please select IP from the List"));
+        return;
+    }
+    chosen_ = replies_[size_t(row)];
+    AppState &s = App::state();
+    s.EthIP = chosen_.ip;
+    if (!chosen_.addressOnly) {
+        s.EthHttpPort = chosen_.http;
+        s.EthTelnetPort = chosen_.telnet;
+        if (chosen_.ssh)
+            s.EthSshPort = *chosen_.ssh;
+    }
+    selected_ = true;
+    unload();
+    accept();
+}
+
+void EthernetFindDevicesForm::Command3_Click() { reject(); }
+
+void EthernetFindDevicesForm::closeEvent(QCloseEvent *event)
+{
+    unload();
+    QDialog::closeEvent(event);
+}
+
+void EthernetFindDevicesForm::unload()
+{
+    unloaded_ = true;
+    Winsock1->close();
+}

@@ -1,0 +1,231 @@
+#include "startup/StartForm.h"
+
+#include "app/App.h"
+#include "platform/gui/Twips.h"
+#include "platform/gui/WindowPlacement.h"
+#include "startup/EthernetFindDevicesForm.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace {
+template <class W>
+W *place(W *w, const char *name, int x, int y, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(tw(x), tw(y), tw(width), tw(height));
+    return w;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
+{
+    auto *l = place(new QLabel(text, parent), name, x, y, w, h);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLineEdit *textBox(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
+{
+    return place(new QLineEdit(text, parent), name, x, y, w, h);
+}
+} // namespace
+
+const QString &StartForm::caption()
+{
+    static const QString c = QStringLiteral("Zentriq - Solid State Switch Controller   ( Ver D7 )");
+    return c;
+}
+
+const QStringList &StartForm::demoEntries()
+{
+    static const QStringList entries = {
+        QStringLiteral("Daisy-chain configuration"), QStringLiteral("USB-SP4T-71"),
+        QStringLiteral("K2V-1SP4T-517H"),            QStringLiteral("K2V-1SP2T-71VH"),
+        QStringLiteral("USB-1SP2T-E57"),             QStringLiteral("wQD-1SP2T-E591"),
+        QStringLiteral("USB-2SP2T-LFH"),             QStringLiteral("USB-4SP2T-517H"),
+        QStringLiteral("USB-2SP4T-517H"),            QStringLiteral("USB-1SP8T-517H"),
+        QStringLiteral("USB-1SP4T-264"),             QStringLiteral("USB-1SP8T-264"),
+        QStringLiteral("USB-1SP8T-264SP"),           QStringLiteral("USB-1SP8T-45"),
+        QStringLiteral("USB-1SP16T-92H"),            QStringLiteral("NXS-1SP2T-E591"),
+    };
+    return entries;
+}
+
+WindowKind StartForm::chooseWindow(const QString &mn)
+{
+    auto any = [&](std::initializer_list<const char *> names) {
+        for (const char *n : names)
+            if (mn.contains(QLatin1String(n), Qt::CaseSensitive))
+                return true;
+        return false;
+    };
+    if (any({"USB-1SP8T-517H", "USB-1SP8T-71", "USB-2SP2T-LF"}))
+        return WindowKind::Form2;
+    if (any({"USB-4SP2T-517H", "USB-4SP2T-71"}))
+        return WindowKind::Form2;
+    if (any({"K2V-1SP4T-517", "K2V-1SP4T-71", "USB-SP4T-71"}))
+        return WindowKind::TestForm_1to4;
+    if (any({"USB-1SP16T-92"}))
+        return WindowKind::Form2;
+    if (any({"1SP2T"}) && any({"K2V"}))
+        return WindowKind::TestForm_1to2;
+    return WindowKind::Form2;
+}
+
+StartForm::StartForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("StartForm"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(caption());
+    setFixedSize(tw(11490), tw(6195));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, bgr(0x00E0E0E0));
+    setPalette(pal);
+
+    // The maker's logo, then the heading.
+    Image1 = label(this, "Image1", QStringLiteral("Zentriq"), 240, 120, 4800, 615);
+    QFont logo = Image1->font();
+    logo.setBold(true);
+    logo.setPointSize(20);
+    Image1->setFont(logo);
+    Label6 = label(this, "Label6", QStringLiteral("Run Program:"), 240, 840, 3000, 375);
+    QFont head = Label6->font();
+    head.setBold(true);
+    head.setPointSize(12);
+    Label6->setFont(head);
+
+    // Column "USB".
+    Frame1 = place(new QGroupBox(QStringLiteral("USB"), this), "Frame1", 240, 1320, 3360, 4635);
+    label(Frame1, "Label1", QStringLiteral("Select S/N:"), 240, 480, 2880, 255);
+    Combo1 = place(new QComboBox(Frame1), "Combo1", 240, 780, 2880, 315);
+    Command3 = place(new QPushButton(QStringLiteral("USB"), Frame1), "Command3", 240, 3840, 2880, 495);
+
+    // Column "Ethernet".
+    Frame2 = place(new QGroupBox(QStringLiteral("Ethernet"), this), "Frame2", 3720, 1320, 4200, 4635);
+    label(Frame2, "Label2", QStringLiteral("IP Address:"), 240, 360, 2400, 255);
+    Text5 = textBox(Frame2, "Text5", QString(), 240, 615, 3240, 315);
+    Text5->setAlignment(Qt::AlignCenter);
+    Command5 = place(new QPushButton(Frame2), "Command5", 3600, 585, 420, 375);
+    Command5->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    Command5->setToolTip(QStringLiteral("Search Models on the Local Network"));
+    QPalette cyan = Command5->palette();
+    cyan.setColor(QPalette::Button, bgr(0x00FFFFC0));
+    Command5->setPalette(cyan);
+    Command5->setAutoFillBackground(true);
+    label(Frame2, "Label3", QStringLiteral("Password:"), 240, 1020, 2400, 255);
+    Text6 = textBox(Frame2, "Text6", QString(), 240, 1275, 3240, 315);
+    Text6->setEchoMode(QLineEdit::Password);
+    Text6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    auto *protocols = new QButtonGroup(this);
+    const char *optionNames[3] = {"Option1_0", "Option1_1", "Option1_2"};
+    const QString optionTexts[3] = {QStringLiteral("Use HTTP, Port:"), QStringLiteral("Use Telnet, Port:"),
+                                    QStringLiteral("Use SSH, Port:")};
+    for (int i = 0; i < 3; ++i) {
+        Option1[i] = place(new QRadioButton(optionTexts[i], Frame2), optionNames[i], 240, 1740 + 420 * i, 2400, 315);
+        protocols->addButton(Option1[i], i);
+    }
+    Text2 = textBox(Frame2, "Text2", QStringLiteral("80"), 2760, 1740, 1200, 315);
+    Text1 = textBox(Frame2, "Text1", QStringLiteral("23"), 2760, 2160, 1200, 315);
+    Text3 = textBox(Frame2, "Text3", QStringLiteral("22"), 2760, 2580, 1200, 315);
+    Option1[1]->setChecked(true);
+    label(Frame2, "Label4", QStringLiteral("SSH login Name:"), 240, 3060, 1800, 255);
+    Text4 = textBox(Frame2, "Text4", QStringLiteral("ssh_user"), 2040, 3030, 1920, 315);
+    Command2 = place(new QPushButton(QStringLiteral("Ethernet"), Frame2), "Command2", 240, 3840, 3720, 495);
+
+    // Column "DEMO".
+    Frame3 = place(new QGroupBox(QStringLiteral("DEMO"), this), "Frame3", 8040, 1320, 3210, 4635);
+    label(Frame3, "Label5", QStringLiteral("Select Model:"), 240, 480, 2730, 255);
+    DemoList = place(new QComboBox(Frame3), "DemoList", 240, 780, 2730, 315);
+    Command4 = place(new QPushButton(QStringLiteral("Demo"), Frame3), "Command4", 240, 3840, 2730, 495);
+
+    connect(Command3, &QPushButton::clicked, this, &StartForm::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &StartForm::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &StartForm::Command5_Click);
+
+    load();
+}
+
+StartForm::~StartForm() { delete search_.data(); }
+
+void StartForm::load()
+{
+    AppState &s = App::state();
+    s.AppCaption = windowTitle();
+    s.RestartInProgress = 0;
+    s.OpenerForm = this;
+
+    DemoList->addItems(demoEntries());
+    DemoList->setCurrentIndex(0);
+
+    WindowPlacement::place(this);
+}
+
+QString StartForm::Combo1Text() const { return Combo1->currentText(); }
+
+void StartForm::open(WindowKind kind) { App::instance().showWindow(kind); }
+
+void StartForm::Command3_Click() {}
+
+void StartForm::Command4_Click()
+{
+    hide();
+    AppState &s = App::state();
+    s.TransportMode = 0;
+    s.DemoChosen = -1;
+    s.DemoMode = -1;
+    const QString entry = DemoList->currentText();
+    if (entry == QLatin1String("Daisy-chain configuration")) {
+        s.DemoModel = QStringLiteral("USB-4SP2T-517H");
+        s.DemoSlaves = 24;
+        open(WindowKind::Form2);
+    } else if (entry == QLatin1String("USB-SP4T-71")) {
+        s.DemoModel = entry;
+        open(WindowKind::TestForm_1to4);
+    } else if (entry == QLatin1String("K2V-1SP4T-517H")) {
+        s.DemoModel = entry;
+        s.DemoAltSP4T = -1;
+        open(WindowKind::TestForm_1to4);
+    } else if (entry == QLatin1String("K2V-1SP2T-71VH")) {
+        open(WindowKind::TestForm_1to2);
+    } else {
+        s.DemoModel = entry;
+        s.DemoSlaves = 0;
+        open(WindowKind::Form2);
+    }
+}
+
+void StartForm::Command5_Click()
+{
+    if (!search_)
+        search_ = new EthernetFindDevicesForm(this);
+    search_->exec();
+    // Only a unit chosen with "Select" replaces what the boxes hold.
+    if (search_->selected()) {
+        const AppState &s = App::state();
+        Text5->setText(s.EthIP);
+        if (!search_->chosen().addressOnly) {
+            Text1->setText(s.EthTelnetPort);
+            Text2->setText(s.EthHttpPort);
+            if (search_->chosen().ssh)
+                Text3->setText(s.EthSshPort);
+        }
+    }
+    if (search_->unloaded())
+        delete search_.data();
+}
+
+void StartForm::closeEvent(QCloseEvent *event)
+{
+    if (App::state().RestartInProgress == 0)
+        App::endProgram();
+    event->accept();
+}

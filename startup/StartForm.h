@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/WindowKind.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class EthernetFindDevicesForm;
+
+// The window every run begins with: a USB unit chosen by serial number, a
+// unit on the network, or a demo of a chosen model. Its buttons write the
+// program state, open the control window the model name selects (modeless)
+// and hide the start window. Closing it ends the program unless a restart
+// after a firmware update is under way.
+class StartForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StartForm(QWidget *parent = nullptr);
+    ~StartForm() override;
+
+    static const QString &caption();
+    // The demo entries, in the order of the list.
+    static const QStringList &demoEntries();
+    // The control window a unit's model name selects (case-sensitive
+    // substring tests, first match decides).
+    static WindowKind chooseWindow(const QString &modelName);
+
+    // The selected serial number (Form2 takes it at its load).
+    QString Combo1Text() const;
+
+    // The replies of the last Ethernet start.
+    QString SN;
+    QString MN;
+
+    // "USB".
+    void Command3_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void load();
+    void Command4_Click(); // "Demo"
+    void Command5_Click(); // network search
+    void open(WindowKind kind);
+
+    QLabel *Image1 = nullptr;
+    QLabel *Label6 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QLineEdit *Text5 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QLineEdit *Text6 = nullptr;
+    QRadioButton *Option1[3] = {};
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QComboBox *DemoList = nullptr;
+    QPushButton *Command4 = nullptr;
+
+    // Loaded while "Cancel" keeps it; gone after "Select" or its close box.
+    QPointer<EthernetFindDevicesForm> search_;
+};

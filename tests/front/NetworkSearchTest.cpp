@@ -1,0 +1,256 @@
+#include "FrontTestSupport.h"
+
+#include "sim/SimSearchResponder.h"
+#include "startup/EthernetFindDevicesForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUdpSocket>
+
+namespace {
+
+using Reply = SimSearchResponder::Reply;
+
+class NetworkSearchTest : public FrontTest
+{
+protected:
+    NetworkSearchTest() : responder(unit)
+    {
+        EXPECT_TRUE(responder.start());
+    }
+
+    // A search window on its own, shown modeless.
+    EthernetFindDevicesForm *openSearch()
+    {
+        form.reset(new EthernetFindDevicesForm);
+        form->show();
+        return form.get();
+    }
+    QStringList entries(QWidget *f)
+    {
+        QStringList out;
+        auto *list = child<QListWidget>(f, "List1");
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    int listed(QWidget *f) { return child<QListWidget>(f, "List1")->count(); }
+    QString log(QWidget *f) { return child<QPlainTextEdit>(f, "Text1")->toPlainText(); }
+
+    // A datagram to the search's reply port from a loopback socket.
+    void sendToReplyPort(const QByteArray &datagram)
+    {
+        if (!sender.state())
+            sender.bind(QHostAddress::LocalHost, 0);
+        sender.writeDatagram(datagram, QHostAddress::LocalHost, EthernetFindDevicesForm::kReplyPort);
+    }
+
+    SearchPortsLock ports; // first: held while the sockets below exist
+    SimUnit unit;
+    SimSearchResponder responder;
+    std::unique_ptr<EthernetFindDevicesForm> form;
+    QUdpSocket sender;
+};
+
+TEST_F(NetworkSearchTest, OpeningBroadcastsTheQueryAndListsTheReply)
+{
+    auto *f = openSearch();
+    ASSERT_TRUE(waitFor([&] { return listed(f) == 1; }));
+    ASSERT_EQ(responder.queries.size(), 1u);
+    const auto &q = responder.queries[0];
+    EXPECT_EQ(q.bytes, QByteArray("QVXSOLIDSTATESWITCH?"));
+    EXPECT_EQ(q.bytes.size(), 20);
+    EXPECT_EQ(q.fromPort, 4950);
+    EXPECT_EQ(q.from, QHostAddress(QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(q.to, QHostAddress(QStringLiteral("127.255.255.255")));
+    EXPECT_EQ(entries(f), QStringList{"127.0.0.1:80 Telnet: 23 SSH: 22"});
+    EXPECT_EQ(child<QListWidget>(f, "List1")->currentRow(), 0);
+    EXPECT_TRUE(log(f).contains(QStringLiteral("IP Address=127.0.0.1 ")));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    // One query per search, no repeat.
+    settle(100);
+    EXPECT_EQ(responder.queries.size(), 1u);
+
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Search Models on the Local Network"));
+    EXPECT_EQ(f->size(), QSize(12495 / 15, 6000 / 15));
+    EXPECT_EQ(child<QLabel>(f, "Label1")->text(),
+              QStringLiteral("Please note to allow UDP Ports 4950 & 4951 on your Windows Firewall !"));
+    EXPECT_EQ(child<QLabel>(f, "Label44")->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+}
+
+TEST_F(NetworkSearchTest, ListsEveryReplyFormInArrivalOrder)
+{
+    unit.network.telnetPort = 2323;
+    unit.master().modelName = QStringLiteral("<b>RC-1SP4T</b>");
+    responder.replies = {Reply::Full,         Reply::HttpMarker,      Reply::PortAndHttp, Reply::NoTelnet,
+                         Reply::NoSsh,        Reply::LowerCaseSsh,    Reply::LowerCaseTelnet,
+                         Reply::AddressOnly,  Reply::Full};
+    auto *f = openSearch();
+    ASSERT_TRUE(waitFor([&] { return listed(f) == 9; }));
+    EXPECT_EQ(entries(f), (QStringList{
+                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.1:80 Telnet: 23",
+                              "127.0.0.1:80 Telnet: 2323",
+                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.1:80 Telnet: 23",
+                              "127.0.0.1",
+                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
+                          }));
+    EXPECT_EQ(child<QListWidget>(f, "List1")->currentRow(), 0);
+    EXPECT_TRUE(log(f).contains(QStringLiteral("Model Name=<b>RC-1SP4T</b> ")));
+}
+
+TEST_F(NetworkSearchTest, AReplyNamingAnotherAddressIsLoggedNotListed)
+{
+    responder.addressField = QStringLiteral("127.0.0.2");
+    auto *f = openSearch();
+    ASSERT_TRUE(waitFor([&] { return log(f).contains(QStringLiteral("IP Address=127.0.0.2")); }));
+    settle(50);
+    EXPECT_EQ(listed(f), 0);
+    // A reply that also claims a port holding an "@" is refused the same way.
+    sendToReplyPort("IP Address=127.0.0.1 \rPort: 80@10.9.9.9 Telnet: 23 \r");
+    ASSERT_TRUE(waitFor([&] { return log(f).contains(QStringLiteral("80@10.9.9.9")); }));
+    EXPECT_EQ(listed(f), 0);
+}
+
+TEST_F(NetworkSearchTest, ReadsEveryPendingDatagramCapsThemAndBoundsTheLog)
+{
+    unit.knobs.silent = true;
+    auto *f = openSearch();
+    ASSERT_TRUE(waitFor([&] { return responder.queries.size() == 1; }));
+    // Three replies queued before the window gets to read any of them.
+    const QByteArray good = responder.replyText(Reply::Full);
+    for (int i = 0; i < 3; ++i)
+        sendToReplyPort(good);
+    ASSERT_TRUE(waitFor([&] { return listed(f) == 3; }));
+
+    // An oversized datagram is logged up to the cap only, and never listed.
+    QByteArray big = good + QByteArray(2000, 'x') + "TAIL";
+    sendToReplyPort(big);
+    ASSERT_TRUE(waitFor([&] { return log(f).contains(QStringLiteral("xxxxxxxxxx")); }));
+    settle(50);
+    EXPECT_EQ(listed(f), 3);
+    EXPECT_FALSE(log(f).contains(QStringLiteral("TAIL")));
+
+    // A flood keeps only the newest lines.
+    for (int i = 0; i < 700; ++i) {
+        sendToReplyPort("line " + QByteArray::number(i));
+        if (i % 50 == 49)
+            settle(5);
+    }
+    ASSERT_TRUE(waitFor([&] { return log(f).contains(QStringLiteral("line 699")); }));
+    EXPECT_LE(child<QPlainTextEdit>(f, "Text1")->blockCount(), EthernetFindDevicesForm::kLogLines);
+    EXPECT_FALSE(log(f).contains(QStringLiteral("line 10\n")));
+}
+
+TEST_F(NetworkSearchTest, NoBroadcastAddressSendsNothingAndSaysWhy)
+{
+    NetEnvironmentTable elsewhere(QStringLiteral("127.0.0.1"), {{{10, 1, 2, 3}, {255, 0, 0, 0}}});
+    NetEnvironment::set(&elsewhere);
+    auto *f = openSearch();
+    settle(100);
+    EXPECT_TRUE(responder.queries.empty());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("not sent")));
+    EXPECT_EQ(listed(f), 0);
+    NetEnvironment::set(&net_);
+}
+
+TEST_F(NetworkSearchTest, SelectNeedsAnEntryAndHandsTheUnitOver)
+{
+    unit.knobs.silent = true;
+    auto *f = openSearch();
+    ASSERT_TRUE(waitFor([&] { return responder.queries.size() == 1; }));
+    click(f, "Command2");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Please select IP from the List"});
+    EXPECT_TRUE(f->isVisible());
+
+    unit.network.httpPort = 8080;
+    unit.network.telnetPort = 2323;
+    unit.network.sshPort = 2222;
+    sendToReplyPort(responder.replyText(Reply::NoSsh));
+    sendToReplyPort(responder.replyText(Reply::Full));
+    ASSERT_TRUE(waitFor([&] { return listed(f) == 2; }));
+    child<QListWidget>(f, "List1")->setCurrentRow(1);
+    state().EthSshPort = QStringLiteral("before");
+    click(f, "Command2");
+    EXPECT_EQ(state().EthIP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(state().EthHttpPort, QStringLiteral("8080"));
+    EXPECT_EQ(state().EthTelnetPort, QStringLiteral("2323"));
+    EXPECT_EQ(state().EthSshPort, QStringLiteral("2222"));
+    EXPECT_TRUE(f->selected());
+    EXPECT_TRUE(f->unloaded());
+    EXPECT_FALSE(f->isVisible());
+    // The receiver is closed: the port is free again.
+    QUdpSocket probe;
+    EXPECT_TRUE(probe.bind(QHostAddress::AnyIPv4, EthernetFindDevicesForm::kReplyPort));
+}
+
+TEST_F(NetworkSearchTest, SelectInTheStartWindowFillsTheBoxes)
+{
+    unit.network.httpPort = 8080;
+    unit.network.telnetPort = 2323;
+    unit.network.sshPort = 2222;
+    StartForm *start = showStartForm();
+    bool sawSearch = false;
+    QTimer::singleShot(0, [&] {
+        auto *f = start->findChild<EthernetFindDevicesForm *>();
+        ASSERT_NE(f, nullptr);
+        sawSearch = waitFor([&] { return listed(f) == 1; });
+        click(f, "Command2");
+    });
+    click(start, "Command5");
+    EXPECT_TRUE(sawSearch);
+    EXPECT_EQ(child<QLineEdit>(start, "Text5")->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(child<QLineEdit>(start, "Text2")->text(), QStringLiteral("8080"));
+    EXPECT_EQ(child<QLineEdit>(start, "Text1")->text(), QStringLiteral("2323"));
+    EXPECT_EQ(child<QLineEdit>(start, "Text3")->text(), QStringLiteral("2222"));
+    settle(10);
+    EXPECT_EQ(start->findChild<EthernetFindDevicesForm *>(), nullptr); // unloaded
+}
+
+TEST_F(NetworkSearchTest, CancelAndTheCloseBoxKeepTheBoxes)
+{
+    StartForm *start = showStartForm();
+    child<QLineEdit>(start, "Text5")->setText(QStringLiteral("10.0.0.9"));
+    EthernetFindDevicesForm *kept = nullptr;
+    QTimer::singleShot(0, [&] {
+        kept = start->findChild<EthernetFindDevicesForm *>();
+        ASSERT_NE(kept, nullptr);
+        waitFor([&] { return listed(kept) == 1; });
+        click(kept, "Command3");
+    });
+    click(start, "Command5");
+    ASSERT_NE(kept, nullptr);
+    const QStringList boxes = {child<QLineEdit>(start, "Text5")->text(), child<QLineEdit>(start, "Text2")->text(),
+                               child<QLineEdit>(start, "Text1")->text(), child<QLineEdit>(start, "Text3")->text()};
+    EXPECT_EQ(boxes, (QStringList{"10.0.0.9", "80", "23", "22"}));
+    // Hidden, still loaded, still listening.
+    EXPECT_FALSE(kept->isVisible());
+    EXPECT_EQ(start->findChild<EthernetFindDevicesForm *>(), kept);
+    sendToReplyPort(responder.replyText(Reply::Full));
+    ASSERT_TRUE(waitFor([&] { return listed(kept) == 2; }));
+
+    // Shown again: a fresh search with an empty list first; then the close box.
+    int listedAtShow = -1;
+    QTimer::singleShot(0, [&] {
+        listedAtShow = listed(kept);
+        waitFor([&] { return listed(kept) == 1; });
+        kept->close();
+    });
+    click(start, "Command5");
+    EXPECT_EQ(listedAtShow, 0);
+    EXPECT_EQ(responder.queries.size(), 2u);
+    const QStringList after = {child<QLineEdit>(start, "Text5")->text(), child<QLineEdit>(start, "Text2")->text(),
+                               child<QLineEdit>(start, "Text1")->text(), child<QLineEdit>(start, "Text3")->text()};
+    EXPECT_EQ(after, boxes);
+    EXPECT_EQ(start->findChild<EthernetFindDevicesForm *>(), nullptr);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+} // namespace
