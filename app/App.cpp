@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "devicelink/USB_Control.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramExit.h"
 #include "platform/gui/MessageBoxDialogs.h"
@@ -20,6 +21,24 @@ App::App()
     factories_[WindowKind::StartForm] = [] { return new StartForm; };
 }
 
+App::~App() = default;
+
+USB_Control &App::USB_Main()
+{
+    auto &p = instance().usbMain_;
+    if (!p)
+        p = std::make_unique<USB_Control>();
+    return *p;
+}
+
+USB_Control &App::USB_FW()
+{
+    auto &p = instance().usbFw_;
+    if (!p)
+        p = std::make_unique<USB_Control>();
+    return *p;
+}
+
 void App::start()
 {
     static MessageBoxDialogs boxes;
@@ -38,7 +57,13 @@ void App::endProgram()
     ProgramExit::end();
 }
 
-void App::closeTransports() {}
+void App::closeTransports()
+{
+    if (usbMain_)
+        usbMain_->Disconnect();
+    if (usbFw_)
+        usbFw_->Disconnect();
+}
 
 QWidget *App::showWindow(WindowKind kind)
 {
@@ -76,5 +101,7 @@ void App::reset()
     startForm_.clear();
     requests_.clear();
     state_ = AppState{};
+    usbMain_.reset();
+    usbFw_.reset();
     tellMissingWindows_ = false;
 }

@@ -9,9 +9,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class StartForm;
+class USB_Control;
 
 // Creates and shows the windows, holds the program state and the shared
 // transport objects, and owns the program's end.
@@ -29,6 +31,11 @@ public:
     static void endProgram();
     // Closes whatever the shared transport objects hold open.
     void closeTransports();
+
+    // The shared transport objects: each is created on first use and then
+    // serves every window until the program ends.
+    static USB_Control &USB_Main();
+    static USB_Control &USB_FW();
 
     // One request to open a window, with the program state at that moment.
     struct WindowRequest
@@ -55,8 +62,11 @@ public:
 
 private:
     App();
+    ~App() override;
 
     AppState state_;
+    std::unique_ptr<USB_Control> usbMain_;
+    std::unique_ptr<USB_Control> usbFw_;
     std::map<WindowKind, WindowFactory> factories_;
     std::vector<WindowRequest> requests_;
     std::vector<QPointer<QWidget>> windows_;

@@ -1,6 +1,8 @@
 #include "startup/StartForm.h"
 
 #include "app/App.h"
+#include "devicelink/USB_Control.h"
+#include "platform/Dialogs.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/WindowPlacement.h"
 #include "startup/EthernetFindDevicesForm.h"
@@ -14,6 +16,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+
+// Holds the window's buttons disabled while a start waits for a unit, so a
+// click that arrives through the event pump cannot begin a second start.
+class StartForm::ButtonsHeld
+{
+public:
+    explicit ButtonsHeld(StartForm *f) : f_(f) { set(false); }
+    ~ButtonsHeld() { set(true); }
+    ButtonsHeld(const ButtonsHeld &) = delete;
+    ButtonsHeld &operator=(const ButtonsHeld &) = delete;
+
+private:
+    void set(bool enabled)
+    {
+        for (QPushButton *b : {f_->Command2, f_->Command3, f_->Command4, f_->Command5})
+            b->setEnabled(enabled);
+    }
+    StartForm *f_;
+};
 
 namespace {
 template <class W>
@@ -166,6 +187,12 @@ void StartForm::load()
     DemoList->addItems(demoEntries());
     DemoList->setCurrentIndex(0);
 
+    QString serials;
+    if (App::USB_Main().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
+        Combo1->addItems(serials.split(u' '));
+    if (Combo1->count() > 0)
+        Combo1->setCurrentIndex(0);
+
     WindowPlacement::place(this);
 }
 
@@ -173,7 +200,41 @@ QString StartForm::Combo1Text() const { return Combo1->currentText(); }
 
 void StartForm::open(WindowKind kind) { App::instance().showWindow(kind); }
 
-void StartForm::Command3_Click() {}
+void StartForm::Command3_Click()
+{
+    AppState &s = App::state();
+    s.DemoMode = 0;
+    s.TransportMode = 1;
+    s.DemoChosen = 0;
+    // The walk and the connection pump events: no second start meanwhile.
+    ButtonsHeld held(this);
+    USB_Control &usb = App::USB_Main();
+    QString serials;
+    if (usb.Get_Available_SN_List(serials) == 0) {
+        Dialogs::get().message(QStringLiteral("No USB Devices found"), Dialogs::Buttons::Ok,
+                               Dialogs::Icon::Information);
+        return;
+    }
+    if (serials == QLatin1String("FN")) {
+        Dialogs::get().beep();
+        const auto answer = Dialogs::get().message(
+            QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover the firmware? "),
+            Dialogs::Buttons::YesNo, Dialogs::Icon::Question);
+        if (answer == Dialogs::Answer::Yes) {
+            s.FirmwareRecovery = -1;
+            open(WindowKind::FirmwareInfoForm);
+        }
+        return;
+    }
+    const QString sn = Combo1->currentText();
+    usb.Connect(sn);
+    QString model;
+    usb.Read_ModelName(model);
+    usb.Disconnect();
+    s.DeviceSN = sn;
+    open(chooseWindow(model));
+    hide();
+}
 
 void StartForm::Command4_Click()
 {

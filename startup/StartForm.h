@@ -48,6 +48,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    class ButtonsHeld;
     void load();
     void Command4_Click(); // "Demo"
     void Command5_Click(); // network search

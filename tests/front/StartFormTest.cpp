@@ -1,5 +1,6 @@
 #include "FrontTestSupport.h"
 
+#include "devicelink/USB_Control.h"
 #include "platform/gui/Twips.h"
 
 #include <QComboBox>
@@ -124,11 +125,30 @@ TEST_F(StartFormTest, ClosingEndsTheProgramUnlessARestartIsUnderWay)
 TEST_F(StartFormTest, AppStartShowsTheStartWindow)
 {
     App::instance().start();
-    ProgramExit::setHandler([] {}); // start() installed the real end
-    ASSERT_NE(App::instance().startForm(), nullptr);
-    EXPECT_TRUE(App::instance().startForm()->isVisible());
+    // start() installed the real end and the real boxes behind the scripted ones.
+    ProgramExit::setHandler([] {});
+    Dialogs::setDefault(nullptr);
+    StartForm *f = App::instance().startForm();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_EQ(requests()[0].kind, WindowKind::StartForm);
+
+    // A window this build does not have yet: the user is told and gets the
+    // start window back rather than no window at all.
+    f->hide();
+    EXPECT_EQ(App::instance().showWindow(WindowKind::Form2), nullptr);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(StartFormTest, EndProgramEndsThroughTheOneWayOut)
+{
+    USB_Control *first = &App::USB_Main();
+    EXPECT_EQ(&App::USB_Main(), first); // one object for the whole run
+    EXPECT_NE(&App::USB_FW(), first);
+    App::endProgram();
+    EXPECT_EQ(exits.count(), 1);
 }
 
 } // namespace
