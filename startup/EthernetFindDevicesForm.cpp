@@ -4,7 +4,7 @@
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/NetEnvironment.h"
-#include "platform/gui/Twips.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
 #include "startup/ModuleForNet.h"
 
@@ -19,21 +19,9 @@
 #include <QUdpSocket>
 
 namespace {
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(tw(x), tw(y), tw(w), tw(h));
-    return l;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(tw(x), tw(y), tw(w), tw(h));
-    return b;
+    return placed(new QPushButton(text, parent), name, x, y, w, h);
 }
 
 void heading(QLabel *l)
@@ -64,29 +52,25 @@ EthernetFindDevicesForm::EthernetFindDevicesForm(QWidget *parent) : QDialog(pare
     pal.setColor(QPalette::Window, bgr(0x00E0E0E0));
     setPalette(pal);
 
-    Label2 = label(this, "Label2",
+    Label2 = plainLabel(this, "Label2",
                    QStringLiteral("Search for Models (that support Ethernet Communication) on the Entire Local Network"),
                    240, 120, 12000, 300);
     QFont bold = Label2->font();
     bold.setBold(true);
     Label2->setFont(bold);
-    Label1 = label(this, "Label1",
+    Label1 = plainLabel(this, "Label1",
                    QStringLiteral("Please note to allow UDP Ports 4950 & 4951 on your Windows Firewall !"), 240, 480,
                    12000, 300);
     Command1 = button(this, "Command1", QStringLiteral("Search..."), 240, 900, 1815, 495);
-    Label44 = label(this, "Label44", QStringLiteral("Search Results:"), 240, 1560, 7200, 300);
+    Label44 = plainLabel(this, "Label44", QStringLiteral("Search Results:"), 240, 1560, 7200, 300);
     heading(Label44);
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = placed(new QPlainTextEdit(this), "Text1", 240, 1920, 7200, 3360);
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setMaximumBlockCount(kLogLines);
-    Text1->setGeometry(tw(240), tw(1920), tw(7200), tw(3360));
-    Label3 = label(this, "Label3", QStringLiteral("IP List:"), 7680, 1560, 4575, 300);
+    Label3 = plainLabel(this, "Label3", QStringLiteral("IP List:"), 7680, 1560, 4575, 300);
     heading(Label3);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(tw(7680), tw(1920), tw(4575), tw(2760));
+    List1 = placed(new QListWidget(this), "List1", 7680, 1920, 4575, 2760);
     Command2 = button(this, "Command2", QStringLiteral("Select"), 7680, 4800, 2175, 495);
     Command3 = button(this, "Command3", QStringLiteral("Cancel"), 10080, 4800, 2175, 495);
     Command1->setAutoDefault(false);

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "devicelink/USB_Control.h"
-#include "platform/gui/Twips.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -17,19 +17,10 @@ ListForm::ListForm(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Zentriq   RF Switch Controller"));
     setFixedSize(tw(4200), tw(3600));
 
-    Label1 = new QLabel(QStringLiteral("Select the master SN:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(tw(240), tw(120), tw(3600), tw(255));
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(tw(240), tw(420), tw(3600), tw(2160));
-    Command1 = new QPushButton(QStringLiteral("O.K"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(tw(240), tw(2760), tw(1695), tw(435));
-    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(tw(2145), tw(2760), tw(1695), tw(435));
+    Label1 = plainLabel(this, "Label1", QStringLiteral("Select the master SN:"), 240, 120, 3600, 255);
+    List1 = placed(new QListWidget(this), "List1", 240, 420, 3600, 2160);
+    Command1 = placed(new QPushButton(QStringLiteral("O.K"), this), "Command1", 240, 2760, 1695, 435);
+    Command2 = placed(new QPushButton(QStringLiteral("Cancel"), this), "Command2", 2145, 2760, 1695, 435);
 
     connect(Command1, &QPushButton::clicked, this, &ListForm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &ListForm::Command2_Click);

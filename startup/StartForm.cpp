@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "devicelink/USB_Control.h"
 #include "platform/Dialogs.h"
-#include "platform/gui/Twips.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
 #include "startup/EthernetFindDevicesForm.h"
 
@@ -37,24 +37,9 @@ private:
 };
 
 namespace {
-template <class W>
-W *place(W *w, const char *name, int x, int y, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(tw(x), tw(y), tw(width), tw(height));
-    return w;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
-{
-    auto *l = place(new QLabel(text, parent), name, x, y, w, h);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
 {
-    return place(new QLineEdit(text, parent), name, x, y, w, h);
+    return placed(new QLineEdit(text, parent), name, x, y, w, h);
 }
 } // namespace
 
@@ -113,36 +98,36 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent)
     setPalette(pal);
 
     // The maker's logo, then the heading.
-    Image1 = label(this, "Image1", QStringLiteral("Zentriq"), 240, 120, 4800, 615);
+    Image1 = plainLabel(this, "Image1", QStringLiteral("Zentriq"), 240, 120, 4800, 615);
     QFont logo = Image1->font();
     logo.setBold(true);
     logo.setPointSize(20);
     Image1->setFont(logo);
-    Label6 = label(this, "Label6", QStringLiteral("Run Program:"), 240, 840, 3000, 375);
+    Label6 = plainLabel(this, "Label6", QStringLiteral("Run Program:"), 240, 840, 3000, 375);
     QFont head = Label6->font();
     head.setBold(true);
     head.setPointSize(12);
     Label6->setFont(head);
 
     // Column "USB".
-    Frame1 = place(new QGroupBox(QStringLiteral("USB"), this), "Frame1", 240, 1320, 3360, 4635);
-    label(Frame1, "Label1", QStringLiteral("Select S/N:"), 240, 480, 2880, 255);
-    Combo1 = place(new QComboBox(Frame1), "Combo1", 240, 780, 2880, 315);
-    Command3 = place(new QPushButton(QStringLiteral("USB"), Frame1), "Command3", 240, 3840, 2880, 495);
+    Frame1 = placed(new QGroupBox(QStringLiteral("USB"), this), "Frame1", 240, 1320, 3360, 4635);
+    plainLabel(Frame1, "Label1", QStringLiteral("Select S/N:"), 240, 480, 2880, 255);
+    Combo1 = placed(new QComboBox(Frame1), "Combo1", 240, 780, 2880, 315);
+    Command3 = placed(new QPushButton(QStringLiteral("USB"), Frame1), "Command3", 240, 3840, 2880, 495);
 
     // Column "Ethernet".
-    Frame2 = place(new QGroupBox(QStringLiteral("Ethernet"), this), "Frame2", 3720, 1320, 4200, 4635);
-    label(Frame2, "Label2", QStringLiteral("IP Address:"), 240, 360, 2400, 255);
+    Frame2 = placed(new QGroupBox(QStringLiteral("Ethernet"), this), "Frame2", 3720, 1320, 4200, 4635);
+    plainLabel(Frame2, "Label2", QStringLiteral("IP Address:"), 240, 360, 2400, 255);
     Text5 = textBox(Frame2, "Text5", QString(), 240, 615, 3240, 315);
     Text5->setAlignment(Qt::AlignCenter);
-    Command5 = place(new QPushButton(Frame2), "Command5", 3600, 585, 420, 375);
+    Command5 = placed(new QPushButton(Frame2), "Command5", 3600, 585, 420, 375);
     Command5->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Command5->setToolTip(QStringLiteral("Search Models on the Local Network"));
     QPalette cyan = Command5->palette();
     cyan.setColor(QPalette::Button, bgr(0x00FFFFC0));
     Command5->setPalette(cyan);
     Command5->setAutoFillBackground(true);
-    label(Frame2, "Label3", QStringLiteral("Password:"), 240, 1020, 2400, 255);
+    plainLabel(Frame2, "Label3", QStringLiteral("Password:"), 240, 1020, 2400, 255);
     Text6 = textBox(Frame2, "Text6", QString(), 240, 1275, 3240, 315);
     Text6->setEchoMode(QLineEdit::Password);
     Text6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
@@ -151,22 +136,22 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent)
     const QString optionTexts[3] = {QStringLiteral("Use HTTP, Port:"), QStringLiteral("Use Telnet, Port:"),
                                     QStringLiteral("Use SSH, Port:")};
     for (int i = 0; i < 3; ++i) {
-        Option1[i] = place(new QRadioButton(optionTexts[i], Frame2), optionNames[i], 240, 1740 + 420 * i, 2400, 315);
+        Option1[i] = placed(new QRadioButton(optionTexts[i], Frame2), optionNames[i], 240, 1740 + 420 * i, 2400, 315);
         protocols->addButton(Option1[i], i);
     }
     Text2 = textBox(Frame2, "Text2", QStringLiteral("80"), 2760, 1740, 1200, 315);
     Text1 = textBox(Frame2, "Text1", QStringLiteral("23"), 2760, 2160, 1200, 315);
     Text3 = textBox(Frame2, "Text3", QStringLiteral("22"), 2760, 2580, 1200, 315);
     Option1[1]->setChecked(true);
-    label(Frame2, "Label4", QStringLiteral("SSH login Name:"), 240, 3060, 1800, 255);
+    plainLabel(Frame2, "Label4", QStringLiteral("SSH login Name:"), 240, 3060, 1800, 255);
     Text4 = textBox(Frame2, "Text4", QStringLiteral("ssh_user"), 2040, 3030, 1920, 315);
-    Command2 = place(new QPushButton(QStringLiteral("Ethernet"), Frame2), "Command2", 240, 3840, 3720, 495);
+    Command2 = placed(new QPushButton(QStringLiteral("Ethernet"), Frame2), "Command2", 240, 3840, 3720, 495);
 
     // Column "DEMO".
-    Frame3 = place(new QGroupBox(QStringLiteral("DEMO"), this), "Frame3", 8040, 1320, 3210, 4635);
-    label(Frame3, "Label5", QStringLiteral("Select Model:"), 240, 480, 2730, 255);
-    DemoList = place(new QComboBox(Frame3), "DemoList", 240, 780, 2730, 315);
-    Command4 = place(new QPushButton(QStringLiteral("Demo"), Frame3), "Command4", 240, 3840, 2730, 495);
+    Frame3 = placed(new QGroupBox(QStringLiteral("DEMO"), this), "Frame3", 8040, 1320, 3210, 4635);
+    plainLabel(Frame3, "Label5", QStringLiteral("Select Model:"), 240, 480, 2730, 255);
+    DemoList = placed(new QComboBox(Frame3), "DemoList", 240, 780, 2730, 315);
+    Command4 = placed(new QPushButton(QStringLiteral("Demo"), Frame3), "Command4", 240, 3840, 2730, 495);
 
     connect(Command3, &QPushButton::clicked, this, &StartForm::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &StartForm::Command4_Click);
