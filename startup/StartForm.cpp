@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "devicelink/USB_Control.h"
 #include "platform/Dialogs.h"
+#include "platform/Numbers.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
 #include "startup/EthernetFindDevicesForm.h"
@@ -83,6 +84,17 @@ WindowKind StartForm::chooseWindow(const QString &mn)
     if (any({"1SP2T"}) && any({"K2V"}))
         return WindowKind::TestForm_1to2;
     return WindowKind::Form2;
+}
+
+std::optional<int> StartForm::checkedPort(const QString &box, const QString &defaultPort)
+{
+    const double value = leadingNumber(box.isEmpty() ? defaultPort : box);
+    if (value < 1 || value > 65535)
+        return std::nullopt;
+    const auto port = Numbers::roundHalfEven(value, 1, 65535);
+    if (!port)
+        return std::nullopt;
+    return int(*port);
 }
 
 StartForm::StartForm(QWidget *parent) : QWidget(parent)

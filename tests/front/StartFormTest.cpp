@@ -47,6 +47,23 @@ TEST(StartFormChoice, ModelNameSelectsTheWindow)
         EXPECT_EQ(StartForm::chooseWindow(QString::fromLatin1(c.model)), c.window) << c.model;
 }
 
+TEST(StartFormChoice, PortBoxesAreReadAsTheirLeadingNumber)
+{
+    struct Case
+    {
+        const char *box;
+        int port; // 0: refused
+    } cases[] = {
+        {"", 23},   {"23", 23},       {"1", 1},     {"65535", 65535}, {"0", 0},  {"65536", 0},
+        {"23abc", 23}, {"  2323", 2323}, {"abc", 0}, {"-23", 0},      {"0.6", 0}, {"1.5", 2},
+        {"65535.4", 0}, {"&H50", 80}, {"8080:9", 8080},
+    };
+    for (const Case &c : cases) {
+        const auto p = StartForm::checkedPort(QString::fromLatin1(c.box), QStringLiteral("23"));
+        EXPECT_EQ(p.value_or(0), c.port) << '"' << c.box << '"';
+    }
+}
+
 class StartFormTest : public FrontTest
 {
 };
