@@ -35,6 +35,8 @@ QString dotted(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
 std::optional<int16_t> powerOfTwo(int exponent) { return Numbers::toInt16(std::ldexp(1.0, exponent)); }
 
 const QString kFailed = QStringLiteral("-1");
+// A unit's reply is one short line; a peer that sends more without a line feed is cut off here.
+constexpr qsizetype kMaxReply = 1 << 20;
 } // namespace
 
 // Marks the object busy for the length of one exchange.
@@ -145,8 +147,9 @@ int16_t EthernetLink::Send_SCPI(const QString &SndSTR, QString &RetSTR)
 // HTTP engine
 
 template <class T, class Judge>
-std::optional<T> EthernetLink::httpExchange(const QString &command, Judge judge)
+std::optional<T> EthernetLink::httpExchange(const QString &command, Judge judge, bool &answered)
 {
+    answered = false;
     const auto port = EthernetChecks::port(DeviceHttpPort);
     const QString path = DevicePWD + command;
     if (!port || !EthernetChecks::isHost(DeviceIPAddress) || !EthernetChecks::isPlainText(path))
@@ -158,6 +161,7 @@ std::optional<T> EthernetLink::httpExchange(const QString &command, Judge judge)
         const HttpClient::Result r = http_->get(DeviceIPAddress, *port, target, limits);
         if (!r.ok)
             continue;
+        answered = true;
         if (r.body.isEmpty() && attempt == 0)
             Dialogs::get().beep();
         if (auto value = judge(Ansi::decode(r.body)))
@@ -168,14 +172,21 @@ std::optional<T> EthernetLink::httpExchange(const QString &command, Judge judge)
 
 QString EthernetLink::HTTP_Query(const QString &command)
 {
-    const auto reply = httpExchange<QString>(command, [](const QString &body) { return std::optional(body); });
+    bool answered;
+    const auto reply =
+        httpExchange<QString>(command, [](const QString &body) { return std::optional(body); }, answered);
     return reply ? *reply : kFailed;
 }
 
 int16_t EthernetLink::HTTP_Command(const QString &command)
 {
-    const auto status = httpExchange<int16_t>(command, &EthernetReplies::int16Value);
-    return status ? *status : int16_t(0);
+    bool answered;
+    const auto status = httpExchange<int16_t>(command, &EthernetReplies::int16Value, answered);
+    if (status)
+        return *status;
+    // The unit answered, but with a number beyond 16 bits: a failure, yet not
+    // one that may end the program.
+    return answered ? int16_t(-1) : int16_t(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -253,17 +264,25 @@ EthernetLink::Sent EthernetLink::telnetSend(const QString &command)
 
 std::optional<QByteArray> EthernetLink::telnetReply(int limitMs)
 {
-    const int64_t deadline = nowMs() + limitMs;
+    const int64_t start = nowMs();
+    const int64_t deadline = start + limitMs;
+    int64_t pumped = start;
     QByteArray got;
     while (true) {
         got += socket_->takeAll();
         if (got.contains('\n'))
             return got.left(got.indexOf('\n') + 1);
-        const int64_t left = deadline - nowMs();
-        if (left <= 0 || socket_->state() != LineSocket::State::Connected)
+        const int64_t now = nowMs();
+        if (now >= deadline || socket_->state() != LineSocket::State::Connected || got.size() > kMaxReply)
             break;
-        EventPump::pump();
-        socket_->waitReadable(int(std::min<int64_t>(left, limits_.telnetPollMs)));
+        // Block in the socket between pumps: while the reply is awaited window
+        // events run at least every poll interval, and a reply that arrives
+        // ends the block at once.
+        const bool arrived = socket_->waitReadable(int(std::min<int64_t>(deadline - now, limits_.telnetPollMs)));
+        if (!arrived || nowMs() - pumped >= limits_.telnetPollMs) {
+            EventPump::pump();
+            pumped = nowMs();
+        }
     }
     got += socket_->takeAll();
     if (got.isEmpty())
@@ -276,7 +295,6 @@ std::optional<QByteArray> EthernetLink::telnetExchange(const QString &command, i
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (telnetSend(command) != Sent::Ok)
             return std::nullopt;
-        EventPump::pump();
         if (auto reply = telnetReply(limitMs))
             return reply;
         openTelnet(); // the unit may have dropped the connection

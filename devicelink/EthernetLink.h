@@ -150,11 +150,11 @@ private:
     // HTTP engine.
     QString HTTP_Query(const QString &command);
     int16_t HTTP_Command(const QString &command);
-    // One GET with its one repeat; the body, or nothing when both attempts
-    // failed. `judge` turns a body into a value; a body it refuses counts as a
-    // failed attempt.
+    // One GET with its one repeat: the value `judge` makes of a body, or
+    // nothing when both attempts failed. A body that `judge` refuses counts as
+    // a failed attempt; `answered` tells whether any body came at all.
     template <class T, class Judge>
-    std::optional<T> httpExchange(const QString &command, Judge judge);
+    std::optional<T> httpExchange(const QString &command, Judge judge, bool &answered);
 
     // Telnet engine.
     int16_t openTelnet();

@@ -18,9 +18,11 @@ public:
     virtual void close() = 0;
     // Blocks until connected, failed or `ms` have passed.
     virtual void waitConnected(int ms) = 0;
-    // Blocks until new data has arrived, the connection is gone or `ms` have passed.
-    virtual void waitReadable(int ms) = 0;
-    // Everything that has arrived and not been taken, without waiting.
+    // Blocks until new data has arrived, the connection is gone or `ms` have
+    // passed; true when new data arrived.
+    virtual bool waitReadable(int ms) = 0;
+    // What has arrived and not been taken (at most 64 KiB more than QTcpSocket
+    // has buffered), without waiting.
     virtual QByteArray takeAll() = 0;
     // Drops everything that has arrived, including what the system holds for the socket.
     virtual void discardPending() = 0;

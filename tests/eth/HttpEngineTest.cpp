@@ -104,12 +104,13 @@ TEST_F(Http, SetStatusIsTheLeadingNumberRoundedHalfToEven)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(Http, OutOfRangeStatusIsAFailedRequestAndEndsTheProgram)
+TEST_F(Http, OutOfRangeStatusIsRepeatedOnceAndNeverEndsTheProgram)
 {
     answer(QStringLiteral("SETP=1"), QStringLiteral("40000"));
-    EXPECT_EQ(link.Set_SwitchesPort(int16_t(1)), 0);
-    EXPECT_EQ(sent(SimTransport::Http).size(), 2u); // repeated once
-    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(link.Set_SwitchesPort(int16_t(1)), -1);
+    EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(Http, IncorrectPasswordOnASettingEndsTheProgram)

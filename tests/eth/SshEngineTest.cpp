@@ -147,6 +147,20 @@ TEST_F(Ssh, RefusedSendIsErrorAndMinusOne)
     EXPECT_EQ(exits.count(), 0);
 }
 
+TEST_F(Ssh, SilentUnitGivesWhatArrivedWithinTheTimeLimit)
+{
+    trustUnit();
+    unit.knobs.silent = true;
+    link.limits().sshTimeoutMs = 200;
+    const auto t0 = std::chrono::steady_clock::now();
+    QString reply = QStringLiteral("old");
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QString());
+    EXPECT_GE(msSince(t0), 200);
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), 1); // the set form does not look at the answer
+    EXPECT_EQ(exits.count(), 0);
+}
+
 TEST_F(Ssh, RefusesLineBreaksInTheCommand)
 {
     trustUnit();

@@ -312,10 +312,11 @@ TEST_F(Typed, StoringMembersSendTheirTextAndReturnOne)
         {[&] { return link.ResetDevice(); }, ":ETHERNET:CONFIG:INIT"},
         {[&] { return link.SaveEthernet_PWD(QStringLiteral("MiXed")); }, ":ETHERNET:Config:PWD:MiXed;"},
     };
-    for (const auto &[call, command] : table) {
+    // Rows are named by number: a stored password is not printed.
+    for (size_t row = 0; row < table.size(); ++row) {
         unit.clearLog();
-        EXPECT_EQ(call(), 1) << command;
-        EXPECT_EQ(httpSent(), std::vector<QString>{QString::fromLatin1(command)});
+        EXPECT_EQ(table[row].first(), 1) << "row " << row;
+        EXPECT_TRUE(httpSent() == std::vector<QString>{QString::fromLatin1(table[row].second)}) << "row " << row;
     }
     EXPECT_EQ(exits.count(), 0);
     EXPECT_EQ(unit.network.ipAddress, QStringLiteral("10.0.0.7"));

@@ -1,5 +1,19 @@
 #include "sim/SimFront.h"
 
+#include <utility>
+
+SimFront::Exchange SimFront::takeExchangeKnobs(SimUnit &unit)
+{
+    auto l = unit.lock();
+    Exchange e;
+    e.closeUnanswered = std::exchange(unit.knobs.closeUnansweredOnce, false);
+    e.split = unit.knobs.splitReply;
+    e.delayMs = unit.knobs.delayMs;
+    e.dropAfterLines = unit.knobs.dropAfterLines;
+    e.httpStatus = unit.knobs.httpStatus;
+    return e;
+}
+
 SimFront::Received SimFront::receive(SimUnit &unit, SimTransport transport, const QString &line,
                                      const QByteArray &raw, bool passwordPrefix)
 {

@@ -17,6 +17,18 @@ public:
         bool passwordOk = false;  // the prefix carried the unit's password
     };
 
+    // The knobs that shape one exchange, read at once; "close unanswered once"
+    // is used up by the reading.
+    struct Exchange
+    {
+        bool closeUnanswered = false;
+        bool split = false;
+        int delayMs = 0;
+        int dropAfterLines = -1;
+        int httpStatus = 200;
+    };
+    static Exchange takeExchangeKnobs(SimUnit &unit);
+
     // Records the line. With `passwordPrefix` (HTTP, Telnet) a leading
     // "PWD=" + password + ";" is taken off and checked.
     static Received receive(SimUnit &unit, SimTransport transport, const QString &line, const QByteArray &raw,

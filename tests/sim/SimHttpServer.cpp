@@ -38,18 +38,9 @@ void SimHttpServer::serve(int fd)
         writeAll(fd, head(400, 0));
         return;
     }
-    bool closeNow, split;
-    int delay, status;
-    {
-        auto l = unit_.lock();
-        closeNow = unit_.knobs.closeUnansweredOnce;
-        unit_.knobs.closeUnansweredOnce = false;
-        split = unit_.knobs.splitReply;
-        delay = unit_.knobs.delayMs;
-        status = unit_.knobs.httpStatus;
-    }
+    const SimFront::Exchange knobs = SimFront::takeExchangeKnobs(unit_);
     const auto received = SimFront::receive(unit_, SimTransport::Http, Ansi::decode(words[1].mid(1)), requestLine, true);
-    if (closeNow)
+    if (knobs.closeUnanswered)
         return;
     const auto reply = SimFront::answer(unit_, received, true);
     if (!reply) {
@@ -57,10 +48,10 @@ void SimHttpServer::serve(int fd)
         }
         return;
     }
-    pause(delay);
+    pause(knobs.delayMs);
     const QByteArray body = Ansi::encode(*reply).value_or(QByteArray("?"));
-    const QByteArray all = head(status, body.size()) + body;
-    if (split) {
+    const QByteArray all = head(knobs.httpStatus, body.size()) + body;
+    if (knobs.split) {
         const qsizetype cut = all.size() - std::max<qsizetype>(1, body.size() / 2);
         if (!writeAll(fd, all.left(cut)))
             return;

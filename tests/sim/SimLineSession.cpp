@@ -34,26 +34,16 @@ bool SimLineSession::line(const QByteArray &raw)
     QByteArray text = raw;
     while (!text.isEmpty() && (text.back() == '\n' || text.back() == '\r'))
         text.chop(1);
-    bool closeNow = false;
-    int delay = 0, dropAfter = -1;
-    bool split = false;
-    {
-        auto l = unit_.lock();
-        closeNow = unit_.knobs.closeUnansweredOnce;
-        unit_.knobs.closeUnansweredOnce = false;
-        delay = unit_.knobs.delayMs;
-        split = unit_.knobs.splitReply;
-        dropAfter = unit_.knobs.dropAfterLines;
-    }
+    const SimFront::Exchange knobs = SimFront::takeExchangeKnobs(unit_);
     const auto received = SimFront::receive(unit_, transport_, Ansi::decode(text), raw, passwordPrefix_);
-    if (closeNow)
+    if (knobs.closeUnanswered)
         return false;
     const auto reply = SimFront::answer(unit_, received, passwordPrefix_);
     if (!reply)
         return true;
-    pause_(delay);
+    pause_(knobs.delayMs);
     const QByteArray bytes = Ansi::encode(*reply).value_or(QByteArray("?")) + "\r\n";
-    if (split) {
+    if (knobs.split) {
         const qsizetype half = std::max<qsizetype>(1, bytes.size() / 2);
         if (!write_(bytes.left(half)))
             return false;
@@ -64,5 +54,5 @@ bool SimLineSession::line(const QByteArray &raw)
         return false;
     }
     ++answered_;
-    return dropAfter < 0 || answered_ < dropAfter;
+    return knobs.dropAfterLines < 0 || answered_ < knobs.dropAfterLines;
 }
