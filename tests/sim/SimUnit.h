@@ -81,6 +81,7 @@ struct SimNetwork
     QString currentMask = QStringLiteral("255.255.255.0");
     QString currentGateway = QStringLiteral("192.168.9.1");
     std::array<uint8_t, 6> mac = {0x00, 0x1D, 0xC4, 0x01, 0x02, 0x03};
+    bool telnetPromptEnabled = false;
 };
 
 // Faults a test can turn on.
@@ -94,6 +95,12 @@ struct SimKnobs
     bool garbledReply = false;           // text fronts: answer replaced by garbage
     bool refuseSettings = false;         // settings answered "0"
     bool unplugged = false;              // HID: not listed, handles fail
+    // Ethernet fronts.
+    int httpStatus = 200;                // HTTP: status code of every answer (the body is the reply all the same)
+    bool splitReply = false;             // the answer goes out in two writes, a moment apart
+    int dropAfterLines = -1;             // Telnet, SSH: the connection closes after answering this many lines
+    bool closeUnansweredOnce = false;    // the next command closes its connection unanswered (then clears)
+    bool refuseChannel = false;          // SSH: the session channel is refused
 };
 
 class SimUnit
@@ -115,6 +122,14 @@ public:
     bool bootLoaderMode = false;
     int resets = 0;
     bool slavesAssigned = false;  // ":ASSIGNADDRESSES" seen
+    // Ethernet-only unit state.
+    int portMask = 0;             // "SETP=" / "swPORT?": bits 0..3 side A ports 1..4, bits 4..7 side B
+    int power24V = 1;             // "PWR?"
+    QString heatAlarm = QStringLiteral("0"); // "HeatAlarm?"
+    bool lastStateOn = false;     // "OnPowerUp:LastState?"
+    std::vector<int64_t> switchCounters = std::vector<int64_t>(9, 0); // "scA?".., "scALL?": A, B, ...
+    int counterStores = 0;        // "SCOUNTERS:STORE:INITIATE" seen
+    int ethernetInits = 0;        // ":ETHERNET:CONFIG:INIT" seen
 
     SimSequence sequence;
     SimNetwork network;

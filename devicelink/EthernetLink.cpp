@@ -1,0 +1,692 @@
+#include "devicelink/EthernetLink.h"
+
+#include "devicelink/EthernetChecks.h"
+#include "devicelink/EthernetReplies.h"
+#include "platform/Ansi.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/LibsshClient.h"
+#include "platform/Numbers.h"
+#include "platform/ProgramExit.h"
+#include "platform/QtLineSocket.h"
+#include "platform/Sleeper.h"
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+namespace {
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString number(int64_t n) { return QString::number(n); }
+
+QString dotted(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
+{
+    return number(b1) + u'.' + number(b2) + u'.' + number(b3) + u'.' + number(b4);
+}
+
+// 2 to the power `exponent` as a 16-bit integer (rounded half to even, so
+// 2^-1 gives 0); nothing when it does not fit.
+std::optional<int16_t> powerOfTwo(int exponent) { return Numbers::toInt16(std::ldexp(1.0, exponent)); }
+
+const QString kFailed = QStringLiteral("-1");
+// A unit's reply is one short line; a peer that sends more without a line feed is cut off here.
+constexpr qsizetype kMaxReply = 1 << 20;
+} // namespace
+
+// Marks the object busy for the length of one exchange.
+class EthernetLink::Busy
+{
+public:
+    explicit Busy(bool &flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+
+private:
+    bool &flag_;
+};
+
+EthernetLink::EthernetLink(int telnetQueryMs, bool identityAfterThird)
+    : identityAfterThird_(identityAfterThird),
+      http_(std::make_unique<CurlHttpClient>()),
+      socket_(std::make_unique<QtLineSocket>()),
+      ssh_(std::make_unique<LibsshClient>())
+{
+    limits_.telnetQueryMs = telnetQueryMs;
+}
+
+EthernetLink::~EthernetLink() = default;
+
+// ---------------------------------------------------------------------------
+// Query path and set path
+
+QString EthernetLink::SendQuery(const QString &command)
+{
+    if (busy_)
+        return kFailed;
+    QString reply;
+    int16_t sshOpen = 1;
+    {
+        Busy busy(busy_);
+        switch (PreferedProtocol) {
+        case 1:
+            if (!TelNetIsOpen && openTelnet() == 0) {
+                Sleeper::get().sleepMs(limits_.telnetRetrySleepMs);
+                if (openTelnet() == 0) {
+                    // From now on this object goes by HTTP; the reply is handed on as it came.
+                    PreferedProtocol = 0;
+                    return HTTP_Query(command);
+                }
+            }
+            reply = TelNet_Query(command);
+            break;
+        case 5:
+            if (!SshIsOpen)
+                sshOpen = openSsh();
+            if (sshOpen > 0)
+                reply = SSH_Query(command);
+            break;
+        default:
+            reply = HTTP_Query(command);
+            break;
+        }
+    }
+    if (sshOpen <= 0) {
+        Dialogs::get().message(QStringLiteral("SSH connection is failed !\nplease check the correct SSH port and "
+                                              "password !\nError %1")
+                                   .arg(sshOpen));
+        return QString();
+    }
+    return EthernetReplies::chopLineEnds(reply, 2);
+}
+
+int16_t EthernetLink::SendCommand(const QString &command)
+{
+    if (busy_)
+        return -1;
+    int16_t status = 0;
+    {
+        Busy busy(busy_);
+        switch (PreferedProtocol) {
+        case 1:
+            if (!TelNetIsOpen && openTelnet() == 0) {
+                PreferedProtocol = 0;
+                return HTTP_Command(command);
+            }
+            return TelNet_Command(command);
+        case 5:
+            if (!SshIsOpen)
+                openSsh();
+            return SSH_Command(command);
+        default:
+            status = HTTP_Command(command);
+            break;
+        }
+    }
+    if (status == 0) {
+        Dialogs::get().message(QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program"),
+                               Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        ProgramExit::end();
+    }
+    return status;
+}
+
+int16_t EthernetLink::Send_SCPI(const QString &SndSTR, QString &RetSTR)
+{
+    RetSTR = SendQuery(SndSTR);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// HTTP engine
+
+template <class T, class Judge>
+std::optional<T> EthernetLink::httpExchange(const QString &command, Judge judge, bool &answered)
+{
+    answered = false;
+    const auto port = EthernetChecks::port(DeviceHttpPort);
+    const QString path = DevicePWD + command;
+    if (!port || !EthernetChecks::isHost(DeviceIPAddress) || !EthernetChecks::isPlainText(path))
+        return std::nullopt; // nothing is sent
+    const QByteArray target = '/' + path.toLatin1();
+    const HttpClient::Limits limits{limits_.httpPhaseMs, limits_.httpPhaseMs, limits_.httpPhaseMs,
+                                    limits_.httpPhaseMs};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const HttpClient::Result r = http_->get(DeviceIPAddress, *port, target, limits);
+        if (!r.ok)
+            continue;
+        answered = true;
+        if (r.body.isEmpty() && attempt == 0)
+            Dialogs::get().beep();
+        if (auto value = judge(Ansi::decode(r.body)))
+            return value;
+    }
+    return std::nullopt;
+}
+
+QString EthernetLink::HTTP_Query(const QString &command)
+{
+    bool answered;
+    const auto reply =
+        httpExchange<QString>(command, [](const QString &body) { return std::optional(body); }, answered);
+    return reply ? *reply : kFailed;
+}
+
+int16_t EthernetLink::HTTP_Command(const QString &command)
+{
+    bool answered;
+    const auto status = httpExchange<int16_t>(command, &EthernetReplies::int16Value, answered);
+    if (status)
+        return *status;
+    // The unit answered, but with a number beyond 16 bits: a failure, yet not
+    // one that may end the program.
+    return answered ? int16_t(-1) : int16_t(0);
+}
+
+// ---------------------------------------------------------------------------
+// Telnet engine
+
+int16_t EthernetLink::OpenTelNet()
+{
+    if (busy_)
+        return 0;
+    Busy busy(busy_);
+    return openTelnet();
+}
+
+int16_t EthernetLink::openTelnet()
+{
+    socket_->close();
+    // Whatever happens below, the old connection is gone.
+    TelNetIsOpen = false;
+    const auto port = EthernetChecks::port(DeviceTelnetPort);
+    if (!port || !EthernetChecks::isHost(DeviceIPAddress))
+        return 0;
+    socket_->connectTo(DeviceIPAddress, quint16(*port));
+    for (int checks = 0; checks < limits_.connectChecks && socket_->state() != LineSocket::State::Connected;
+         ++checks) {
+        for (int i = 0; i < 4; ++i)
+            EventPump::pump();
+        if (socket_->state() == LineSocket::State::Closed)
+            break; // refused or failed: no later check can succeed
+        socket_->waitConnected(limits_.connectCheckMs);
+    }
+    if (socket_->state() != LineSocket::State::Connected) {
+        socket_->close();
+        return 0;
+    }
+    // The greeting line is read and dropped; no option negotiation takes place.
+    QByteArray greeting;
+    for (int polls = 0; polls < limits_.greetingPolls && !greeting.contains('\n'); ++polls) {
+        EventPump::pump();
+        greeting += socket_->takeAll();
+        if (greeting.contains('\n') || socket_->state() != LineSocket::State::Connected)
+            break;
+        socket_->waitReadable(limits_.greetingPollMs);
+    }
+    if (socket_->state() != LineSocket::State::Connected)
+        return 0;
+    TelNetIsOpen = true;
+    return 1;
+}
+
+int16_t EthernetLink::CloseTelNet()
+{
+    if (busy_)
+        return 0;
+    Busy busy(busy_);
+    EventPump::pump();
+    socket_->close();
+    EventPump::pump();
+    TelNetIsOpen = false;
+    return 1;
+}
+
+EthernetLink::Sent EthernetLink::telnetSend(const QString &command)
+{
+    const QString line = DevicePWD + command;
+    if (!EthernetChecks::isPlainText(line))
+        return Sent::Refused;
+    // Bytes still waiting belong to an earlier command (a late or split reply).
+    socket_->discardPending();
+    if (!socket_->send(line.toLatin1() + "\r\n")) {
+        TelNetIsOpen = false; // the next exchange opens the connection anew
+        return Sent::NotConnected;
+    }
+    return Sent::Ok;
+}
+
+std::optional<QByteArray> EthernetLink::telnetReply(int limitMs)
+{
+    const int64_t start = nowMs();
+    const int64_t deadline = start + limitMs;
+    int64_t pumped = start;
+    QByteArray got;
+    while (true) {
+        got += socket_->takeAll();
+        if (got.contains('\n'))
+            return got.left(got.indexOf('\n') + 1);
+        const int64_t now = nowMs();
+        if (now >= deadline || socket_->state() != LineSocket::State::Connected || got.size() > kMaxReply)
+            break;
+        // Block in the socket between pumps: while the reply is awaited window
+        // events run at least every poll interval, and a reply that arrives
+        // ends the block at once.
+        const bool arrived = socket_->waitReadable(int(std::min<int64_t>(deadline - now, limits_.telnetPollMs)));
+        if (!arrived || nowMs() - pumped >= limits_.telnetPollMs) {
+            EventPump::pump();
+            pumped = nowMs();
+        }
+    }
+    got += socket_->takeAll();
+    if (got.isEmpty())
+        return std::nullopt;
+    return got; // a reply without its line feed
+}
+
+std::optional<QByteArray> EthernetLink::telnetExchange(const QString &command, int limitMs)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (telnetSend(command) != Sent::Ok)
+            return std::nullopt;
+        if (auto reply = telnetReply(limitMs))
+            return reply;
+        openTelnet(); // the unit may have dropped the connection
+    }
+    return std::nullopt;
+}
+
+QString EthernetLink::TelNet_Query(const QString &command)
+{
+    const auto reply = telnetExchange(command, limits_.telnetQueryMs);
+    return reply ? EthernetReplies::chopLineEnds(Ansi::decode(*reply), INT_MAX) : kFailed;
+}
+
+int16_t EthernetLink::TelNet_Command(const QString &command)
+{
+    return telnetExchange(command, limits_.telnetSetMs) ? 1 : -1;
+}
+
+// ---------------------------------------------------------------------------
+// SSH engine
+
+int16_t EthernetLink::OpenSSH()
+{
+    if (busy_)
+        return -2;
+    Busy busy(busy_);
+    return openSsh();
+}
+
+int16_t EthernetLink::openSsh()
+{
+    // An earlier session and its channel are gone whatever happens below.
+    ssh_->disconnect();
+    SshIsOpen = false;
+    SshChannel = -1;
+    if (!EthernetChecks::isHost(DeviceIPAddress) || !EthernetChecks::isPort(DeviceSSHPort))
+        return -2;
+    if (!ssh_->connect(DeviceIPAddress, DeviceSSHPort, limits_.sshTimeoutMs))
+        return -2;
+    const QString where = QStringLiteral("%1, port %2").arg(DeviceIPAddress).arg(DeviceSSHPort);
+    switch (ssh_->checkHostKey()) {
+    case SshClient::HostKey::Known:
+        break;
+    case SshClient::HostKey::Unknown:
+        if (Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not known yet.\n\n"
+                                                  "Key fingerprint: %2\n\n"
+                                                  "Do you trust this unit and want to keep its key?")
+                                       .arg(where, ssh_->hostKeyFingerprint()),
+                                   Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
+            ssh_->disconnect();
+            return -2;
+        }
+        ssh_->trustHostKey();
+        break;
+    case SshClient::HostKey::Changed:
+        Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not the key kept for it.\n\n"
+                                              "Key fingerprint now: %2\n\n"
+                                              "The connection is refused.")
+                                   .arg(where, ssh_->hostKeyFingerprint()),
+                               Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        ssh_->disconnect();
+        return -2;
+    case SshClient::HostKey::Failed:
+        ssh_->disconnect();
+        return -2;
+    }
+    const auto user = Ansi::encode(DeviceSSH_User);
+    const auto password = Ansi::encode(DeviceSSH_PWD);
+    if (!user || !password || !ssh_->loginWithPassword(*user, *password)) {
+        ssh_->disconnect();
+        return -3;
+    }
+    SshChannel = ssh_->openChannel();
+    if (SshChannel < 0) {
+        ssh_->disconnect();
+        return -4;
+    }
+    // The unit's first line is neither shown nor examined.
+    ssh_->receiveLine(SshChannel, limits_.sshTimeoutMs);
+    SshIsOpen = true;
+    return 1;
+}
+
+int16_t EthernetLink::CloseSSH()
+{
+    if (busy_)
+        return 0;
+    ssh_->disconnect();
+    SshChannel = -1;
+    SshIsOpen = false;
+    return 0;
+}
+
+std::optional<QByteArray> EthernetLink::sshExchange(const QString &command)
+{
+    if (!EthernetChecks::isPlainText(command))
+        return std::nullopt;
+    ssh_->discardPending(SshChannel);
+    if (!ssh_->send(SshChannel, command.toLatin1() + '\n'))
+        return std::nullopt;
+    return ssh_->receiveLine(SshChannel, limits_.sshTimeoutMs);
+}
+
+QString EthernetLink::SSH_Query(const QString &command)
+{
+    if (!EthernetChecks::isPlainText(command))
+        return kFailed;
+    const auto reply = sshExchange(command);
+    return reply ? Ansi::decode(*reply) : QStringLiteral("ERROR");
+}
+
+int16_t EthernetLink::SSH_Command(const QString &command)
+{
+    return sshExchange(command) ? 1 : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Common shapes of the typed operations
+
+int16_t EthernetLink::queryNumber(const QString &command)
+{
+    const auto v = EthernetReplies::int16Value(SendQuery(command));
+    return v ? *v : int16_t(-1);
+}
+
+int16_t EthernetLink::queryText(const QString &command, QString &text)
+{
+    text = SendQuery(command);
+    return text == kFailed ? 0 : 1;
+}
+
+int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
+{
+    const QString reply = SendQuery(command);
+    if (reply == kFailed)
+        return 0;
+    const auto v = EthernetReplies::int32Value(reply);
+    if (!v)
+        return 0;
+    p = *v;
+    return 1;
+}
+
+int16_t EthernetLink::storeSetting(const QString &command)
+{
+    SendCommand(command);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Status, switch and identity
+
+int16_t EthernetLink::GetSwitchesStatus(int16_t &StatusRet)
+{
+    const auto v = EthernetReplies::int16Value(SendQuery(QStringLiteral("swPORT?")));
+    StatusRet = v ? *v : int16_t(-1);
+    return StatusRet < 0 ? -1 : 1;
+}
+
+QString EthernetLink::GetFirmware()
+{
+    // The text belongs to one unit: a new address or port asks anew.
+    const QString unit = DeviceIPAddress + u'\n' + DeviceHttpPort + u'\n' + DeviceTelnetPort + u'\n' +
+                         QString::number(DeviceSSHPort);
+    if (unit != firmwareUnit_)
+        FirmwareText.clear();
+    if (FirmwareText.isEmpty()) {
+        FirmwareText = SendQuery(QStringLiteral("Firmware?"));
+        firmwareUnit_ = unit;
+    }
+    return FirmwareText;
+}
+
+QString EthernetLink::GetHeatAlarm() { return SendQuery(QStringLiteral("HeatAlarm?")); }
+
+int16_t EthernetLink::GetAllSwitchCounters(std::span<int32_t> swc)
+{
+    try {
+        return EthernetReplies::counters(SendQuery(QStringLiteral("scALL?")), swc) ? 1 : 0;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+int32_t EthernetLink::GetSwitchCounter(const QString &sw)
+{
+    const auto v = EthernetReplies::int32Value(SendQuery(QStringLiteral("sc") + sw + u'?'));
+    return v ? *v : -1;
+}
+
+int16_t EthernetLink::Get_OnPowerUp_LastState_Indicator() { return queryNumber(QStringLiteral("OnPowerUp:LastState?")); }
+int16_t EthernetLink::Get_Address() { return queryNumber(QStringLiteral("ADD?")); }
+int16_t EthernetLink::InitiateStoreSCounters() { return SendCommand(QStringLiteral("SCOUNTERS:STORE:INITIATE")); }
+int16_t EthernetLink::OnPowerUp_LastState_ON() { return SendCommand(QStringLiteral("ONPOWERUP:LASTSTATE:ON")); }
+int16_t EthernetLink::OnPowerUp_LastState_OFF() { return SendCommand(QStringLiteral("ONPOWERUP:LASTSTATE:OFF")); }
+
+int16_t EthernetLink::Set_Switch(const QString &SwitchName, const int16_t &SwitchCmd)
+{
+    return SendCommand(QStringLiteral("SET") + SwitchName + u'=' + number(SwitchCmd));
+}
+
+int16_t EthernetLink::Set_SwitchesPort(const int16_t &PortVal)
+{
+    return SendCommand(QStringLiteral("SETP=") + number(PortVal));
+}
+
+int16_t EthernetLink::Set_SP4T_COM_To(int16_t p)
+{
+    if (p < 0 || p > 4)
+        return 0;
+    return Set_SwitchesPort(*powerOfTwo(p - 1)); // 0, 1, 2, 4, 8
+}
+
+int16_t EthernetLink::Set_2SP4T_COM_To(int16_t P1, const int16_t &P2)
+{
+    if (P1 < 0 || P1 > 4 || P2 < 0 || P2 > 4)
+        return 0;
+    const int16_t sideA = *powerOfTwo(P1 - 1);                       // 0, 1, 2, 4, 8
+    const int16_t sideB = P2 == 0 ? int16_t(0) : *powerOfTwo(P2 + 3); // 0, 16, 32, 64, 128
+    return Set_SwitchesPort(int16_t(sideA + sideB));
+}
+
+int16_t EthernetLink::setSide(int16_t ownBits, int16_t keepMask)
+{
+    int16_t status = 0;
+    // Without a status the other side's ports are unknown: nothing is sent.
+    if (GetSwitchesStatus(status) < 0)
+        return 0;
+    return Set_SwitchesPort(int16_t(ownBits | (status & keepMask)));
+}
+
+int16_t EthernetLink::Set_2SP4T_COMA_To(int16_t p)
+{
+    const auto bit = p <= 0 ? std::optional<int16_t>(0) : powerOfTwo(p - 1);
+    return bit ? setSide(*bit, 240) : int16_t(0);
+}
+
+int16_t EthernetLink::Set_2SP4T_COMB_To(int16_t p)
+{
+    const auto bit = p <= 0 ? std::optional<int16_t>(0) : powerOfTwo(p + 3);
+    return bit ? setSide(*bit, 15) : int16_t(0);
+}
+
+int16_t EthernetLink::Set_2SP6T_COMA_To(int16_t p) { return SendCommand(QStringLiteral(":SP6TA:State:") + number(p)); }
+int16_t EthernetLink::Set_1SP6T_COM_To(int16_t p) { return SendCommand(QStringLiteral(":SP6TA:State:") + number(p)); }
+int16_t EthernetLink::Set_2SP6T_COMB_To(int16_t p) { return SendCommand(QStringLiteral(":SP6TB:State:") + number(p)); }
+
+int16_t EthernetLink::Get_2SP4T_State(const QString &sw)
+{
+    int16_t status = 0;
+    if (GetSwitchesStatus(status) == -1)
+        return -1;
+    int x = 0;
+    int offset = 0;
+    if (sw == QLatin1String("A")) {
+        x = status & 15;
+    } else if (sw == QLatin1String("B")) {
+        x = status & 240;
+        offset = 4;
+    } else {
+        return 0;
+    }
+    if (x == 0)
+        return 0;
+    // One bit set gives its port; several give the formula's value (3 -> 3, 12 -> 5).
+    return *Numbers::toInt16(std::log2(double(x)) - offset + 1);
+}
+
+int16_t EthernetLink::Get_2SP6T_State(const QString &sw)
+{
+    if (sw == QLatin1String("A"))
+        return queryNumber(QStringLiteral("SP6TA:STATE?"));
+    if (sw == QLatin1String("B"))
+        return queryNumber(QStringLiteral("SP6TB:STATE?"));
+    return 0;
+}
+
+int16_t EthernetLink::Get_1SP6T_State() { return queryNumber(QStringLiteral("SP6TA:STATE?")); }
+
+QVariant EthernetLink::Set_Address(const int16_t &Address)
+{
+    return QVariant::fromValue<int16_t>(SendCommand(QStringLiteral("SetADD=") + number(Address)));
+}
+
+int16_t EthernetLink::Get_24V_Indicator() { return queryNumber(QStringLiteral("PWR?")); }
+
+QVariant EthernetLink::readIdentity(const QString &command, QString &text)
+{
+    const QString reply = SendQuery(command);
+    const bool failed = reply == kFailed;
+    text = (identityAfterThird_ && !failed) ? reply.mid(3) : reply;
+    return QVariant::fromValue<int16_t>(failed ? 0 : 1);
+}
+
+QVariant EthernetLink::Read_ModelName(QString &MN) { return readIdentity(QStringLiteral(":MN?"), MN); }
+QVariant EthernetLink::Read_SN(QString &SN) { return readIdentity(QStringLiteral(":SN?"), SN); }
+
+// ---------------------------------------------------------------------------
+// Network settings
+
+int16_t EthernetLink::GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
+{
+    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:IP?"));
+    return reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}) ? 1 : 0;
+}
+
+int16_t EthernetLink::GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
+{
+    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:SM?"));
+    return reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}) ? 1 : 0;
+}
+
+int16_t EthernetLink::GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
+{
+    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:NG?"));
+    return reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}) ? 1 : 0;
+}
+
+int16_t EthernetLink::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4,
+                                                int16_t &Mask1, int16_t &Mask2, int16_t &Mask3, int16_t &Mask4,
+                                                int16_t &Gateway1, int16_t &Gateway2, int16_t &Gateway3,
+                                                int16_t &Gateway4)
+{
+    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:LISTEN?"));
+    return reply != kFailed && EthernetReplies::currentConfig(reply, {&IP1, &IP2, &IP3, &IP4},
+                                                              {&Mask1, &Mask2, &Mask3, &Mask4},
+                                                              {&Gateway1, &Gateway2, &Gateway3, &Gateway4})
+               ? 1
+               : 0;
+}
+
+int16_t EthernetLink::GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4,
+                                             int16_t &MAC5, int16_t &MAC6)
+{
+    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:MAC?"));
+    return reply != kFailed &&
+                   EthernetReplies::parts(reply, u'-', {&MAC1, &MAC2, &MAC3, &MAC4, &MAC5, &MAC6}, true)
+               ? 1
+               : 0;
+}
+
+int16_t EthernetLink::GetEthernet_TCPIPPort(int32_t &p) { return queryPort(QStringLiteral(":ETHERNET:CONFIG:HTPort?"), p); }
+int16_t EthernetLink::GetEthernet_TELNETPort(int32_t &p) { return queryPort(QStringLiteral(":ETHERNET:CONFIG:TELNETPORT?"), p); }
+int16_t EthernetLink::GetEthernet_SSHPort(int32_t &p) { return queryPort(QStringLiteral(":ETHERNET:CONFIG:SSHPORT?"), p); }
+
+int16_t EthernetLink::GetEthernet_PWD(QString &Pwd) { return queryText(QStringLiteral(":ETHERNET:CONFIG:PWD?"), Pwd); }
+
+int16_t EthernetLink::GetEthernet_SSHLoginName(QString &SSHLoginName)
+{
+    return queryText(QStringLiteral(":ETHERNET:CONFIG:SSHLoginName?"), SSHLoginName);
+}
+
+int16_t EthernetLink::GetEthernet_UseDHCP() { return queryNumber(QStringLiteral(":ETHERNET:CONFIG:DHCPENABLED?")); }
+int16_t EthernetLink::GetEthernet_UsePWD() { return queryNumber(QStringLiteral(":ETHERNET:CONFIG:PWDENABLED?")); }
+
+int16_t EthernetLink::SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
+{
+    return storeSetting(QStringLiteral(":ETHERNET:Config:IP:") + dotted(b1, b2, b3, b4));
+}
+
+int16_t EthernetLink::SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
+{
+    return storeSetting(QStringLiteral(":ETHERNET:Config:SM:") + dotted(b1, b2, b3, b4));
+}
+
+int16_t EthernetLink::SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
+{
+    return storeSetting(QStringLiteral(":ETHERNET:Config:NG:") + dotted(b1, b2, b3, b4));
+}
+
+int16_t EthernetLink::SaveEthernet_TCPIPPort(int32_t p) { return storeSetting(QStringLiteral(":ETHERNET:Config:HTPort:") + number(p)); }
+int16_t EthernetLink::SaveEthernet_TELNETPort(int32_t p) { return storeSetting(QStringLiteral(":ETHERNET:Config:TELNETPORT:") + number(p)); }
+int16_t EthernetLink::SaveEthernet_SSHPort(int32_t p) { return storeSetting(QStringLiteral(":ETHERNET:Config:SSHPORT:") + number(p)); }
+int16_t EthernetLink::SaveEthernet_PWD(const QString &Pwd) { return storeSetting(QStringLiteral(":ETHERNET:Config:PWD:") + Pwd + u';'); }
+
+int16_t EthernetLink::SaveEthernet_SSHLoginName(const QString &SSHLoginName)
+{
+    return storeSetting(QStringLiteral(":ETHERNET:CONFIG:SSHLOGINNAME:") + SSHLoginName + u';');
+}
+
+int16_t EthernetLink::SaveEthernet_UseDHCP(int16_t UseDHCP) { return storeSetting(QStringLiteral(":ETHERNET:Config:DHCPEnabled:") + number(UseDHCP)); }
+int16_t EthernetLink::SaveEthernet_UsePWD(int16_t UsePwd) { return storeSetting(QStringLiteral(":ETHERNET:Config:PWDEnabled:") + number(UsePwd)); }
+
+int16_t EthernetLink::SaveEthernet_TELNETPromptEn(int16_t en)
+{
+    return storeSetting(QStringLiteral(":ETHERNET:Config:TelnetPromptEnabled:") + number(en));
+}
+
+int16_t EthernetLink::ResetCPU()
+{
+    SendQuery(QStringLiteral(":SYSTEM:RESET_CPU")); // by the query path: no status can end the program
+    return 1;
+}
+
+int16_t EthernetLink::ResetDevice() { return storeSetting(QStringLiteral(":ETHERNET:CONFIG:INIT")); }

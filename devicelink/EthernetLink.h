@@ -1,0 +1,194 @@
+#pragma once
+
+#include "devicelink/ScpiLink.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+class HttpClient;
+class LineSocket;
+class SshClient;
+
+// The time limits of the Ethernet engines, in milliseconds unless named
+// otherwise. The program uses the defaults; tests put in short ones.
+struct EthernetLimits
+{
+    int httpPhaseMs = 4000;        // each of name resolution, connection, sending, receiving
+    int telnetQueryMs = 3000;      // reply wait of a Telnet query
+    int telnetSetMs = 3000;        // reply wait of a Telnet setting
+    int telnetPollMs = 5;          // longest block between two event pumps while a reply is awaited
+    int connectChecks = 30000;     // checks of the Telnet connection wait
+    int connectCheckMs = 1;        // longest block of one check
+    int greetingPolls = 5000;      // polls of the Telnet greeting wait
+    int greetingPollMs = 1;        // longest block of one poll
+    int telnetRetrySleepMs = 4000; // plain pause between the two connection attempts of a query
+    int sshTimeoutMs = 9000;       // SSH connection, login, channel and each line
+};
+
+// The Ethernet transport of one unit: ten public connection properties and
+// every exchange by HTTP, Telnet or SSH, chosen afresh for each command by
+// PreferedProtocol. All traffic passes through the query path (SendQuery) and
+// the set path (SendCommand). ETR_Switch and ETR_Switch2 are the two instance
+// types; what differs between them is given to this constructor.
+//
+// The object runs on the window thread. The Telnet waits let window events
+// run; an exchange that such an event starts on the same object gets the
+// operation's failure value and touches no connection (isBusy()).
+class EthernetLink : public ScpiLink
+{
+public:
+    // --- the ten connection properties, in this order ---
+    QString DeviceIPAddress;
+    QString DeviceHttpPort;
+    QString DevicePWD; // empty, or "PWD=" + password + ";"
+    int16_t PreferedProtocol = 0; // 0 HTTP, 1 Telnet, 5 SSH; anything else acts as 0
+    bool TelNetIsOpen = false;
+    QString DeviceTelnetPort;
+    int32_t DeviceSSHPort = 0;
+    QString DeviceSSH_User;
+    QString DeviceSSH_PWD;
+    bool SshIsOpen = false;
+
+    ~EthernetLink() override;
+    EthernetLink(const EthernetLink &) = delete;
+    EthernetLink &operator=(const EthernetLink &) = delete;
+
+    // --- status, switch and identity ---
+    int16_t GetSwitchesStatus(int16_t &StatusRet);
+    QString GetFirmware();
+    QString GetHeatAlarm();
+    int16_t GetAllSwitchCounters(std::span<int32_t> swc);
+    int32_t GetSwitchCounter(const QString &sw);
+    int16_t Get_OnPowerUp_LastState_Indicator();
+    int16_t Get_Address();
+    int16_t InitiateStoreSCounters();
+    int16_t OnPowerUp_LastState_ON();
+    int16_t OnPowerUp_LastState_OFF();
+    // Any command by the query path; the reply tells the outcome, the result is always 0.
+    int16_t Send_SCPI(const QString &SndSTR, QString &RetSTR) override;
+    int16_t Set_Switch(const QString &SwitchName, const int16_t &SwitchCmd);
+    int16_t OpenTelNet();
+    int16_t CloseTelNet();
+    int16_t CloseSSH();
+
+    // --- network settings ---
+    int16_t GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4, int16_t &Mask1,
+                                      int16_t &Mask2, int16_t &Mask3, int16_t &Mask4, int16_t &Gateway1,
+                                      int16_t &Gateway2, int16_t &Gateway3, int16_t &Gateway4);
+    int16_t GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
+    int16_t GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4, int16_t &MAC5,
+                                   int16_t &MAC6);
+    int16_t GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
+    int16_t GetEthernet_PWD(QString &Pwd);
+    int16_t GetEthernet_SSHLoginName(QString &SSHLoginName);
+    int16_t GetEthernet_SSHPort(int32_t &p);
+    int16_t GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
+    int16_t GetEthernet_TCPIPPort(int32_t &p);
+    int16_t GetEthernet_TELNETPort(int32_t &p);
+    int16_t GetEthernet_UseDHCP();
+    int16_t GetEthernet_UsePWD();
+    int16_t OpenSSH();
+    int16_t SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
+    int16_t SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
+    int16_t SaveEthernet_PWD(const QString &Pwd);
+    int16_t SaveEthernet_SSHLoginName(const QString &SSHLoginName);
+    int16_t SaveEthernet_SSHPort(int32_t p);
+    int16_t SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
+    int16_t SaveEthernet_TCPIPPort(int32_t p);
+    int16_t SaveEthernet_TELNETPort(int32_t p);
+    int16_t SaveEthernet_TELNETPromptEn(int16_t en);
+    int16_t SaveEthernet_UseDHCP(int16_t UseDHCP);
+    int16_t ResetCPU();
+    int16_t ResetDevice();
+    int16_t SaveEthernet_UsePWD(int16_t UsePwd);
+
+    // --- port bit mask and SP6T switches ---
+    int16_t Set_SwitchesPort(const int16_t &PortVal);
+    int16_t Set_2SP4T_COM_To(int16_t P1, const int16_t &P2);
+    int16_t Set_2SP4T_COMA_To(int16_t p);
+    int16_t Set_2SP6T_COMA_To(int16_t p);
+    int16_t Set_1SP6T_COM_To(int16_t p);
+    int16_t Set_2SP4T_COMB_To(int16_t p);
+    int16_t Set_2SP6T_COMB_To(int16_t p);
+    int16_t Get_2SP4T_State(const QString &sw);
+    int16_t Get_2SP6T_State(const QString &sw);
+    int16_t Get_1SP6T_State();
+    int16_t Set_SP4T_COM_To(int16_t p);
+    QVariant Set_Address(const int16_t &Address);
+    int16_t Get_24V_Indicator();
+    QVariant Read_ModelName(QString &MN);
+    QVariant Read_SN(QString &SN);
+
+    // True while an exchange of this object is under way (timers skip their tick).
+    bool isBusy() const { return busy_; }
+    EthernetLimits &limits() { return limits_; }
+
+protected:
+    // `telnetQueryMs`: reply wait of a Telnet query. `identityAfterThird`: the
+    // model name and serial number are the reply without its first three characters.
+    EthernetLink(int telnetQueryMs, bool identityAfterThird);
+
+    // The query path: the reply text ("-1", "ERROR" or empty for a failed exchange).
+    QString SendQuery(const QString &command);
+    // The set path: the status; a status of 0 over HTTP ends the program.
+    int16_t SendCommand(const QString &command);
+
+    // Common shapes of the typed operations.
+    int16_t queryNumber(const QString &command);                      // numeric value; -1 when out of range
+    int16_t queryText(const QString &command, QString &text);         // the reply; 0 when it is "-1"
+    int16_t queryPort(const QString &command, int32_t &p);            // 1, or 0 on "-1" or out of range
+    int16_t storeSetting(const QString &command);                     // set path, result always 1
+
+private:
+    class Busy;
+
+    // HTTP engine.
+    QString HTTP_Query(const QString &command);
+    int16_t HTTP_Command(const QString &command);
+    // One GET with its one repeat: the value `judge` makes of a body, or
+    // nothing when both attempts failed. A body that `judge` refuses counts as
+    // a failed attempt; `answered` tells whether any body came at all.
+    template <class T, class Judge>
+    std::optional<T> httpExchange(const QString &command, Judge judge, bool &answered);
+
+    // Telnet engine.
+    int16_t openTelnet();
+    QString TelNet_Query(const QString &command);
+    int16_t TelNet_Command(const QString &command);
+    enum class Sent { Ok, Refused, NotConnected };
+    Sent telnetSend(const QString &command);
+    // Collects the reply up to its line feed within `limitMs`; nothing when no byte came.
+    std::optional<QByteArray> telnetReply(int limitMs);
+    // Sends, waits, and after a silent wait reconnects and tries once more.
+    std::optional<QByteArray> telnetExchange(const QString &command, int limitMs);
+
+    // SSH engine.
+    int16_t openSsh();
+    QString SSH_Query(const QString &command);
+    int16_t SSH_Command(const QString &command);
+    // The reply line, or nothing when the send was refused.
+    std::optional<QByteArray> sshExchange(const QString &command);
+
+    // Both side setters of the dual SP4T: merges `ownBits` with the bits the
+    // unit reports for the other side (`keepMask`).
+    int16_t setSide(int16_t ownBits, int16_t keepMask);
+    QVariant readIdentity(const QString &command, QString &text);
+
+    EthernetLimits limits_;
+    const bool identityAfterThird_;
+    bool busy_ = false;
+
+    QString FirmwareText;
+    // The unit FirmwareText was read from: address and ports at that time.
+    QString firmwareUnit_;
+
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<LineSocket> socket_;
+    std::unique_ptr<SshClient> ssh_;
+    int32_t SshChannel = -1;
+};

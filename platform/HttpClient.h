@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// One blocking HTTP GET. The request target goes out exactly as given (no
+// escaping, no normalising), the status code is not looked at, and the body
+// comes back as bytes. Nothing is kept from one request to the next.
+class HttpClient
+{
+public:
+    // Longest time of each phase of one request, in milliseconds.
+    struct Limits
+    {
+        int resolveMs = 4000;
+        int connectMs = 4000;
+        int sendMs = 4000;
+        int receiveMs = 4000; // from the request going out to the whole answer
+    };
+    struct Result
+    {
+        bool ok = false;  // an answer came (whatever its status code)
+        QByteArray body;
+    };
+
+    virtual ~HttpClient() = default;
+    // `host` and `port` must already be checked by the caller; `target` begins with "/".
+    virtual Result get(const QString &host, int port, const QByteArray &target, const Limits &limits) = 0;
+};

@@ -1,0 +1,189 @@
+#include "platform/LibsshClient.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <libssh/libssh.h>
+
+#include <chrono>
+#include <mutex>
+
+namespace {
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ssh_init(); });
+}
+
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A unit answers one short line; more than this without a line feed ends the wait.
+constexpr qsizetype kMaxLine = 1 << 20;
+} // namespace
+
+LibsshClient::LibsshClient() { globalInit(); }
+
+LibsshClient::~LibsshClient() { disconnect(); }
+
+bool LibsshClient::connect(const QString &host, int port, int timeoutMs)
+{
+    disconnect();
+    ssh_session s = ssh_new();
+    if (!s)
+        return false;
+    session_ = s;
+    const bool noConfig = false;
+    const QByteArray hostBytes = host.toLatin1();
+    const unsigned int portValue = unsigned(port);
+    const QByteArray knownHosts = QFile::encodeName(knownHostsPath());
+    const long seconds = timeoutMs / 1000;
+    const long micros = long(timeoutMs % 1000) * 1000;
+    ssh_options_set(s, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    ssh_options_set(s, SSH_OPTIONS_HOST, hostBytes.constData());
+    ssh_options_set(s, SSH_OPTIONS_PORT, &portValue);
+    ssh_options_set(s, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
+    ssh_options_set(s, SSH_OPTIONS_TIMEOUT, &seconds);
+    ssh_options_set(s, SSH_OPTIONS_TIMEOUT_USEC, &micros);
+    if (ssh_connect(s) != SSH_OK) {
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+SshClient::HostKey LibsshClient::checkHostKey()
+{
+    if (!session_)
+        return HostKey::Failed;
+    switch (ssh_session_is_known_server(session_)) {
+    case SSH_KNOWN_HOSTS_OK:
+        return HostKey::Known;
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+        return HostKey::Unknown;
+    case SSH_KNOWN_HOSTS_CHANGED:
+    case SSH_KNOWN_HOSTS_OTHER:
+        return HostKey::Changed;
+    default:
+        return HostKey::Failed;
+    }
+}
+
+QString LibsshClient::hostKeyFingerprint()
+{
+    if (!session_)
+        return QString();
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(session_, &key) != SSH_OK)
+        return QString();
+    unsigned char *hash = nullptr;
+    size_t length = 0;
+    QString text;
+    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) == 0) {
+        if (char *fp = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length)) {
+            text = QString::fromLatin1(fp);
+            ssh_string_free_char(fp);
+        }
+        ssh_clean_pubkey_hash(&hash);
+    }
+    ssh_key_free(key);
+    return text;
+}
+
+bool LibsshClient::trustHostKey()
+{
+    if (!session_)
+        return false;
+    QDir().mkpath(QFileInfo(knownHostsPath()).absolutePath());
+    return ssh_session_update_known_hosts(session_) == SSH_OK;
+}
+
+bool LibsshClient::loginWithPassword(const QByteArray &user, const QByteArray &password)
+{
+    if (!session_ || user.contains('\0') || password.contains('\0'))
+        return false;
+    ssh_options_set(session_, SSH_OPTIONS_USER, user.constData());
+    return ssh_userauth_password(session_, nullptr, password.constData()) == SSH_AUTH_SUCCESS;
+}
+
+int LibsshClient::openChannel()
+{
+    if (!session_)
+        return -1;
+    if (channel_) {
+        ssh_channel_free(channel_);
+        channel_ = nullptr;
+    }
+    ssh_channel c = ssh_channel_new(session_);
+    if (!c)
+        return -1;
+    if (ssh_channel_open_session(c) != SSH_OK) {
+        ssh_channel_free(c);
+        return -1;
+    }
+    channel_ = c;
+    pending_.clear();
+    return 0;
+}
+
+bool LibsshClient::send(int channel, const QByteArray &bytes)
+{
+    if (channel != 0 || !channel_ || !ssh_channel_is_open(channel_))
+        return false;
+    return ssh_channel_write(channel_, bytes.constData(), uint32_t(bytes.size())) == int(bytes.size());
+}
+
+QByteArray LibsshClient::receiveLine(int channel, int timeoutMs)
+{
+    QByteArray got = pending_;
+    pending_.clear();
+    if (channel != 0 || !channel_)
+        return got;
+    const int64_t deadline = nowMs() + timeoutMs;
+    char buf[1024];
+    while (got.indexOf('\n') < 0 && got.size() < kMaxLine) {
+        const int64_t left = deadline - nowMs();
+        if (left <= 0 || !ssh_channel_is_open(channel_) || ssh_channel_is_eof(channel_))
+            break;
+        const int n = ssh_channel_read_timeout(channel_, buf, sizeof buf, 0, int(left));
+        if (n > 0)
+            got.append(buf, n);
+        else if (n < 0)
+            break;
+    }
+    const qsizetype lf = got.indexOf('\n');
+    if (lf >= 0) {
+        pending_ = got.mid(lf + 1);
+        got.truncate(lf + 1);
+    }
+    return got;
+}
+
+void LibsshClient::discardPending(int channel)
+{
+    pending_.clear();
+    if (channel != 0 || !channel_)
+        return;
+    char buf[1024];
+    for (int i = 0; i < 1024 && ssh_channel_is_open(channel_) && ssh_channel_poll(channel_, 0) > 0; ++i)
+        if (ssh_channel_read_nonblocking(channel_, buf, sizeof buf, 0) <= 0)
+            break;
+}
+
+void LibsshClient::disconnect()
+{
+    if (channel_) {
+        ssh_channel_free(channel_);
+        channel_ = nullptr;
+    }
+    if (session_) {
+        ssh_disconnect(session_);
+        ssh_free(session_);
+        session_ = nullptr;
+    }
+    pending_.clear();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/SshClient.h"
+
+struct ssh_session_struct;
+struct ssh_channel_struct;
+
+// SshClient over libssh. The user's SSH configuration files are not read (a
+// unit is reached exactly at the address and port given); host keys are kept
+// in SshClient::knownHostsPath().
+class LibsshClient : public SshClient
+{
+public:
+    LibsshClient();
+    ~LibsshClient() override;
+    LibsshClient(const LibsshClient &) = delete;
+    LibsshClient &operator=(const LibsshClient &) = delete;
+
+    bool connect(const QString &host, int port, int timeoutMs) override;
+    HostKey checkHostKey() override;
+    QString hostKeyFingerprint() override;
+    bool trustHostKey() override;
+    bool loginWithPassword(const QByteArray &user, const QByteArray &password) override;
+    int openChannel() override;
+    bool send(int channel, const QByteArray &bytes) override;
+    QByteArray receiveLine(int channel, int timeoutMs) override;
+    void discardPending(int channel) override;
+    void disconnect() override;
+
+private:
+    ssh_session_struct *session_ = nullptr;
+    ssh_channel_struct *channel_ = nullptr;
+    QByteArray pending_;      // received after the last line taken
+};

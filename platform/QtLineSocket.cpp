@@ -1,0 +1,138 @@
+#include "platform/QtLineSocket.h"
+
+#include <QTcpSocket>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+// QTcpSocket makes and ends the connection and keeps its state. The bytes of
+// the lines go straight between the system and this class: QTcpSocket's
+// buffers would cost several system calls and wake-ups per line. Bytes that
+// QTcpSocket has read on its own (when window events run) are taken first, so
+// the order is kept.
+
+QtLineSocket::QtLineSocket() = default;
+
+QtLineSocket::~QtLineSocket()
+{
+    if (socket_)
+        socket_->abort();
+}
+
+QTcpSocket &QtLineSocket::socket()
+{
+    // Created on first use, so the object may exist before the application does.
+    if (!socket_)
+        socket_ = std::make_unique<QTcpSocket>();
+    return *socket_;
+}
+
+int QtLineSocket::descriptor() const
+{
+    return socket_ && socket_->state() == QAbstractSocket::ConnectedState ? int(socket_->socketDescriptor()) : -1;
+}
+
+LineSocket::State QtLineSocket::state()
+{
+    if (!socket_ || peerClosed_)
+        return State::Closed;
+    switch (socket_->state()) {
+    case QAbstractSocket::ConnectedState:
+        return State::Connected;
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        return State::Connecting;
+    default:
+        return State::Closed;
+    }
+}
+
+void QtLineSocket::connectTo(const QString &host, quint16 port)
+{
+    QTcpSocket &s = socket();
+    s.abort();
+    peerClosed_ = false;
+    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    s.connectToHost(host, port);
+}
+
+void QtLineSocket::close()
+{
+    if (socket_)
+        socket_->abort();
+    peerClosed_ = false;
+}
+
+void QtLineSocket::waitConnected(int ms)
+{
+    if (state() == State::Connecting)
+        socket_->waitForConnected(ms);
+}
+
+bool QtLineSocket::waitReadable(int ms)
+{
+    if (state() != State::Connected)
+        return false;
+    if (socket_->bytesAvailable() > 0)
+        return true;
+    pollfd p{descriptor(), POLLIN, 0};
+    if (p.fd < 0)
+        return false;
+    return ::poll(&p, 1, ms) > 0;
+}
+
+QByteArray QtLineSocket::takeAll()
+{
+    if (!socket_)
+        return QByteArray();
+    QByteArray got = socket_->readAll();
+    const int fd = peerClosed_ ? -1 : descriptor();
+    if (fd < 0)
+        return got;
+    char buf[4096];
+    // At most 64 KiB a call, so a peer that never stops sending cannot hold the caller here.
+    for (int chunks = 0; chunks < 16; ++chunks) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) {
+            got.append(buf, n);
+            if (n < ssize_t(sizeof buf))
+                break;
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            peerClosed_ = true; // the unit closed the connection (or it failed)
+            break;
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    return got;
+}
+
+void QtLineSocket::discardPending()
+{
+    for (int i = 0; i < 64 && !takeAll().isEmpty(); ++i) {
+    }
+}
+
+bool QtLineSocket::send(const QByteArray &bytes)
+{
+    if (state() != State::Connected)
+        return false;
+    qsizetype sent = 0;
+    const int fd = descriptor();
+    if (fd >= 0 && socket_->bytesToWrite() == 0) {
+        const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        sent = n > 0 ? n : 0;
+    }
+    if (sent == bytes.size())
+        return true;
+    // What the system cannot take at once goes through QTcpSocket's buffer.
+    const QByteArray rest = bytes.mid(sent);
+    if (socket_->write(rest) != rest.size())
+        return false;
+    socket_->flush();
+    return true;
+}

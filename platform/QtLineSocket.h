@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/LineSocket.h"
+
+#include <memory>
+
+class QTcpSocket;
+
+// LineSocket over QTcpSocket, on the thread that creates it.
+class QtLineSocket : public LineSocket
+{
+public:
+    QtLineSocket();
+    ~QtLineSocket() override;
+
+    State state() override;
+    void connectTo(const QString &host, quint16 port) override;
+    void close() override;
+    void waitConnected(int ms) override;
+    bool waitReadable(int ms) override;
+    QByteArray takeAll() override;
+    void discardPending() override;
+    bool send(const QByteArray &bytes) override;
+
+private:
+    QTcpSocket &socket();
+    int descriptor() const; // -1 unless connected
+    std::unique_ptr<QTcpSocket> socket_;
+    bool peerClosed_ = false; // seen here before QTcpSocket noticed
+};

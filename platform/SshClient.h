@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A password-authenticated SSH session with one session channel, carrying
+// plain lines. The server's host key is checked against a known-hosts file
+// before anything of the login is sent; what to do with a key that is not
+// known is the caller's decision. Every call blocks without handling window
+// events, for at most the time limit given to connect().
+class SshClient
+{
+public:
+    enum class HostKey { Known, Unknown, Changed, Failed };
+
+    virtual ~SshClient() = default;
+    // Connects and runs the key exchange; an earlier session is dropped first.
+    virtual bool connect(const QString &host, int port, int timeoutMs) = 0;
+    // The server's key against the known-hosts file.
+    virtual HostKey checkHostKey() = 0;
+    // "SHA256:" and the base64 hash of the server's key; empty when not connected.
+    virtual QString hostKeyFingerprint() = 0;
+    // Adds the server's key to the known-hosts file.
+    virtual bool trustHostKey() = 0;
+    virtual bool loginWithPassword(const QByteArray &user, const QByteArray &password) = 0;
+    // Opens the session channel: its number (0 or above), or -1.
+    virtual int openChannel() = 0;
+    virtual bool send(int channel, const QByteArray &bytes) = 0;
+    // What arrives on the channel up to and including the first line feed, or
+    // whatever came before the time limit ran out (possibly nothing).
+    virtual QByteArray receiveLine(int channel, int timeoutMs) = 0;
+    // Drops what has arrived on the channel and not been taken.
+    virtual void discardPending(int channel) = 0;
+    virtual void disconnect() = 0;
+
+    // The known-hosts file of the program: by default "known_hosts" in the
+    // program's configuration folder; an empty text restores the default.
+    static QString knownHostsPath();
+    static void setKnownHostsPath(const QString &path);
+};

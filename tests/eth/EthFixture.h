@@ -1,0 +1,106 @@
+#pragma once
+
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/ETR_Switch2.h"
+#include "platform/SshClient.h"
+#include "sim/SimHttpServer.h"
+#include "sim/SimSshServer.h"
+#include "sim/SimTelnetServer.h"
+#include "sim/SimUnit.h"
+#include "support/ExitRecorder.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+// The simulated unit with its HTTP, Telnet and SSH fronts on loopback, and an
+// ETR_Switch pointed at them with short time limits.
+class EthFixture : public ::testing::Test
+{
+protected:
+    SimUnit unit;
+    SimHttpServer http{unit};
+    SimTelnetServer telnet{unit};
+    SimSshServer ssh{unit};
+    ScriptedDialogs dialogs;
+    ExitRecorder exits;
+    QTemporaryDir dir;
+    ETR_Switch link;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(telnet.start());
+        ASSERT_TRUE(ssh.start());
+        ASSERT_TRUE(dir.isValid());
+        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+        pointAtUnit(link);
+    }
+    void TearDown() override { SshClient::setKnownHostsPath(QString()); }
+
+    void pointAtUnit(EthernetLink &l)
+    {
+        l.DeviceIPAddress = QStringLiteral("127.0.0.1");
+        l.DeviceHttpPort = http.portText();
+        l.DeviceTelnetPort = telnet.portText();
+        l.DeviceSSHPort = ssh.port();
+        l.DeviceSSH_User = unit.network.sshLoginName;
+        l.DeviceSSH_PWD = unit.network.password;
+        EthernetLimits &m = l.limits();
+        m.httpPhaseMs = 2000;
+        m.telnetQueryMs = 2000;
+        m.telnetSetMs = 2000;
+        m.connectChecks = 3000;
+        m.greetingPolls = 2000;
+        m.telnetRetrySleepMs = 20;
+        m.sshTimeoutMs = 5000;
+    }
+
+    // The unit answers `command` (exactly, after the password prefix) with `reply`.
+    void answer(const QString &command, const QString &reply)
+    {
+        unit.addTextHandler([command, reply](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == command)
+                return reply;
+            return std::nullopt;
+        });
+    }
+
+    std::vector<QString> sent(SimTransport t) const { return unit.texts(t); }
+    std::vector<QByteArray> raw(SimTransport t) const
+    {
+        auto l = unit.lock();
+        std::vector<QByteArray> out;
+        for (const auto &r : unit.log)
+            if (r.transport == t)
+                out.push_back(r.bytes);
+        return out;
+    }
+
+    static int64_t msSince(std::chrono::steady_clock::time_point t0)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+
+// Compares wire bytes that carry a password without printing the password
+// when they differ.
+inline ::testing::AssertionResult sameWire(const QByteArray &actual, const QByteArray &expected,
+                                           const QByteArray &secret)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    QByteArray a = actual, e = expected;
+    if (!secret.isEmpty()) {
+        a.replace(secret, "***");
+        e.replace(secret, "***");
+    }
+    return ::testing::AssertionFailure() << "sent \"" << a.toStdString() << "\", expected \"" << e.toStdString()
+                                         << "\" (password masked)";
+}

@@ -1,0 +1,215 @@
+#include "EthFixture.h"
+
+namespace {
+class Http : public EthFixture
+{
+};
+
+TEST_F(Http, RequestTargetKeepsEveryCharacterOfPrefixAndCommand)
+{
+    link.DevicePWD = QStringLiteral("PWD=abc;");
+    QString reply;
+    EXPECT_EQ(link.Send_SCPI(QStringLiteral(":SN?"), reply), 0);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    ASSERT_EQ(raw(SimTransport::Http).size(), 1u);
+    EXPECT_TRUE(sameWire(raw(SimTransport::Http)[0], "GET /PWD=abc;:SN? HTTP/1.1", "abc"));
+    EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral(":SN?")});
+}
+
+TEST_F(Http, RepeatsOnceAfterAFailedRequest)
+{
+    unit.knobs.closeUnansweredOnce = true;
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
+    EXPECT_EQ(dialogs.beeps, 0);
+}
+
+TEST_F(Http, SilentUnitGivesMinusOneAfterTwoAttempts)
+{
+    unit.knobs.silent = true;
+    link.limits().httpPhaseMs = 150;
+    const auto t0 = std::chrono::steady_clock::now();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("-1"));
+    EXPECT_GE(msSince(t0), 2 * 150);
+    EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
+
+    // A setting that gets no answer ends the program after the message.
+    EXPECT_EQ(link.Set_SwitchesPort(int16_t(1)), 0);
+    EXPECT_EQ(exits.count(), 1);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program"));
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Critical);
+}
+
+TEST_F(Http, NoListenerGivesMinusOne)
+{
+    link.DeviceHttpPort = QString::number(SimTcpServer::unusedPort());
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("-1"));
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(Http, BodyIsTheReplyWhateverTheStatusCode)
+{
+    unit.knobs.httpStatus = 404;
+    answer(QStringLiteral(":SN?"), QStringLiteral("12\r\n\r\n"));
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("12\r\n")); // at most two line-end characters come off
+    EXPECT_EQ(sent(SimTransport::Http).size(), 1u);
+}
+
+TEST_F(Http, EmptyBodyBeepsOnceAndReadsAsEmptyOrZero)
+{
+    unit.knobs.emptyReply = true;
+    QString reply = QStringLiteral("old");
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QString());
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(exits.count(), 0);
+
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), 0);
+    EXPECT_EQ(dialogs.beeps, 2);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+struct StatusCase
+{
+    const char *reply;
+    int16_t status;
+};
+
+TEST_F(Http, SetStatusIsTheLeadingNumberRoundedHalfToEven)
+{
+    auto next = std::make_shared<QString>();
+    unit.addTextHandler([next](SimUnit &, int, const QString &cmd) -> std::optional<QString> {
+        if (cmd.startsWith(QLatin1String("SETP=")))
+            return *next;
+        return std::nullopt;
+    });
+    for (const StatusCase &c : {StatusCase{"1", 1}, StatusCase{"2.5", 2}, StatusCase{"3.5", 4}, StatusCase{" 7xyz", 7},
+                                StatusCase{"-1", -1}}) {
+        {
+            auto l = unit.lock();
+            *next = QString::fromLatin1(c.reply);
+        }
+        EXPECT_EQ(link.Set_SwitchesPort(int16_t(3)), c.status) << c.reply;
+    }
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Http, OutOfRangeStatusIsRepeatedOnceAndNeverEndsTheProgram)
+{
+    answer(QStringLiteral("SETP=1"), QStringLiteral("40000"));
+    EXPECT_EQ(link.Set_SwitchesPort(int16_t(1)), -1);
+    EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Http, IncorrectPasswordOnASettingEndsTheProgram)
+{
+    unit.network.passwordRequired = true;
+    link.DevicePWD = QStringLiteral("PWD=wrong;");
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("Incorrect Password"));
+    EXPECT_EQ(exits.count(), 0);
+
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), 0);
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(unit.portMask, 0);
+
+    link.DevicePWD = QStringLiteral("PWD=abc;");
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), 1);
+    EXPECT_EQ(unit.portMask, 1);
+}
+
+TEST_F(Http, SettingAnsweredZeroEndsTheProgram)
+{
+    unit.knobs.refuseSettings = true;
+    EXPECT_EQ(link.Set_SP4T_COM_To(3), 0);
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral("SETP=4")}); // "0" is an answer: no repeat
+}
+
+TEST_F(Http, UnknownProtocolNumbersGoByHttp)
+{
+    for (int16_t p : {int16_t(2), int16_t(3), int16_t(-1)}) {
+        link.PreferedProtocol = p;
+        QString reply;
+        link.Send_SCPI(QStringLiteral(":SN?"), reply);
+        EXPECT_EQ(reply, unit.master().serialNumber);
+        EXPECT_EQ(link.Set_SP4T_COM_To(2), 1);
+    }
+    EXPECT_EQ(sent(SimTransport::Http).size(), 6u);
+}
+
+// An address, port or text that could reshape or redirect the request sends nothing.
+TEST_F(Http, RefusesWhatWouldReshapeTheRequest)
+{
+    struct Case
+    {
+        const char *ip, *port, *pwd, *command;
+    };
+    const QByteArray ok = http.portText().toLatin1();
+    const QByteArray okWithPath = ok + "/x";
+    const Case cases[] = {
+        {"127.0.0.1", "80@127.0.0.1", "", ":SN?"},
+        {"127.0.0.1", okWithPath.constData(), "", ":SN?"},
+        {"127.0.0.1:1", ok.constData(), "", ":SN?"},
+        {"user@127.0.0.1", ok.constData(), "", ":SN?"},
+        {"127.0.0.1", ok.constData(), "PWD=a b;", ":SN?"},
+        {"127.0.0.1", ok.constData(), "", ":SN?#x"},
+        {"127.0.0.1", ok.constData(), "", ":SN?%00"},
+        {"127.0.0.1", ok.constData(), "", ":SN? HTTP/1.0\r\nX:"},
+        {"127.0.0.1", ok.constData(), "", ":SN\xe9?"},
+    };
+    for (const Case &c : cases) {
+        link.DeviceIPAddress = QString::fromLatin1(c.ip);
+        link.DeviceHttpPort = QString::fromLatin1(c.port);
+        link.DevicePWD = QString::fromLatin1(c.pwd);
+        QString reply;
+        link.Send_SCPI(QString::fromLatin1(c.command), reply);
+        EXPECT_EQ(reply, QStringLiteral("-1")) << c.ip << " " << c.port << " " << c.command;
+    }
+    EXPECT_EQ(http.connections(), 0);
+    EXPECT_EQ(dialogs.beeps, 0);
+
+    // A setting refused that way is a failed request.
+    link.DeviceIPAddress = QStringLiteral("127.0.0.1");
+    link.DeviceHttpPort = QStringLiteral("80@127.0.0.1");
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), 0);
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(http.connections(), 0);
+}
+
+TEST_F(Http, IgnoresAProxyInTheEnvironment)
+{
+    const int deadPort = SimTcpServer::unusedPort();
+    const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(deadPort);
+    qputenv("http_proxy", proxy);
+    qputenv("HTTP_PROXY", proxy);
+    qputenv("ALL_PROXY", proxy);
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    qunsetenv("http_proxy");
+    qunsetenv("HTTP_PROXY");
+    qunsetenv("ALL_PROXY");
+    EXPECT_EQ(reply, unit.master().serialNumber);
+}
+
+TEST_F(Http, SplitAnswerIsReadWhole)
+{
+    unit.knobs.splitReply = true;
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+}
+} // namespace

@@ -1,0 +1,172 @@
+#include "EthFixture.h"
+
+#include <QFile>
+
+namespace {
+const QString kFailedBox = QStringLiteral("SSH connection is failed !\nplease check the correct SSH port and password !\nError ");
+
+class Ssh : public EthFixture
+{
+protected:
+    void SetUp() override
+    {
+        EthFixture::SetUp();
+        link.PreferedProtocol = 5;
+    }
+    // Opens once and keeps the unit's key, as a user who checked the fingerprint would.
+    void trustUnit()
+    {
+        dialogs.answer(Dialogs::Answer::Yes);
+        ASSERT_EQ(link.OpenSSH(), 1);
+        dialogs.boxes.clear();
+    }
+};
+
+TEST_F(Ssh, UnknownKeyIsShownByFingerprintAndRefusedBeforeTheLogin)
+{
+    dialogs.answer(Dialogs::Answer::No);
+    EXPECT_EQ(link.OpenSSH(), -2);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(ssh.fingerprint())) << dialogs.boxes[0].text.toStdString();
+    EXPECT_TRUE(ssh.fingerprint().startsWith(QLatin1String("SHA256:")));
+    EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(ssh.loginAttempts(), 0);
+    EXPECT_FALSE(link.SshIsOpen);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("known_hosts"))));
+}
+
+TEST_F(Ssh, AcceptedKeyIsKeptAndNotAskedForAgain)
+{
+    trustUnit();
+    EXPECT_TRUE(link.SshIsOpen);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("known_hosts"))));
+    ETR_Switch other;
+    pointAtUnit(other);
+    EXPECT_EQ(other.OpenSSH(), 1);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Ssh, ChangedKeyIsRefusedWithoutLogin)
+{
+    trustUnit();
+    const int logins = ssh.loginAttempts();
+    ssh.regenerateHostKey();
+    EXPECT_EQ(link.OpenSSH(), -2);
+    EXPECT_EQ(ssh.loginAttempts(), logins);
+    ASSERT_EQ(dialogs.boxes.size(), 1u); // a warning, no question
+    EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(ssh.fingerprint()));
+    EXPECT_FALSE(link.SshIsOpen);
+}
+
+TEST_F(Ssh, LineIsTheCommandAndALineFeedWithoutPasswordPrefix)
+{
+    trustUnit();
+    link.DevicePWD = QStringLiteral("PWD=abc;");
+    QString reply;
+    EXPECT_EQ(link.Send_SCPI(QStringLiteral(":SN?"), reply), 0);
+    EXPECT_EQ(reply, unit.master().serialNumber); // not the first line, and without CR LF
+    ASSERT_EQ(raw(SimTransport::Ssh).size(), 1u);
+    EXPECT_TRUE(sameWire(raw(SimTransport::Ssh)[0], ":SN?\n", "abc"));
+    EXPECT_EQ(link.Set_SP4T_COM_To(4), 1);
+    EXPECT_EQ(unit.portMask, 8);
+}
+
+TEST_F(Ssh, OpeningOnFirstUseThroughTheQueryPath)
+{
+    dialogs.answer(Dialogs::Answer::Yes);
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    EXPECT_TRUE(link.SshIsOpen);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+TEST_F(Ssh, WrongPasswordIsMinusThreeAndEveryQueryShowsIt)
+{
+    trustUnit();
+    link.SshIsOpen = false;
+    link.DeviceSSH_PWD = QStringLiteral("wrong");
+    EXPECT_EQ(link.OpenSSH(), -3);
+    QString reply = QStringLiteral("old");
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QString());
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].text, kFailedBox + QStringLiteral("-3"));
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::None);
+    EXPECT_FALSE(dialogs.boxes[0].text.contains(QLatin1String("wrong")));
+
+    // A setting after a failed opening sends nothing on an old channel and never ends the program.
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), -1);
+    EXPECT_TRUE(sent(SimTransport::Ssh).empty());
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(dialogs.boxes.size(), 2u);
+}
+
+TEST_F(Ssh, RefusedChannelIsMinusFour)
+{
+    trustUnit();
+    unit.knobs.refuseChannel = true;
+    EXPECT_EQ(link.OpenSSH(), -4);
+    EXPECT_FALSE(link.SshIsOpen);
+}
+
+TEST_F(Ssh, NoListenerIsMinusTwo)
+{
+    link.DeviceSSHPort = SimTcpServer::unusedPort();
+    EXPECT_EQ(link.OpenSSH(), -2);
+    link.DeviceSSHPort = 0;
+    EXPECT_EQ(link.OpenSSH(), -2);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Ssh, SplitAndStrayRepliesStayWithTheirCommand)
+{
+    trustUnit();
+    answer(QStringLiteral(":SN?"), QStringLiteral("SN1\r\nSTRAY"));
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("SN1"));
+    unit.knobs.splitReply = true;
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+}
+
+TEST_F(Ssh, RefusedSendIsErrorAndMinusOne)
+{
+    trustUnit();
+    unit.knobs.dropAfterLines = 1;
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    // The unit has closed the channel: the object keeps it and reports the refusal.
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_TRUE(reply == QStringLiteral("ERROR") || reply.isEmpty()) << reply.toStdString();
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), -1);
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(Ssh, SilentUnitGivesWhatArrivedWithinTheTimeLimit)
+{
+    trustUnit();
+    unit.knobs.silent = true;
+    link.limits().sshTimeoutMs = 200;
+    const auto t0 = std::chrono::steady_clock::now();
+    QString reply = QStringLiteral("old");
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QString());
+    EXPECT_GE(msSince(t0), 200);
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), 1); // the set form does not look at the answer
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(Ssh, RefusesLineBreaksInTheCommand)
+{
+    trustUnit();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?\n:SYSTEM:RESET_CPU"), reply);
+    EXPECT_EQ(reply, QStringLiteral("-1"));
+    EXPECT_TRUE(sent(SimTransport::Ssh).empty());
+}
+} // namespace

@@ -1,0 +1,263 @@
+#include "EthFixture.h"
+
+#include "platform/EventPump.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <sys/resource.h>
+
+namespace {
+class Telnet : public EthFixture
+{
+protected:
+    void SetUp() override
+    {
+        EthFixture::SetUp();
+        link.PreferedProtocol = 1;
+    }
+    // Lets the window thread's events run for a while (the socket notices a closed connection).
+    static void pumpFor(int ms)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        while (msSince(t0) < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    }
+    static int64_t threadCpuMs()
+    {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return int64_t(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+    }
+};
+
+TEST_F(Telnet, SendsPrefixCommandAndCrLfAndSkipsTheGreeting)
+{
+    link.DevicePWD = QStringLiteral("PWD=abc;");
+    QString reply;
+    EXPECT_EQ(link.Send_SCPI(QStringLiteral(":SN?"), reply), 0);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_TRUE(link.TelNetIsOpen);
+    ASSERT_EQ(raw(SimTransport::Telnet).size(), 1u);
+    EXPECT_TRUE(sameWire(raw(SimTransport::Telnet)[0], "PWD=abc;:SN?\r\n", "abc"));
+
+    // The connection stays open between commands.
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    EXPECT_EQ(telnet.connections(), 1);
+    EXPECT_TRUE(sent(SimTransport::Http).empty());
+}
+
+TEST_F(Telnet, LineEndsComeOffTheReply)
+{
+    answer(QStringLiteral("A?"), QStringLiteral("1"));
+    answer(QStringLiteral("B?"), QString());
+    QString reply;
+    link.Send_SCPI(QStringLiteral("A?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("1"));
+    link.Send_SCPI(QStringLiteral("B?"), reply);
+    EXPECT_EQ(reply, QString());
+}
+
+TEST_F(Telnet, SplitReplyIsCollectedUpToItsLineFeed)
+{
+    unit.knobs.splitReply = true;
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+}
+
+TEST_F(Telnet, BytesLeftFromAnEarlierCommandAreDropped)
+{
+    answer(QStringLiteral(":SN?"), QStringLiteral("SN1\r\nSTRAY"));
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("SN1"));
+    pumpFor(30); // the stray line has surely arrived
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+}
+
+TEST_F(Telnet, SilentUnitQueryAndSettingFailAfterTwoWaitsAndTwoReconnections)
+{
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply); // opens
+    unit.knobs.silent = true;
+    link.limits().telnetQueryMs = 100;
+    link.limits().telnetSetMs = 100;
+    const auto t0 = std::chrono::steady_clock::now();
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("-1"));
+    EXPECT_GE(msSince(t0), 200);
+    EXPECT_EQ(telnet.connections(), 3);
+
+    // A setting that is never answered is a failure, not a success, and does not end the program.
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), -1);
+    EXPECT_EQ(telnet.connections(), 5);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Telnet, WaitingForASilentUnitDoesNotSpin)
+{
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    unit.knobs.silent = true;
+    link.limits().telnetQueryMs = 250;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int64_t cpu0 = threadCpuMs();
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    const int64_t wall = msSince(t0), cpu = threadCpuMs() - cpu0;
+    EXPECT_GE(wall, 500);
+    // A busy loop would keep this thread at 100 %; blocking between pumps keeps it near 0.
+    EXPECT_LT(cpu * 4, wall) << cpu << " ms of CPU in " << wall << " ms";
+}
+
+TEST_F(Telnet, FallsBackToHttpAfterTwoFailedOpensAndStaysThere)
+{
+    link.DeviceTelnetPort = QString::number(SimTcpServer::unusedPort());
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_FALSE(link.TelNetIsOpen);
+
+    EXPECT_EQ(link.Set_SP4T_COM_To(3), 1);
+    unit.knobs.refuseSettings = true;
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), 0);
+    EXPECT_EQ(exits.count(), 1); // a later HTTP setting answered "0" ends the program
+    EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{QStringLiteral(":SN?"), QStringLiteral("SETP=4"),
+                                                             QStringLiteral("SETP=1")}));
+    EXPECT_TRUE(sent(SimTransport::Telnet).empty());
+}
+
+TEST_F(Telnet, SettingFallsBackAfterOneFailedOpen)
+{
+    link.DeviceTelnetPort = QString::number(SimTcpServer::unusedPort());
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), 1);
+    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral("SETP=2")});
+}
+
+TEST_F(Telnet, DroppedConnectionThenASetting)
+{
+    unit.knobs.dropAfterLines = 1;
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    pumpFor(50); // the socket sees the unit close the connection
+    unit.knobs.dropAfterLines = -1;
+
+    // A send on the closed connection is a failure value and marks Telnet closed...
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), -1);
+    EXPECT_FALSE(link.TelNetIsOpen);
+    // ...so the next exchange opens it again.
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), 1);
+    EXPECT_EQ(unit.portMask, 2);
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(Telnet, UnitClosingWithoutAnAnswerCostsOneReconnection)
+{
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    unit.knobs.closeUnansweredOnce = true;
+    EXPECT_EQ(link.Set_SP4T_COM_To(4), 1);
+    EXPECT_EQ(unit.portMask, 8);
+    EXPECT_EQ(telnet.connections(), 2);
+}
+
+TEST_F(Telnet, FailedReconnectionClearsTheOpenFlag)
+{
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    telnet.stop(); // the unit's Telnet service goes away
+    link.limits().telnetQueryMs = 100;
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("-1"));
+    EXPECT_FALSE(link.TelNetIsOpen);
+
+    // The next setting goes through open-or-fall-back instead of a dead socket.
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), 1);
+    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral("SETP=1")});
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(Telnet, PortThatIsNotANumberFailsBeforeConnecting)
+{
+    for (const char *port : {"twenty-three", "23x", "", "70000"}) {
+        link.DeviceTelnetPort = QString::fromLatin1(port);
+        EXPECT_EQ(link.OpenTelNet(), 0) << port;
+    }
+    EXPECT_EQ(telnet.connections(), 0);
+}
+
+TEST_F(Telnet, RefusesLineBreaksAndOtherUnsafeText)
+{
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    link.Send_SCPI(QStringLiteral(":SN?\r\n:SYSTEM:RESET_CPU"), reply);
+    EXPECT_EQ(reply, QStringLiteral("-1"));
+    EXPECT_EQ(link.Set_Switch(QStringLiteral("A\r\nSETP"), int16_t(1)), -1);
+    EXPECT_EQ(sent(SimTransport::Telnet).size(), 1u);
+    EXPECT_EQ(unit.resets, 0);
+    EXPECT_TRUE(link.TelNetIsOpen);
+}
+
+TEST_F(Telnet, CloseTelNetClosesAndClearsTheFlag)
+{
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(link.CloseTelNet(), 1);
+    EXPECT_FALSE(link.TelNetIsOpen);
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_EQ(telnet.connections(), 2);
+}
+
+// A timer or click that reaches the object while it waits gets a failure value.
+TEST_F(Telnet, ExchangeStartedDuringAWaitIsRefused)
+{
+    unit.knobs.delayMs = 100;
+    QString inner = QStringLiteral("untouched");
+    bool wasBusy = false;
+    int16_t innerSet = 0;
+    EventPump::setHook([&] {
+        EventPump::setHook(nullptr);
+        wasBusy = link.isBusy();
+        link.Send_SCPI(QStringLiteral(":MN?"), inner);
+        innerSet = link.Set_SP4T_COM_To(1);
+    });
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EventPump::setHook(nullptr);
+    EXPECT_TRUE(wasBusy);
+    EXPECT_EQ(inner, QStringLiteral("-1"));
+    EXPECT_EQ(innerSet, -1);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_EQ(sent(SimTransport::Telnet), std::vector<QString>{QStringLiteral(":SN?")});
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(Telnet, EachClassHasItsOwnConnectionAndWait)
+{
+    EXPECT_EQ(ETR_Switch().limits().telnetQueryMs, 3000);
+    EXPECT_EQ(ETR_Switch2().limits().telnetQueryMs, 5000);
+    EXPECT_EQ(ETR_Switch2().limits().telnetSetMs, 3000);
+
+    ETR_Switch2 poll;
+    pointAtUnit(poll);
+    poll.PreferedProtocol = 1;
+    QString a, b;
+    link.Send_SCPI(QStringLiteral(":SN?"), a);
+    poll.Send_SCPI(QStringLiteral(":MN?"), b);
+    EXPECT_EQ(a, unit.master().serialNumber);
+    EXPECT_EQ(b, unit.master().modelName);
+    EXPECT_EQ(telnet.connections(), 2);
+}
+} // namespace

@@ -1,0 +1,166 @@
+#include "sim/SimSshServer.h"
+
+#include "sim/SimLineSession.h"
+
+#include <libssh/callbacks.h>
+#include <libssh/libssh.h>
+#include <libssh/server.h>
+
+#include <unistd.h>
+
+namespace {
+// A bind that holds a freshly generated host key, and the key's fingerprint.
+ssh_bind newBind(QString &fingerprint)
+{
+    ssh_key key = nullptr;
+    if (ssh_pki_generate(SSH_KEYTYPE_ED25519, 0, &key) != SSH_OK)
+        return nullptr;
+    unsigned char *hash = nullptr;
+    size_t length = 0;
+    fingerprint.clear();
+    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) == 0) {
+        char *fp = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
+        fingerprint = QString::fromLatin1(fp);
+        ssh_string_free_char(fp);
+        ssh_clean_pubkey_hash(&hash);
+    }
+    ssh_bind bind = ssh_bind_new();
+    const bool noConfig = false;
+    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_PROCESS_CONFIG, &noConfig);
+    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_IMPORT_KEY, key); // the bind owns the key
+    return bind;
+}
+} // namespace
+
+// The state of one connection, shared with libssh's callbacks.
+struct SimSshServer::Session
+{
+    SimSshServer *server = nullptr;
+    ssh_channel channel = nullptr;
+    bool channelClosed = false;
+    QByteArray incoming;
+    ssh_channel_callbacks_struct channelCallbacks{};
+    ssh_server_callbacks_struct serverCallbacks{};
+
+    static int password(ssh_session, const char *user, const char *password, void *userdata)
+    {
+        auto *s = static_cast<Session *>(userdata);
+        ++s->server->loginAttempts_;
+        auto l = s->server->unit_.lock();
+        const SimNetwork &n = s->server->unit_.network;
+        return QString::fromLatin1(user) == n.sshLoginName && QString::fromLatin1(password) == n.password
+                   ? SSH_AUTH_SUCCESS
+                   : SSH_AUTH_DENIED;
+    }
+
+    static ssh_channel openChannel(ssh_session session, void *userdata)
+    {
+        auto *s = static_cast<Session *>(userdata);
+        {
+            auto l = s->server->unit_.lock();
+            if (s->server->unit_.knobs.refuseChannel || s->channel)
+                return nullptr;
+        }
+        s->channel = ssh_channel_new(session);
+        ssh_callbacks_init(&s->channelCallbacks);
+        s->channelCallbacks.userdata = s;
+        s->channelCallbacks.channel_data_function = &Session::data;
+        s->channelCallbacks.channel_eof_function = &Session::closed;
+        s->channelCallbacks.channel_close_function = &Session::closed;
+        ssh_set_channel_callbacks(s->channel, &s->channelCallbacks);
+        return s->channel;
+    }
+
+    static int data(ssh_session, ssh_channel, void *bytes, uint32_t len, int, void *userdata)
+    {
+        static_cast<Session *>(userdata)->incoming.append(static_cast<const char *>(bytes), qsizetype(len));
+        return int(len);
+    }
+
+    static void closed(ssh_session, ssh_channel, void *userdata) { static_cast<Session *>(userdata)->channelClosed = true; }
+};
+
+SimSshServer::SimSshServer(SimUnit &unit) : SimTcpServer(unit), bind_(newBind(fingerprint_)) {}
+
+SimSshServer::~SimSshServer()
+{
+    stop();
+    ssh_bind_free(bind_);
+}
+
+void SimSshServer::regenerateHostKey()
+{
+    std::lock_guard l(keyMutex_);
+    ssh_bind_free(bind_);
+    bind_ = newBind(fingerprint_);
+}
+
+QString SimSshServer::fingerprint() const
+{
+    std::lock_guard l(keyMutex_);
+    return fingerprint_;
+}
+
+void SimSshServer::serve(int fd)
+{
+    ssh_session session = ssh_new();
+    Session s;
+    s.server = this;
+    ssh_event event = nullptr;
+    int accepted;
+    {
+        // The session gets its own descriptor of the socket: libssh closes it,
+        // the server shuts the socket down through the other one to stop.
+        std::lock_guard l(keyMutex_);
+        accepted = ssh_bind_accept_fd(bind_, session, ::dup(fd));
+    }
+    if (accepted != SSH_OK)
+        goto done;
+    ssh_callbacks_init(&s.serverCallbacks);
+    s.serverCallbacks.userdata = &s;
+    s.serverCallbacks.auth_password_function = &Session::password;
+    s.serverCallbacks.channel_open_request_session_function = &Session::openChannel;
+    ssh_set_server_callbacks(session, &s.serverCallbacks);
+    if (ssh_handle_key_exchange(session) != SSH_OK)
+        goto done;
+    ssh_set_auth_methods(session, SSH_AUTH_METHOD_PASSWORD);
+    event = ssh_event_new();
+    ssh_event_add_session(event, session);
+    {
+        SimLineSession lines(
+            unit_, SimTransport::Ssh, false,
+            [&](const QByteArray &b) {
+                return ssh_channel_write(s.channel, b.constData(), uint32_t(b.size())) == int(b.size());
+            },
+            [&](int ms) { pause(ms); });
+        bool greeted = false;
+        while (!stopping()) {
+            if (ssh_event_dopoll(event, 100) == SSH_ERROR)
+                break;
+            if (ssh_get_status(session) & (SSH_CLOSED | SSH_CLOSED_ERROR))
+                break;
+            if (s.channel && !greeted) {
+                greeted = true;
+                if (ssh_channel_write(s.channel, kGreeting, uint32_t(qstrlen(kGreeting))) < 0 ||
+                    !lines.keepsConnection())
+                    break;
+            }
+            if (!s.incoming.isEmpty()) {
+                const QByteArray bytes = std::exchange(s.incoming, QByteArray());
+                if (!lines.feed(bytes))
+                    break;
+            }
+            if (s.channelClosed)
+                break;
+        }
+    }
+done:
+    if (s.channel)
+        ssh_channel_free(s.channel);
+    if (event) {
+        ssh_event_remove_session(event, session);
+        ssh_event_free(event);
+    }
+    ssh_disconnect(session);
+    ssh_free(session);
+}

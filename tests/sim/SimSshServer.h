@@ -1,0 +1,40 @@
+#pragma once
+
+#include "sim/SimTcpServer.h"
+
+#include <QString>
+#include <atomic>
+#include <mutex>
+
+struct ssh_bind_struct;
+
+// The unit's SSH front on libssh's server API: password login with the
+// unit's SSH login name and password, one session channel, a first line on
+// the channel, then one CR LF line per command (no password prefix). Its host
+// key is generated when the server is made and lives in memory only.
+class SimSshServer : public SimTcpServer
+{
+public:
+    explicit SimSshServer(SimUnit &unit);
+    ~SimSshServer() override;
+    static constexpr const char *kGreeting = "Welcome to the switch unit (SSH)\r\n";
+
+    // A new host key for every later connection (a unit whose key changed).
+    void regenerateHostKey();
+    // "SHA256:" and the base64 hash of the current host key.
+    QString fingerprint() const;
+    // Password logins tried so far (right or wrong).
+    int loginAttempts() const { return loginAttempts_; }
+
+protected:
+    void serve(int fd) override;
+
+private:
+    struct Session;
+
+    // The bind holds the host key; sessions take their copy when accepted.
+    mutable std::mutex keyMutex_;
+    QString fingerprint_; // before bind_: made together with it
+    ssh_bind_struct *bind_ = nullptr;
+    std::atomic<int> loginAttempts_{0};
+};

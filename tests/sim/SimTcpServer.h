@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <thread>
+
+class SimUnit;
+
+// A TCP listener on 127.0.0.1 on a free port, for the simulated unit's fronts.
+// It accepts on its own thread and serves every connection on a thread of its
+// own; stop() wakes every wait, joins every thread and closes every socket.
+// A front derives from it, implements serve() and calls stop() in its destructor.
+class SimTcpServer
+{
+public:
+    explicit SimTcpServer(SimUnit &unit);
+    virtual ~SimTcpServer();
+    SimTcpServer(const SimTcpServer &) = delete;
+    SimTcpServer &operator=(const SimTcpServer &) = delete;
+
+    // Listens and starts accepting; false when no socket could be bound.
+    bool start();
+    void stop();
+    int port() const { return port_; }
+    QString portText() const { return QString::number(port_); }
+    // Connections accepted so far.
+    int connections() const { return connections_; }
+    // A port of 127.0.0.1 on which nothing listens (bound and released at once).
+    static int unusedPort();
+
+protected:
+    // Serves one accepted connection; the socket is shut down when it returns.
+    virtual void serve(int fd) = 0;
+
+    // Reads what has arrived, waiting as long as needed: bytes read, or 0 when
+    // the peer closed, the connection failed or the server stops.
+    int readSome(int fd, char *buf, int size);
+    bool writeAll(int fd, const QByteArray &bytes);
+    // Sleeps up to `ms`; returns early when the server stops.
+    void pause(int ms);
+    bool stopping() const { return stopping_; }
+
+    SimUnit &unit_;
+
+private:
+    struct Connection
+    {
+        int fd = -1;
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+    void acceptLoop();
+    void reap(bool all);
+
+    int listenFd_ = -1;
+    int wake_[2] = {-1, -1}; // readable once the server stops
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::thread acceptThread_;
+    std::mutex mutex_;
+    std::list<Connection> open_;
+};
