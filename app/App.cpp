@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/ETR_Switch2.h"
 #include "devicelink/USB_Control.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramExit.h"
@@ -23,21 +25,20 @@ App::App()
 
 App::~App() = default;
 
-USB_Control &App::USB_Main()
+namespace {
+template <class T>
+T &onFirstUse(std::unique_ptr<T> &p)
 {
-    auto &p = instance().usbMain_;
     if (!p)
-        p = std::make_unique<USB_Control>();
+        p = std::make_unique<T>();
     return *p;
 }
+} // namespace
 
-USB_Control &App::USB_FW()
-{
-    auto &p = instance().usbFw_;
-    if (!p)
-        p = std::make_unique<USB_Control>();
-    return *p;
-}
+USB_Control &App::USB_Main() { return onFirstUse(instance().usbMain_); }
+USB_Control &App::USB_FW() { return onFirstUse(instance().usbFw_); }
+ETR_Switch &App::ETR_Main() { return onFirstUse(instance().etrMain_); }
+ETR_Switch2 &App::ETR_Poll() { return onFirstUse(instance().etrPoll_); }
 
 void App::start()
 {
@@ -63,6 +64,12 @@ void App::closeTransports()
         usbMain_->Disconnect();
     if (usbFw_)
         usbFw_->Disconnect();
+    for (EthernetLink *e : {static_cast<EthernetLink *>(etrMain_.get()), static_cast<EthernetLink *>(etrPoll_.get())}) {
+        if (e && e->TelNetIsOpen)
+            e->CloseTelNet();
+        if (e && e->SshIsOpen)
+            e->CloseSSH();
+    }
 }
 
 QWidget *App::showWindow(WindowKind kind)
@@ -103,5 +110,7 @@ void App::reset()
     state_ = AppState{};
     usbMain_.reset();
     usbFw_.reset();
+    etrMain_.reset();
+    etrPoll_.reset();
     tellMissingWindows_ = false;
 }

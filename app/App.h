@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class ETR_Switch;
+class ETR_Switch2;
 class StartForm;
 class USB_Control;
 
@@ -36,6 +38,8 @@ public:
     // serves every window until the program ends.
     static USB_Control &USB_Main();
     static USB_Control &USB_FW();
+    static ETR_Switch &ETR_Main();
+    static ETR_Switch2 &ETR_Poll();
 
     // One request to open a window, with the program state at that moment.
     struct WindowRequest
@@ -67,6 +71,8 @@ private:
     AppState state_;
     std::unique_ptr<USB_Control> usbMain_;
     std::unique_ptr<USB_Control> usbFw_;
+    std::unique_ptr<ETR_Switch> etrMain_;
+    std::unique_ptr<ETR_Switch2> etrPoll_;
     std::map<WindowKind, WindowFactory> factories_;
     std::vector<WindowRequest> requests_;
     std::vector<QPointer<QWidget>> windows_;

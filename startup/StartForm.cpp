@@ -1,6 +1,8 @@
 #include "startup/StartForm.h"
 
 #include "app/App.h"
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/LinkError.h"
 #include "devicelink/USB_Control.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
@@ -8,6 +10,7 @@
 #include "platform/gui/WindowPlacement.h"
 #include "startup/EthernetFindDevicesForm.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 
 // Holds the window's buttons disabled while a start waits for a unit, so a
@@ -38,6 +42,18 @@ private:
 };
 
 namespace {
+// The hourglass while a start waits for the unit.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+void say(const QString &text) { Dialogs::get().message(text); }
+
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
 {
     return placed(new QLineEdit(text, parent), name, x, y, w, h);
@@ -165,6 +181,7 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent)
     DemoList = placed(new QComboBox(Frame3), "DemoList", 240, 780, 2730, 315);
     Command4 = placed(new QPushButton(QStringLiteral("Demo"), Frame3), "Command4", 240, 3840, 2730, 495);
 
+    connect(Command2, &QPushButton::clicked, this, &StartForm::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &StartForm::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &StartForm::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &StartForm::Command5_Click);
@@ -230,6 +247,113 @@ void StartForm::Command3_Click()
     usb.Disconnect();
     s.DeviceSN = sn;
     open(chooseWindow(model));
+    hide();
+}
+
+void StartForm::Command2_Click()
+{
+    AppState &s = App::state();
+    s.DemoMode = 0;
+    s.TransportMode = 3;
+    try {
+        ethernetStart();
+    } catch (const LinkError &e) {
+        say(e.text());
+    } catch (const std::exception &e) {
+        say(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void StartForm::ethernetStart()
+{
+    AppState &s = App::state();
+    if (Text5->text().size() < 2) {
+        say(QStringLiteral("Illegal IP Address"));
+        return;
+    }
+    ETR_Switch &etr = App::ETR_Main();
+    // The chosen protocol's port; HTTP's port too whenever HTTP can carry the
+    // exchanges (the Telnet fall-back and the heartbeat go by HTTP).
+    std::optional<int> http, telnet, ssh;
+    auto check = [](QLineEdit *box, const QString &dflt, std::optional<int> &port) {
+        if (box->text().isEmpty())
+            box->setText(dflt);
+        port = checkedPort(box->text(), dflt);
+        return port.has_value();
+    };
+    int16_t protocol = 0;
+    if (Option1[1]->isChecked()) {
+        etr.TelNetIsOpen = false;
+        protocol = 1;
+        s.EthProtocol = protocol;
+        if (!check(Text1, QStringLiteral("23"), telnet)) {
+            say(QStringLiteral("Illegal Telnet Port"));
+            return;
+        }
+    } else if (Option1[2]->isChecked()) {
+        etr.SshIsOpen = false;
+        protocol = 5;
+        s.EthProtocol = protocol;
+        if (!check(Text3, QStringLiteral("22"), ssh)) {
+            say(QStringLiteral("Illegal SSH Port"));
+            return;
+        }
+    } else {
+        s.EthProtocol = protocol;
+    }
+    if (protocol != 5 && !check(Text2, QStringLiteral("80"), http)) {
+        say(QStringLiteral("Illegal Http Port"));
+        return;
+    }
+
+    // The ports checked are kept as the decimal number they stand for.
+    s.EthIP = Text5->text().section(u':', 0, 0);
+    s.EthHttpPort = http ? QString::number(*http) : Text2->text();
+    s.EthTelnetPort = telnet ? QString::number(*telnet) : Text1->text();
+    s.EthSshPort = ssh ? QString::number(*ssh) : Text3->text();
+
+    const QString password = Text6->text();
+    etr.DeviceIPAddress = s.EthIP;
+    etr.DeviceHttpPort = s.EthHttpPort;
+    etr.PreferedProtocol = s.EthProtocol;
+    etr.DeviceTelnetPort = s.EthTelnetPort;
+    etr.DeviceSSHPort = Numbers::toInt32(leadingNumber(s.EthSshPort)).value_or(0);
+    etr.DeviceSSH_PWD = QString(password).remove(QRegularExpression(QStringLiteral("^ +| +$")));
+    etr.DeviceSSH_User = Text4->text();
+    etr.DevicePWD = password.isEmpty() ? QString() : QStringLiteral("PWD=") + password + u';';
+
+    if (protocol == 5 && password.isEmpty()) {
+        say(QStringLiteral("SSH protocol, required password!, please enter a valid password."));
+        return;
+    }
+
+    // Telnet waits let events run: no second start meanwhile.
+    ButtonsHeld held(this);
+    {
+        WaitCursor hourglass;
+        if (etr.Read_SN(SN).toInt() == 0)
+            etr.Read_SN(SN);
+    }
+    if (SN.contains(QLatin1String("Incorrect Password"))) {
+        say(QStringLiteral("Incorrect Password!"));
+        return;
+    }
+    if (SN == QLatin1String("-1") || SN.isEmpty()) {
+        say(QStringLiteral("Device is not found!"));
+        return;
+    }
+    etr.Read_ModelName(MN);
+    etr.Read_ModelName(MN);
+    // The link's own failure texts are no model name.
+    if (MN.isEmpty() || MN == QLatin1String("-1") || MN == QLatin1String("ERROR")) {
+        say(QStringLiteral("Device is not found!"));
+        return;
+    }
+    s.DeviceSN = SN;
+    s.MasterSN = SN;
+    s.EthConnected = -1;
+    s.SwitchDemo = 0;
+    open(chooseWindow(MN));
     hide();
 }
 

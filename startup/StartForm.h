@@ -57,6 +57,8 @@ protected:
 private:
     class ButtonsHeld;
     void load();
+    void Command2_Click(); // "Ethernet"
+    void ethernetStart();
     void Command4_Click(); // "Demo"
     void Command5_Click(); // network search
     void open(WindowKind kind);

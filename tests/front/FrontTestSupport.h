@@ -16,8 +16,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/file.h>
 #include <unistd.h>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // Runs the event loop until `done` holds or `ms` have passed.
 template <class Pred>

@@ -19,7 +19,7 @@ int listenOnLoopback(int &port)
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
+    a.sin_port = htons(uint16_t(port));
     socklen_t len = sizeof a;
     if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
@@ -50,6 +50,7 @@ bool SimTcpServer::start()
         return true;
     if (::pipe2(wake_, O_CLOEXEC) != 0)
         return false;
+    port_ = wantedPort_;
     listenFd_ = listenOnLoopback(port_);
     if (listenFd_ < 0)
         return false;

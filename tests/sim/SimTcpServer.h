@@ -24,6 +24,8 @@ public:
 
     // Listens and starts accepting; false when no socket could be bound.
     bool start();
+    // The port start() binds; 0 (the default) takes a free one.
+    void setPort(int port) { wantedPort_ = port; }
     void stop();
     int port() const { return port_; }
     QString portText() const { return QString::number(port_); }
@@ -59,6 +61,7 @@ private:
     int listenFd_ = -1;
     int wake_[2] = {-1, -1}; // readable once the server stops
     int port_ = 0;
+    int wantedPort_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> connections_{0};
     std::thread acceptThread_;

@@ -1,0 +1,319 @@
+#include "FrontTestSupport.h"
+
+#include "devicelink/ETR_Switch.h"
+#include "platform/EventPump.h"
+#include "platform/SshClient.h"
+#include "sim/SimHttpServer.h"
+#include "sim/SimSshServer.h"
+#include "sim/SimTelnetServer.h"
+#include "sim/SimUnit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+enum class Proto { Http, Telnet, Ssh };
+
+// The start window against the simulated unit's HTTP, Telnet and SSH fronts.
+class EthernetStartTest : public FrontTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(telnet.start());
+        ASSERT_TRUE(ssh.start());
+        ASSERT_TRUE(dir.isValid());
+        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+        EthernetLimits &m = App::ETR_Main().limits();
+        m.httpPhaseMs = 2000;
+        m.telnetQueryMs = 2000;
+        m.telnetSetMs = 2000;
+        m.connectChecks = 3000;
+        m.greetingPolls = 2000;
+        m.telnetRetrySleepMs = 20;
+        m.sshTimeoutMs = 5000;
+        unit.addTextHandler([s = scripted](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            auto it = s->find(c);
+            if (it == s->end() || it->second.isEmpty())
+                return std::nullopt;
+            return it->second.size() > 1 ? it->second.takeFirst() : it->second.first();
+        });
+        unit.master().modelName = QStringLiteral("USB-1SP8T-71H");
+        unit.master().serialNumber = QStringLiteral("11605280042");
+        f = showStartForm();
+    }
+    void TearDown() override
+    {
+        EventPump::setHook(nullptr);
+        SshClient::setKnownHostsPath(QString());
+    }
+
+    QLineEdit *box(const char *name) { return child<QLineEdit>(f, name); }
+    // Fills the Ethernet column for the unit's fronts.
+    void fill(Proto p, const QString &password = QString())
+    {
+        box("Text5")->setText(QStringLiteral("127.0.0.1"));
+        box("Text2")->setText(http.portText());
+        box("Text1")->setText(telnet.portText());
+        box("Text3")->setText(ssh.portText());
+        box("Text4")->setText(unit.network.sshLoginName);
+        box("Text6")->setText(password);
+        const char *option = p == Proto::Http ? "Option1_0" : p == Proto::Telnet ? "Option1_1" : "Option1_2";
+        child<QRadioButton>(f, option)->setChecked(true);
+    }
+    // The unit answers `command` with the replies given, in turn (the last one for good).
+    void answers(const QString &command, QStringList replies)
+    {
+        auto l = unit.lock();
+        (*scripted)[command] = std::move(replies);
+    }
+    std::vector<QString> sent(SimTransport t) const { return unit.texts(t); }
+    bool quiet() const
+    {
+        auto l = unit.lock();
+        return unit.log.empty() && http.connections() == 0 && telnet.connections() == 0 && ssh.connections() == 0;
+    }
+    const App::WindowRequest *opened() const { return requests().size() > 1 ? &requests().back() : nullptr; }
+
+    std::shared_ptr<std::map<QString, QStringList>> scripted = std::make_shared<std::map<QString, QStringList>>();
+    SimUnit unit;
+    SimHttpServer http{unit};
+    SimTelnetServer telnet{unit};
+    SimSshServer ssh{unit};
+    QTemporaryDir dir;
+    StartForm *f = nullptr;
+    const std::vector<QString> identity{":SN?", ":MN?", ":MN?"};
+};
+
+TEST_F(EthernetStartTest, OverHttpReadsSerialThenModelTwiceAndOpensTheWindow)
+{
+    fill(Proto::Http, QStringLiteral("abc"));
+    click(f, "Command2");
+    EXPECT_EQ(sent(SimTransport::Http), identity);
+    {
+        auto l = unit.lock();
+        ASSERT_EQ(unit.log.size(), 3u);
+        EXPECT_TRUE(unit.log[0].bytes == "GET /PWD=abc;:SN? HTTP/1.1"); // the password stays out of the output
+    }
+    EXPECT_TRUE(sent(SimTransport::Telnet).empty());
+    ASSERT_NE(opened(), nullptr);
+    EXPECT_EQ(opened()->kind, WindowKind::Form2);
+    const AppState &s = opened()->state;
+    EXPECT_EQ(s.TransportMode, 3);
+    EXPECT_EQ(s.DemoMode, 0);
+    EXPECT_EQ(s.EthProtocol, 0);
+    EXPECT_EQ(s.EthConnected, -1);
+    EXPECT_EQ(s.SwitchDemo, 0);
+    EXPECT_EQ(s.DeviceSN, QStringLiteral("11605280042"));
+    EXPECT_EQ(s.MasterSN, QStringLiteral("11605280042"));
+    EXPECT_EQ(s.EthIP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(f->SN, QStringLiteral("11605280042"));
+    EXPECT_EQ(f->MN, QStringLiteral("USB-1SP8T-71H"));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    // The properties stay in the shared object for every later exchange.
+    EXPECT_EQ(App::ETR_Main().DevicePWD, QStringLiteral("PWD=abc;"));
+    EXPECT_EQ(App::ETR_Main().DeviceHttpPort, http.portText());
+}
+
+TEST_F(EthernetStartTest, OverTelnetWithTheButtonsHeldWhileItWaits)
+{
+    unit.master().modelName = QStringLiteral("K2V-1SP4T-71H");
+    fill(Proto::Telnet);
+    // Every time the exchange lets events run, the buttons are off and a
+    // second click starts nothing.
+    int pumps = 0;
+    bool allHeld = true;
+    EventPump::setHook([&] {
+        ++pumps;
+        for (const char *b : {"Command2", "Command3", "Command4", "Command5"})
+            allHeld = allHeld && !child<QPushButton>(f, b)->isEnabled();
+        child<QPushButton>(f, "Command2")->click();
+        child<QPushButton>(f, "Command4")->click();
+        QCoreApplication::processEvents();
+    });
+    click(f, "Command2");
+    EventPump::setHook(nullptr);
+    EXPECT_GT(pumps, 0);
+    EXPECT_TRUE(allHeld);
+    EXPECT_EQ(sent(SimTransport::Telnet), identity);
+    EXPECT_TRUE(sent(SimTransport::Http).empty());
+    ASSERT_EQ(requests().size(), 2u); // one control window only
+    EXPECT_EQ(requests()[1].kind, WindowKind::TestForm_1to4);
+    EXPECT_EQ(requests()[1].state.EthProtocol, 1);
+    for (const char *b : {"Command2", "Command3", "Command4", "Command5"})
+        EXPECT_TRUE(child<QPushButton>(f, b)->isEnabled()) << b;
+}
+
+TEST_F(EthernetStartTest, OverSshAfterTheUnitsKeyIsAccepted)
+{
+    unit.master().modelName = QStringLiteral("K2V-1SP2T-71VH");
+    fill(Proto::Ssh, QStringLiteral("  ") + unit.network.password + QStringLiteral(" "));
+    dialogs.answer(Dialogs::Answer::Yes); // the unknown host key
+    click(f, "Command2");
+    EXPECT_EQ(sent(SimTransport::Ssh), identity);
+    ASSERT_NE(opened(), nullptr);
+    EXPECT_EQ(opened()->kind, WindowKind::TestForm_1to2);
+    EXPECT_EQ(opened()->state.EthProtocol, 5);
+    EXPECT_EQ(App::ETR_Main().DeviceSSH_PWD, unit.network.password);
+    EXPECT_EQ(App::ETR_Main().DeviceSSHPort, ssh.port());
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+TEST_F(EthernetStartTest, ASerialReplyOfMinusOneIsAskedForOnceMore)
+{
+    answers(QStringLiteral(":SN?"), {"-1", "11605280042"});
+    fill(Proto::Http);
+    click(f, "Command2");
+    EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":SN?", ":MN?", ":MN?"}));
+    ASSERT_NE(opened(), nullptr);
+
+    App::instance().reset();
+    unit.clearLog();
+    f = showStartForm();
+    answers(QStringLiteral(":SN?"), {"-1"});
+    fill(Proto::Http);
+    click(f, "Command2");
+    EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":SN?"}));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Device is not found!"});
+    EXPECT_EQ(opened(), nullptr);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(EthernetStartTest, AWrongPasswordIsRefused)
+{
+    unit.network.passwordRequired = true;
+    fill(Proto::Telnet, QStringLiteral("wrong"));
+    click(f, "Command2");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Incorrect Password!"});
+    EXPECT_EQ(sent(SimTransport::Telnet), std::vector<QString>{":SN?"});
+    EXPECT_EQ(opened(), nullptr);
+    EXPECT_EQ(state().EthConnected, 0);
+    EXPECT_EQ(state().TransportMode, 3);
+}
+
+TEST_F(EthernetStartTest, NoUnitOrTheLinksFailureTextsAreDeviceNotFound)
+{
+    // Nothing listens on the HTTP port.
+    fill(Proto::Http);
+    box("Text2")->setText(QString::number(SimTcpServer::unusedPort()));
+    click(f, "Command2");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Device is not found!"});
+    EXPECT_EQ(opened(), nullptr);
+
+    for (const char *model : {"-1", "ERROR", ""}) {
+        SCOPED_TRACE(model);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        f = showStartForm();
+        answers(QStringLiteral(":MN?"), {QString::fromLatin1(model)});
+        fill(Proto::Http);
+        click(f, "Command2");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Device is not found!"});
+        EXPECT_EQ(opened(), nullptr);
+        EXPECT_EQ(state().EthConnected, 0);
+        EXPECT_EQ(state().DeviceSN, QString());
+    }
+}
+
+TEST_F(EthernetStartTest, TheAddressAndPortChecksSendNothing)
+{
+    struct Case
+    {
+        Proto proto;
+        const char *address, *http, *telnet, *ssh, *password, *message;
+    } cases[] = {
+        {Proto::Telnet, "1", "80", "23", "22", "", "Illegal IP Address"},
+        {Proto::Telnet, "", "80", "23", "22", "", "Illegal IP Address"},
+        {Proto::Telnet, "127.0.0.1", "80", "0", "22", "", "Illegal Telnet Port"},
+        {Proto::Telnet, "127.0.0.1", "80", "65536", "22", "", "Illegal Telnet Port"},
+        {Proto::Telnet, "127.0.0.1", "80", "abc", "22", "", "Illegal Telnet Port"},
+        // The Telnet fall-back and the heartbeat go by HTTP: its port is checked too.
+        {Proto::Telnet, "127.0.0.1", "x80", "23", "22", "", "Illegal Http Port"},
+        {Proto::Ssh, "127.0.0.1", "80", "23", "0", "pw", "Illegal SSH Port"},
+        {Proto::Ssh, "127.0.0.1", "80", "23", "70000", "pw", "Illegal SSH Port"},
+        {Proto::Http, "127.0.0.1", "65536", "23", "22", "", "Illegal Http Port"},
+        {Proto::Http, "127.0.0.1", "-1", "23", "22", "", "Illegal Http Port"},
+        {Proto::Ssh, "127.0.0.1", "80", "23", "22", "", "SSH protocol, required password!, please enter a valid password."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        f = showStartForm();
+        fill(c.proto, QString::fromLatin1(c.password));
+        box("Text5")->setText(QString::fromLatin1(c.address));
+        box("Text2")->setText(QString::fromLatin1(c.http));
+        box("Text1")->setText(QString::fromLatin1(c.telnet));
+        box("Text3")->setText(QString::fromLatin1(c.ssh));
+        click(f, "Command2");
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::None);
+        EXPECT_EQ(state().TransportMode, 3);
+        EXPECT_EQ(state().DemoMode, 0);
+        EXPECT_EQ(state().EthConnected, 0);
+        EXPECT_EQ(opened(), nullptr);
+        EXPECT_TRUE(f->isVisible());
+    }
+    settle(20);
+    EXPECT_TRUE(quiet());
+    // The refused SSH start already holds its protocol and properties.
+    EXPECT_EQ(state().EthProtocol, 5);
+    EXPECT_EQ(App::ETR_Main().DeviceIPAddress, QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(EthernetStartTest, PortsAreDefaultedAndKeptAsCheckedDecimalText)
+{
+    fill(Proto::Telnet);
+    box("Text1")->setText(QString());
+    box("Text2")->setText(http.portText() + QStringLiteral("abc"));
+    box("Text3")->setText(QStringLiteral("22x"));
+    // Telnet's default port has no listener here: the start falls back to HTTP.
+    click(f, "Command2");
+    EXPECT_EQ(box("Text1")->text(), QStringLiteral("23"));
+    EXPECT_EQ(state().EthTelnetPort, QStringLiteral("23"));
+    EXPECT_EQ(state().EthHttpPort, http.portText());
+    EXPECT_EQ(state().EthSshPort, QStringLiteral("22x")); // not used by this start, kept as typed
+    EXPECT_EQ(App::ETR_Main().DeviceHttpPort, http.portText());
+    EXPECT_EQ(sent(SimTransport::Http), identity);
+    ASSERT_NE(opened(), nullptr);
+}
+
+TEST_F(EthernetStartTest, AnAddressWithAPortGoesToTheHttpPortBox)
+{
+    SimUnit other;
+    SimHttpServer on8080{other};
+    on8080.setPort(8080);
+    ASSERT_TRUE(on8080.start());
+    fill(Proto::Http);
+    box("Text5")->setText(QStringLiteral("127.0.0.1:9999"));
+    box("Text2")->setText(QStringLiteral("8080"));
+    click(f, "Command2");
+    EXPECT_EQ(other.texts(SimTransport::Http), identity);
+    EXPECT_TRUE(sent(SimTransport::Http).empty());
+    EXPECT_EQ(state().EthIP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(App::ETR_Main().DeviceIPAddress, QStringLiteral("127.0.0.1"));
+    ASSERT_NE(opened(), nullptr);
+}
+
+TEST_F(EthernetStartTest, ARefusedStartThenUsbKeepsWhatItSet)
+{
+    fill(Proto::Ssh);
+    box("Text3")->setText(QStringLiteral("0"));
+    click(f, "Command2");
+    dialogs.answer(Dialogs::Answer::Ok);
+    click(f, "Command3");
+    EXPECT_EQ(state().TransportMode, 1);
+    EXPECT_EQ(state().DemoMode, 0);
+    EXPECT_EQ(state().EthProtocol, 5);
+    EXPECT_EQ(state().EthConnected, 0);
+}
+
+} // namespace
