@@ -1,309 +1,688 @@
 #include "devicelink/USB_Control.h"
 
+#include "devicelink/HidProtocol.h"
+#include "devicelink/UsbIds.h"
+#include "platform/Ansi.h"
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/Sleeper.h"
+
+using namespace HidProtocol;
+
+namespace {
+// Waits of the exchange variants, in milliseconds.
+constexpr int kWaitMs = 3000;
+constexpr int kTextWaitMs = 1500;
+// Upper bound of reports dropped before a write; a device queues far fewer.
+constexpr int kMaxDrain = 256;
+
+// Characters of bytes [from, from + maxChars) of a report, up to the first zero byte.
+QString textAt(const HidReport &r, int from, int maxChars)
+{
+    QString out;
+    for (int i = from; i < from + maxChars && i < int(r.size()) && r[size_t(i)] != 0; ++i)
+        out.append(Ansi::charOf(r[size_t(i)]));
+    return out;
+}
+
+int64_t nowMs() { return Clock::get().nowMs(); }
+} // namespace
+
+// Marks the object busy for the length of one public operation. A call that
+// arrives through the event pump while the object is busy is refused.
+class USB_Control::BusyGuard
+{
+public:
+    explicit BusyGuard(bool &busy) : busy_(busy), owner_(!busy) { busy_ = true; }
+    ~BusyGuard()
+    {
+        if (owner_)
+            busy_ = false;
+    }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+    explicit operator bool() const { return owner_; }
+
+private:
+    bool &busy_;
+    bool owner_;
+};
+
 USB_Control::USB_Control() = default;
 USB_Control::~USB_Control() = default;
 
-int16_t USB_Control::GetExtFirmware(int16_t &a0, int16_t &a1, int16_t &a2, int16_t &a3, QString &DocFirmware)
+// ---------------------------------------------------------------------------
+// The report exchange
+
+// Opens `path` and checks that it is a unit (hidraw node numbers are reused
+// after a reset or replug, so a path may now name another device).
+std::unique_ptr<HidDevice> USB_Control::openUnit(const QString &path) const
 {
-    return 0;
+    if (path.isEmpty())
+        return nullptr;
+    std::unique_ptr<HidDevice> dev = HidBackend::get().open(path);
+    uint16_t vid = 0, pid = 0;
+    if (!dev || !dev->attributes(vid, pid) || vid != kUnitVendorId || pid != kUnitProductId)
+        return nullptr;
+    return dev;
 }
 
-uint8_t USB_Control::ResetCPU()
+void USB_Control::closeHandles()
 {
-    return 0;
+    WriteHandle.reset();
+    ReadHandle.reset();
 }
 
-QString USB_Control::GetUSBDeviceName()
+// Writes the report in `io` and reads input reports until one echoes its
+// opcode (byte 1), the read loop's overall bound of v.waitMs runs out, or a
+// read fails. Input queued before the write is dropped first, so a late
+// answer to an earlier exchange is never taken for this one. On return `io`
+// holds the echoing report, or zeros when none came. The result follows v.rule.
+bool USB_Control::exchange(HidReport &io, const Variant &v)
 {
-    return DevicePath;
+    const uint8_t opcode = io[1];
+    const HidReport out = io;
+    io.fill(0);
+    if (v.reopenRead) {
+        ReadHandle.reset();
+        ReadHandle = openUnit(DevicePath);
+    }
+    if (!isOpen())
+        return false;
+
+    HidReport in{};
+    for (int i = 0; i < kMaxDrain; ++i) {
+        const int n = ReadHandle->read(in, 0);
+        if (n == HidDevice::Failed)
+            return false;
+        if (n <= 0)
+            break;
+    }
+
+    const int64_t writeStart = nowMs();
+    if (WriteHandle->write(out) < 0)
+        return false; // nothing went out, so no answer can come
+    if (v.writeCheck && nowMs() - writeStart >= v.waitMs)
+        return false;
+    if (v.pauseAfterWriteMs > 0)
+        Sleeper::get().sleepMs(v.pauseAfterWriteMs);
+
+    const int64_t deadline = nowMs() + v.waitMs;
+    bool echoed = false;
+    bool atOnce = false;
+    for (;;) {
+        const int64_t remaining = deadline - nowMs();
+        if (remaining <= 0)
+            break;
+        int n;
+        if (v.rule == Rule::ReadStatus) {
+            n = ReadHandle->read(in, 0);
+            atOnce = n > 0;
+            if (n == HidDevice::TimedOut)
+                n = ReadHandle->read(in, int(remaining));
+        } else {
+            n = ReadHandle->read(in, int(remaining));
+        }
+        if (n <= 0)
+            break; // timed out, or the device is gone: no spinning on a dead handle
+        if (in[1] == opcode) {
+            echoed = true;
+            break;
+        }
+    }
+    if (echoed)
+        io = in;
+
+    switch (v.rule) {
+    case Rule::OnCompletion:
+    case Rule::OnEcho:
+        return echoed;
+    case Rule::NoCheck:
+        return true;
+    case Rule::ReadStatus:
+        return atOnce;
+    }
+    return false;
 }
+
+// Fills `io` with the opcode and the argument bytes (from byte 1 on; the rest
+// 0) and runs the exchange. False, with nothing sent, when the object is not
+// open or an argument does not fit in a byte.
+bool USB_Control::transact(HidReport &io, std::initializer_list<int> bytes, const Variant &v)
+{
+    if (!isOpen())
+        return false;
+    io.fill(0);
+    size_t i = 1;
+    for (int b : bytes) {
+        if (b < 0 || b > 255 || i >= io.size())
+            return false;
+        io[i++] = uint8_t(b);
+    }
+    return exchange(io, v);
+}
+
+// ---------------------------------------------------------------------------
+// Discovery and connection
+
+// Walks the present HID interfaces and counts those of the maker with
+// `productId` whose attributes, read through an open handle, confirm it. The
+// path of the match at position `index` goes to *path.
+int16_t USB_Control::countDevices(uint16_t productId, int32_t index, QString *path)
+{
+    int16_t count = 0;
+    for (const HidDeviceInfo &info : HidBackend::get().enumerate()) {
+        if (info.vendorId != kUnitVendorId || info.productId != productId)
+            continue; // could never match: not opened at all
+        std::unique_ptr<HidDevice> dev = HidBackend::get().open(info.path);
+        uint16_t vid = 0, pid = 0;
+        if (!dev || !dev->attributes(vid, pid) || vid != kUnitVendorId || pid != productId)
+            continue;
+        if (count == index && path)
+            *path = info.path;
+        ++count;
+    }
+    return count;
+}
+
+// Opens the write handle (returned) and the read handle on a unit.
+std::unique_ptr<HidDevice> USB_Control::OpenHidDevice(const QString &path)
+{
+    std::unique_ptr<HidDevice> write = openUnit(path);
+    if (!write)
+        return nullptr;
+    ReadHandle = openUnit(path);
+    DevicePath = path;
+    return write;
+}
+
+// The serial-number read: up to four tries with waits of 10, 20, 30 and 40 ms,
+// each on a freshly opened read handle.
+int16_t USB_Control::ReadSNFromHandle(QString &SN)
+{
+    if (!isOpen())
+        return 0;
+    HidReport io{};
+    bool echoed = false;
+    for (int attempt = 0; attempt < 4 && !echoed; ++attempt) {
+        const Variant v{(attempt + 1) * 10, false, Rule::OnEcho, true, 5};
+        io.fill(0);
+        io[1] = SerialNumber;
+        echoed = exchange(io, v);
+        if (!isOpen())
+            break; // the unit is gone
+    }
+    SN = textAt(io, 2, 20);
+    return echoed ? 1 : 0;
+}
+
+int16_t USB_Control::ReadAddressFromHandle()
+{
+    const Variant v{kWaitMs, false, Rule::NoCheck};
+    HidReport io;
+    if (!transact(io, {EepromRead, kEepromUnitAddress, 1}, v))
+        return 0;
+    return io[2];
+}
+
+// Probes every unit in turn: opens it, reads its serial number (or address),
+// closes it again. Window events run between the steps.
+std::vector<USB_Control::Probed> USB_Control::walkUnits(bool addresses)
+{
+    std::vector<Probed> out;
+    const int16_t n = countDevices(kUnitProductId, 0, nullptr);
+    for (int32_t i = 0; i < n; ++i) {
+        EventPump::pump();
+        QString path;
+        countDevices(kUnitProductId, i, &path);
+        EventPump::pump();
+        if (path.isEmpty())
+            continue; // unplugged since the count
+        WriteHandle = OpenHidDevice(path);
+        EventPump::pump();
+        if (!WriteHandle)
+            continue;
+        Probed p{path, QString()};
+        if (addresses)
+            p.value = QString::number(ReadAddressFromHandle());
+        else
+            ReadSNFromHandle(p.value); // a unit that does not answer is listed empty
+        EventPump::pump();
+        closeHandles();
+        ConnectedFlag = 0;
+        EventPump::pump();
+        out.push_back(p);
+    }
+    return out;
+}
+
+QString USB_Control::FindDevicePathBySN(const QString &SN)
+{
+    QString found;
+    for (const Probed &p : walkUnits(false))
+        if (p.value == SN)
+            found = p.path;
+    return found;
+}
+
+QString USB_Control::FindDevicePathByAddress(int16_t Address)
+{
+    QString found;
+    for (const Probed &p : walkUnits(true))
+        if (p.value.toInt() == Address)
+            found = p.path;
+    return found;
+}
+
+void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
+{
+    if (WriteHandle) {
+        closeHandles();
+        ConnectedFlag = 0;
+    }
+    if (countDevices(kUnitProductId, 0, nullptr) == 0) {
+        DeviceFound = 0;
+        return;
+    }
+    if (!SN.isEmpty()) {
+        DevicePath = FindDevicePathBySN(SN);
+    } else if (countDevices(kUnitProductId, position, &DevicePath) == 0) {
+        DeviceFound = 0;
+        return;
+    }
+    WriteHandle = OpenHidDevice(DevicePath);
+    DeviceFound = WriteHandle ? -1 : 0;
+}
+
+void USB_Control::OpenDeviceByAddress(int32_t position, int16_t Address)
+{
+    if (WriteHandle) {
+        closeHandles();
+        ConnectedFlag = 0;
+    }
+    if (countDevices(kUnitProductId, 0, nullptr) == 0) {
+        DeviceFound = 0;
+        return;
+    }
+    if (Address != 0) {
+        DevicePath = FindDevicePathByAddress(Address);
+    } else if (countDevices(kUnitProductId, position, &DevicePath) == 0) {
+        DeviceFound = 0;
+        return;
+    }
+    WriteHandle = OpenHidDevice(DevicePath);
+    DeviceFound = WriteHandle ? -1 : 0;
+}
+
+// Connect and Connect4Recover. A connected, answering object stays with its
+// unit only when no serial number or that unit's own is asked for.
+int16_t USB_Control::connectBySN(const QString &SN, bool readIdentity)
+{
+    if (ConnectedFlag == 1) {
+        if (firmwareQuery() > 0 && (SN.isEmpty() || SN == connectedSerial_))
+            return 2;
+        disconnectImpl();
+    }
+    EventPump::pump();
+    DeviceFound = 0;
+    OpenDeviceBySN(0, SN);
+    if (!WriteHandle) {
+        DeviceFound = 0;
+        return 0;
+    }
+    if (DeviceFound != 0) {
+        connectedSerial_ = SN; // the lookup matched it
+        if (readIdentity) {
+            QString read;
+            if (ReadSNFromHandle(read) == 1 && SN.isEmpty())
+                connectedSerial_ = read;
+            modelNameRead(ConnectedModelName);
+            ConnectedFlag = 1;
+            firmwareQuery();
+        } else {
+            ConnectedFlag = 1;
+        }
+    } else {
+        ConnectedFlag = 0;
+    }
+    EventPump::pump();
+    return ConnectedFlag;
+}
+
+void USB_Control::disconnectImpl()
+{
+    if (WriteHandle)
+        DeviceFound = 0;
+    closeHandles();
+    ConnectedFlag = 0;
+    connectedSerial_.clear();
+}
+
+int16_t USB_Control::listUnits(QString &SN_List, bool addresses)
+{
+    disconnectImpl();
+    const int16_t n = countDevices(kUnitProductId, 0, nullptr);
+    if (n == 0)
+        return 0;
+    QString list;
+    for (const Probed &p : walkUnits(addresses))
+        list += QLatin1Char(' ') + p.value;
+    qsizetype b = 0, e = list.size();
+    while (b < e && list[b] == u' ')
+        ++b;
+    while (e > b && list[e - 1] == u' ')
+        --e;
+    SN_List = list.mid(b, e - b);
+    return n;
+}
+
+QString USB_Control::GetUSBDeviceName() { return DevicePath; }
 
 int16_t USB_Control::GetUSBConnectionStatus()
 {
-    return 0;
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return firmwareQuery() > 0 ? 1 : 0;
 }
 
 int16_t USB_Control::Get_Available_SN_List(QString &SN_List)
 {
-    return 0;
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return listUnits(SN_List, false);
 }
 
 int16_t USB_Control::Get_Available_Address_List(QString &SN_List)
 {
-    return 0;
-}
-
-int16_t USB_Control::Read_ModelName(QString &ModelName)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetFirmware()
-{
-    return 0;
-}
-
-int32_t USB_Control::GetSequence_NoOfCycles()
-{
-    return 0;
-}
-
-int16_t USB_Control::SetSequence_NoOfCycles(int32_t NoOfCycles)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetSequence_ContinuousMode()
-{
-    return 0;
-}
-
-int16_t USB_Control::SetSequence_ContinuousMode(int16_t ContinuousMode)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetSequence_Direction()
-{
-    return 0;
-}
-
-int16_t USB_Control::SetSequence_Direction(int16_t Direction)
-{
-    return 0;
-}
-
-int16_t USB_Control::SetSequence_ON()
-{
-    return 0;
-}
-
-int16_t USB_Control::SetSequence_OFF()
-{
-    return 0;
-}
-
-int16_t USB_Control::GetSequence_NoOfSteps()
-{
-    return 0;
-}
-
-int16_t USB_Control::SetSequence_NoOfSteps(int16_t NoOfSteps)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetSequence_SwitchTo(int16_t StepNo)
-{
-    return 0;
-}
-
-int16_t USB_Control::SetSequence_Step(int16_t StepNo, int16_t SwitchTo, int32_t Dwell, int16_t DwellUnits)
-{
-    return 0;
-}
-
-int32_t USB_Control::GetSequence_Dwell(int16_t StepNo)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetSequence_DwellUnits(int16_t StepNo)
-{
-    return 0;
-}
-
-int16_t USB_Control::Read_SN(QString &SN)
-{
-    return 0;
-}
-
-int16_t USB_Control::Set_Address(const int16_t &Address)
-{
-    return 0;
-}
-
-int16_t USB_Control::Get_Address()
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4, int16_t &Mask1, int16_t &Mask2, int16_t &Mask3, int16_t &Mask4, int16_t &Gateway1, int16_t &Gateway2, int16_t &Gateway3, int16_t &Gateway4)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_DHCPHostName(QString &DHCPHostName)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4, int16_t &MAC5, int16_t &MAC6)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_PWD(QString &Pwd)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_SSHLoginName(QString &SSHLoginName)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_SSHPort(int32_t &p)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_TCPIPPort(int32_t &p)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_TELNETPort(int32_t &p)
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_UseDHCP()
-{
-    return 0;
-}
-
-int16_t USB_Control::GetEthernet_UsePWD()
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_DHCPHostName(const QString &DHCPHostName)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_PWD(const QString &Pwd)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_SSHLoginName(const QString &SSHLoginName)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_SSHPort(int32_t p)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_TCPIPPort(int32_t p)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_TELNETPort(int32_t p)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_UseDHCP(int16_t UseDHCP)
-{
-    return 0;
-}
-
-int16_t USB_Control::SaveEthernet_UsePWD(int16_t UsePwd)
-{
-    return 0;
-}
-
-int16_t USB_Control::Get_SP4T_State()
-{
-    return 0;
-}
-
-int16_t USB_Control::Set_SP4T_COM_To(int16_t p)
-{
-    return 0;
-}
-
-int16_t USB_Control::WriteEEPROM_LastByte(int16_t val)
-{
-    return 0;
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return listUnits(SN_List, true);
 }
 
 int16_t USB_Control::GetNoOfMyHid()
 {
-    return 0;
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return countDevices(kUnitProductId, 0, nullptr);
 }
 
 bool USB_Control::GetMyHid_Info(int16_t &MyHIDTotalNo, const int32_t &Index, QString &DName)
 {
-    return false;
-}
-
-int16_t USB_Control::Connect(const QString &SN)
-{
-    return 0;
-}
-
-int16_t USB_Control::Connect4Recover(const QString &SN)
-{
-    return 0;
-}
-
-int16_t USB_Control::ConnectByAddress(int16_t Address)
-{
-    return 0;
-}
-
-void USB_Control::Disconnect()
-{
-    
-}
-
-int16_t USB_Control::Send_SCPI(const QString &SndSTR, QString &RetSTR)
-{
-    return 0;
+    BusyGuard g(busy_);
+    if (!g)
+        return false;
+    MyHIDTotalNo = countDevices(kUnitProductId, Index, &DName);
+    return MyHIDTotalNo > 0;
 }
 
 int16_t USB_Control::CheckHowManyPID_0x12_Exist()
 {
-    return 0;
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return countDevices(kCountedProductId, 0, nullptr);
+}
+
+int16_t USB_Control::Connect(const QString &SN)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return connectBySN(SN, true);
+}
+
+int16_t USB_Control::Connect4Recover(const QString &SN)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return connectBySN(SN, false);
+}
+
+int16_t USB_Control::ConnectByAddress(int16_t Address)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    if (ConnectedFlag == 1)
+        return 2;
+    EventPump::pump();
+    DeviceFound = 0;
+    OpenDeviceByAddress(0, Address);
+    if (!WriteHandle) {
+        DeviceFound = 0;
+        return 0;
+    }
+    if (DeviceFound != 0) {
+        ConnectedFlag = 1;
+        connectedSerial_.clear();
+        modelNameRead(ConnectedModelName);
+    } else {
+        ConnectedFlag = 0;
+    }
+    EventPump::pump();
+    return ConnectedFlag;
+}
+
+void USB_Control::Disconnect()
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return;
+    disconnectImpl();
+}
+
+// ---------------------------------------------------------------------------
+// Identity, address, switch and reset
+
+int16_t USB_Control::firmwareQuery()
+{
+    const Variant v{kWaitMs, true, Rule::OnCompletion};
+    HidReport io;
+    return transact(io, {Firmware}, v) ? io[2] : 0;
+}
+
+int16_t USB_Control::modelNameRead(QString &ModelName)
+{
+    const Variant v{kWaitMs, false, Rule::OnEcho};
+    HidReport io;
+    if (!isOpen())
+        return 0;
+    const bool echoed = transact(io, {HidProtocol::ModelName}, v);
+    ModelName = textAt(io, 2, 20);
+    return echoed ? 1 : 0;
+}
+
+int16_t USB_Control::GetFirmware()
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return firmwareQuery();
+}
+
+int16_t USB_Control::GetExtFirmware(int16_t &a0, int16_t &a1, int16_t &a2, int16_t &a3, QString &DocFirmware)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    const Variant v{kWaitMs, false, Rule::NoCheck};
+    HidReport io;
+    if (!transact(io, {Firmware}, v))
+        return 0;
+    a0 = io[2];
+    a1 = io[3];
+    a2 = io[4];
+    a3 = io[5];
+    DocFirmware = QString(Ansi::charOf(io[6])) + Ansi::charOf(io[7]);
+    if (Ansi::charOf(io[8]) == u'-')
+        DocFirmware += QString(Ansi::charOf(io[8])) + Ansi::charOf(io[9]);
+    if (a1 == 122)
+        DocFirmware += QStringLiteral("-ID") + QString::number(a1);
+    return io[2];
+}
+
+int16_t USB_Control::Read_ModelName(QString &ModelName)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return modelNameRead(ModelName);
+}
+
+int16_t USB_Control::Read_SN(QString &SN)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return ReadSNFromHandle(SN);
+}
+
+int16_t USB_Control::Set_Address(const int16_t &Address)
+{
+    BusyGuard g(busy_);
+    if (!g || !isOpen() || Address < 1 || Address > 255)
+        return 0;
+    const Variant v{kWaitMs, false, Rule::OnEcho};
+    HidReport io;
+    return transact(io, {EepromWrite, kEepromWriteGuard, kEepromUnitAddress, 1, Address}, v) ? 1 : 0;
+}
+
+int16_t USB_Control::Get_Address()
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return ReadAddressFromHandle();
+}
+
+int16_t USB_Control::WriteEEPROM_LastByte(int16_t val)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    const Variant v{kWaitMs, false, Rule::NoCheck};
+    HidReport io;
+    return transact(io, {EepromWrite, kEepromWriteGuard, kEepromLastByte, 1, val}, v) ? io[2] : 0;
+}
+
+int16_t USB_Control::Get_SP4T_State()
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    const Variant v{kWaitMs, false, Rule::OnCompletion};
+    HidReport io;
+    return transact(io, {GetSP4TState}, v) ? io[2] : 0;
+}
+
+int16_t USB_Control::Set_SP4T_COM_To(int16_t p)
+{
+    BusyGuard g(busy_);
+    if (!g || p < 0 || p > 4)
+        return 0;
+    const Variant v{kWaitMs, false, Rule::OnCompletion};
+    HidReport io;
+    return transact(io, {p}, v) ? 1 : 0;
+}
+
+uint8_t USB_Control::reset(bool bootLoader)
+{
+    const Variant v{kWaitMs, false, Rule::ReadStatus};
+    HidReport io;
+    const bool atOnce = bootLoader
+        ? transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2], kBootLoaderGuard}, v)
+        : transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2]}, v);
+    return atOnce ? 1 : 0;
+}
+
+uint8_t USB_Control::ResetCPU()
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return reset(false);
 }
 
 uint8_t USB_Control::ResetCPU_BL()
 {
-    return 0;
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    return reset(true);
 }
+
+// ---------------------------------------------------------------------------
+// Text channel
+
+int16_t USB_Control::Send_SCPI(const QString &SndSTR, QString &RetSTR)
+{
+    BusyGuard g(busy_);
+    if (!g || !isOpen())
+        return 0;
+    if (SndSTR.size() > 63)
+        return 99;
+    const std::optional<QByteArray> bytes = Ansi::encode(SndSTR);
+    if (!bytes)
+        return 0;
+    HidReport io{};
+    io[1] = TextCommand;
+    for (qsizetype i = 0; i < bytes->size(); ++i)
+        io[size_t(i) + 2] = uint8_t(bytes->at(i));
+    const Variant v{kTextWaitMs, false, Rule::OnCompletion, true};
+    if (!exchange(io, v))
+        return 0;
+    RetSTR = textAt(io, 2, 62);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Sequence
+
+int32_t USB_Control::GetSequence_NoOfCycles() { return 0; }
+int16_t USB_Control::SetSequence_NoOfCycles(int32_t) { return 0; }
+int16_t USB_Control::GetSequence_ContinuousMode() { return 0; }
+int16_t USB_Control::SetSequence_ContinuousMode(int16_t) { return 0; }
+int16_t USB_Control::GetSequence_Direction() { return 0; }
+int16_t USB_Control::SetSequence_Direction(int16_t) { return 0; }
+int16_t USB_Control::SetSequence_ON() { return 0; }
+int16_t USB_Control::SetSequence_OFF() { return 0; }
+int16_t USB_Control::GetSequence_NoOfSteps() { return 0; }
+int16_t USB_Control::SetSequence_NoOfSteps(int16_t) { return 0; }
+int16_t USB_Control::GetSequence_SwitchTo(int16_t) { return 0; }
+int16_t USB_Control::SetSequence_Step(int16_t, int16_t, int32_t, int16_t) { return 0; }
+int32_t USB_Control::GetSequence_Dwell(int16_t) { return 0; }
+int16_t USB_Control::GetSequence_DwellUnits(int16_t) { return 0; }
+
+// ---------------------------------------------------------------------------
+// Network settings
+
+int16_t USB_Control::GetEthernet_CurrentConfig(int16_t &, int16_t &, int16_t &, int16_t &, int16_t &, int16_t &,
+                                               int16_t &, int16_t &, int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
+int16_t USB_Control::GetEthernet_DHCPHostName(QString &) { return 0; }
+int16_t USB_Control::GetEthernet_IPAddress(int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
+int16_t USB_Control::GetEthernet_MACAddress(int16_t &, int16_t &, int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
+int16_t USB_Control::GetEthernet_NetworkGateway(int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
+int16_t USB_Control::GetEthernet_PWD(QString &) { return 0; }
+int16_t USB_Control::GetEthernet_SSHLoginName(QString &) { return 0; }
+int16_t USB_Control::GetEthernet_SSHPort(int32_t &) { return 0; }
+int16_t USB_Control::GetEthernet_SubNetMask(int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
+int16_t USB_Control::GetEthernet_TCPIPPort(int32_t &) { return 0; }
+int16_t USB_Control::GetEthernet_TELNETPort(int32_t &) { return 0; }
+int16_t USB_Control::GetEthernet_UseDHCP() { return 0; }
+int16_t USB_Control::GetEthernet_UsePWD() { return 0; }
+int16_t USB_Control::SaveEthernet_DHCPHostName(const QString &) { return 0; }
+int16_t USB_Control::SaveEthernet_IPAddress(int16_t, int16_t, int16_t, int16_t) { return 0; }
+int16_t USB_Control::SaveEthernet_NetworkGateway(int16_t, int16_t, int16_t, int16_t) { return 0; }
+int16_t USB_Control::SaveEthernet_PWD(const QString &) { return 0; }
+int16_t USB_Control::SaveEthernet_SSHLoginName(const QString &) { return 0; }
+int16_t USB_Control::SaveEthernet_SSHPort(int32_t) { return 0; }
+int16_t USB_Control::SaveEthernet_SubnetMask(int16_t, int16_t, int16_t, int16_t) { return 0; }
+int16_t USB_Control::SaveEthernet_TCPIPPort(int32_t) { return 0; }
+int16_t USB_Control::SaveEthernet_TELNETPort(int32_t) { return 0; }
+int16_t USB_Control::SaveEthernet_UseDHCP(int16_t) { return 0; }
+int16_t USB_Control::SaveEthernet_UsePWD(int16_t) { return 0; }

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 // The USB transport: one object talks to at most one unit, a HID device with
 // the maker's vendor ID and product ID 0x22, through two handles of its own
@@ -146,6 +148,52 @@ public:
     bool isBusy() const { return busy_; }
 
 private:
+    // How an operation judges its exchange.
+    enum class Rule {
+        OnCompletion, // success only when a report echoed the opcode; outputs untouched otherwise
+        OnEcho,       // as OnCompletion, but text outputs are taken from the answer (zeros) in any case
+        NoCheck,      // values taken from the answer whatever happened (zeros when nothing echoed)
+        ReadStatus,   // the result is whether the last read completed at once
+    };
+    // One form of the report exchange.
+    struct Variant
+    {
+        int waitMs;              // the write wait and the overall bound of the read loop
+        bool writeCheck;         // a write slower than waitMs fails the operation without reading
+        Rule rule;
+        bool reopenRead = false; // open the read handle anew before writing
+        int pauseAfterWriteMs = 0;
+    };
+    class BusyGuard;
+
+    bool isOpen() const { return WriteHandle && ReadHandle; }
+    bool exchange(HidReport &io, const Variant &v);
+    bool transact(HidReport &io, std::initializer_list<int> bytes, const Variant &v);
+    std::unique_ptr<HidDevice> openUnit(const QString &path) const;
+    void closeHandles();
+
+    // Discovery and connection.
+    std::unique_ptr<HidDevice> OpenHidDevice(const QString &path);
+    int16_t ReadSNFromHandle(QString &SN);
+    int16_t ReadAddressFromHandle();
+    int16_t countDevices(uint16_t productId, int32_t index, QString *path);
+    struct Probed
+    {
+        QString path;
+        QString value; // serial number, or address in decimal
+    };
+    std::vector<Probed> walkUnits(bool addresses);
+    QString FindDevicePathBySN(const QString &SN);
+    QString FindDevicePathByAddress(int16_t Address);
+    void OpenDeviceBySN(int32_t position, const QString &SN);
+    void OpenDeviceByAddress(int32_t position, int16_t Address);
+    int16_t connectBySN(const QString &SN, bool readIdentity);
+    int16_t listUnits(QString &SN_List, bool addresses);
+    void disconnectImpl();
+    int16_t firmwareQuery();
+    int16_t modelNameRead(QString &ModelName);
+    uint8_t reset(bool bootLoader);
+
     bool busy_ = false;
     int16_t ConnectedFlag = 0;
     std::unique_ptr<HidDevice> WriteHandle;
@@ -153,4 +201,7 @@ private:
     QString ConnectedModelName;
     QString DevicePath;
     int16_t DeviceFound = 0;
+    // Serial number of the unit connected to, as matched or read when
+    // connecting; empty when not known.
+    QString connectedSerial_;
 };

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "devicelink/UsbIds.h"
+#include "platform/HidBackend.h"
+#include "sim/SimHidFront.h"
+#include "sim/SimUnit.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// HidBackend over simulated units, with the behaviour of hidraw that the
+// transport relies on: every open handle gets its own copy of each input
+// report that arrives while it is open; a handle opened later does not see
+// earlier ones. Devices get node paths "/dev/hidrawN" with the lowest free N,
+// so a node number is reused after an unplug, as the kernel does.
+//
+// Time is Clock time: an answer "arrives" delay ms after the write, and a read
+// that has to wait passes the time through Sleeper (with FakeTime installed,
+// nothing really sleeps). Installs itself as the HidBackend while it lives.
+class FakeHidBackend : public HidBackend
+{
+public:
+    class Handle;
+    struct Timed
+    {
+        int64_t atMs;
+        uint64_t seq;
+        HidReport report;
+    };
+
+    // One plugged device. A device without a unit answers nothing.
+    class Device
+    {
+    public:
+        QString path;
+        uint16_t vendorId = kUnitVendorId;
+        uint16_t productId = kUnitProductId;
+        SimUnit *unit = nullptr;
+        SimHidKnobs knobs;
+        bool present = true;
+        int writes = 0; // output reports written
+        int reads = 0;  // read calls
+        int readsAfterWrite = 0; // read calls since the last write
+        int opens = 0;
+
+        int openHandles() const { return int(handles_.size()); }
+
+    private:
+        friend class FakeHidBackend;
+        friend class Handle;
+        bool listed() const;
+        void deliver(int64_t atMs, const HidReport &r);
+        int node_ = 0;
+        uint64_t seq_ = 0;
+        std::vector<Handle *> handles_;
+        std::deque<Timed> upcoming_; // answers on their way, for handles opened before they arrive
+    };
+
+    // Answers arrive this late with the unit's lateAnswer knob: after every wait ran out.
+    static constexpr int kLateAnswerMs = 3500;
+
+    FakeHidBackend();
+    ~FakeHidBackend() override;
+    FakeHidBackend(const FakeHidBackend &) = delete;
+    FakeHidBackend &operator=(const FakeHidBackend &) = delete;
+
+    // Plugs in a unit (vendor and product ID of a unit unless given).
+    Device &plug(SimUnit &unit, uint16_t productId = kUnitProductId, uint16_t vendorId = kUnitVendorId);
+    // Plugs in a device that answers nothing (a product 0x12 device, another maker's device).
+    Device &plugDevice(uint16_t vendorId, uint16_t productId);
+    // Unplugs: the device is no longer listed, its node is free, its open handles fail.
+    void unplug(Device &device);
+
+    // Runs at the start of every enumerate() with its number (1 for the first);
+    // a test plugs or unplugs devices here to change the set between two walks.
+    std::function<void(int)> onEnumerate;
+    int enumerations() const { return enumerations_; }
+    // Handles open now, over every device.
+    int openHandles() const;
+
+    std::vector<HidDeviceInfo> enumerate() override;
+    std::unique_ptr<HidDevice> open(const QString &path) override;
+
+private:
+    Device &add(std::shared_ptr<Device> d);
+    std::vector<std::shared_ptr<Device>> devices_;
+    int enumerations_ = 0;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "devicelink/USB_Control.h"
+#include "platform/EventPump.h"
+#include "sim/FakeHidBackend.h"
+#include "sim/SimUnit.h"
+#include "support/FakeTime.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+// A 65-byte report: report ID 0, then `bytes` from byte 1 on, the rest 0.
+inline QByteArray reportBytes(std::initializer_list<int> bytes)
+{
+    QByteArray r(65, '\0');
+    int i = 1;
+    for (int b : bytes)
+        r[i++] = char(b);
+    return r;
+}
+
+inline QByteArray reportBytes(const std::vector<int> &bytes)
+{
+    QByteArray r(65, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        r[int(i) + 1] = char(bytes[i]);
+    return r;
+}
+
+// Fake time, a fake HID bus and one unit plugged in; `usb` is not connected.
+// Members are destroyed in reverse order, so the object closes its handles
+// before the bus goes away.
+class UsbTest : public ::testing::Test
+{
+protected:
+    FakeTime time;
+    FakeHidBackend hid;
+    std::deque<SimUnit> units; // stable addresses
+    FakeHidBackend::Device *dev = nullptr;
+    USB_Control usb;
+
+    void SetUp() override { dev = &plugUnit(QStringLiteral("11401250001"), QStringLiteral("USB-1SP4T-A63")); }
+    void TearDown() override { EventPump::setHook(nullptr); }
+
+    SimUnit &unit() { return units.front(); }
+
+    FakeHidBackend::Device &plugUnit(const QString &sn, const QString &model = QStringLiteral("USB-2SP2T-DCH"))
+    {
+        SimUnit &u = units.emplace_back();
+        u.master().serialNumber = sn;
+        u.master().modelName = model;
+        return hid.plug(u);
+    }
+
+    // Connects to the first unit and forgets what that exchanged.
+    void connect()
+    {
+        ASSERT_EQ(usb.Connect(), 1);
+        forget();
+    }
+    void forget()
+    {
+        for (SimUnit &u : units)
+            u.clearLog();
+    }
+
+    // The output reports a unit received, in order.
+    static std::vector<QByteArray> reports(const SimUnit &u)
+    {
+        std::vector<QByteArray> out;
+        auto l = u.lock();
+        for (const SimRecord &r : u.log)
+            if (r.transport == SimTransport::Hid)
+                out.push_back(r.bytes);
+        return out;
+    }
+    std::vector<QByteArray> reports() { return reports(unit()); }
+    int reportsWithOpcode(const SimUnit &u, int opcode)
+    {
+        int n = 0;
+        for (const QByteArray &r : reports(u))
+            n += uint8_t(r[1]) == opcode;
+        return n;
+    }
+};
