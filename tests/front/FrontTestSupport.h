@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/NetEnvironmentTable.h"
+#include "sim/FakeHidBackend.h"
 #include "startup/StartForm.h"
 #include "support/ExitRecorder.h"
 #include "support/ScriptedDialogs.h"
@@ -83,7 +84,8 @@ private:
 };
 
 // A fresh run: program state cleared, scripted boxes, the end of the program
-// recorded, the loopback as the only network.
+// recorded, a simulated USB bus (empty unless a test plugs units in; no test
+// reaches a real device), the loopback as the only network.
 class FrontTest : public ::testing::Test
 {
 protected:
@@ -107,6 +109,9 @@ protected:
     static AppState &state() { return App::state(); }
     static const std::vector<App::WindowRequest> &requests() { return App::instance().windowRequests(); }
 
+    // The windows and the shared USB objects are gone (destructor above)
+    // before the bus they use.
+    FakeHidBackend hid;
     ScriptedDialogs dialogs;
     ExitRecorder exits;
     NetEnvironmentTable net_;

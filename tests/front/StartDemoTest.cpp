@@ -1,22 +1,41 @@
 #include "FrontTestSupport.h"
 
+#include "sim/FakeHidBackend.h"
+#include "sim/SimHttpServer.h"
 #include "sim/SimSearchResponder.h"
+#include "sim/SimSshServer.h"
+#include "sim/SimTelnetServer.h"
+#include "support/FakeTime.h"
 
 #include <QComboBox>
 
 namespace {
 
+// One unit on every front: USB, HTTP, Telnet, SSH and the search responder.
 class StartDemoTest : public FrontTest
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(telnet.start());
+        ASSERT_TRUE(ssh.start());
+        ASSERT_TRUE(responder.start());
+        hid.plug(unit);
+    }
+    int connections() const { return http.connections() + telnet.connections() + ssh.connections(); }
+
     SearchPortsLock ports;
+    FakeTime time;
     SimUnit unit;
+    SimHttpServer http{unit};
+    SimTelnetServer telnet{unit};
+    SimSshServer ssh{unit};
+    SimSearchResponder responder{unit};
 };
 
 TEST_F(StartDemoTest, EveryEntryOpensItsWindowWithItsStateAndNoTraffic)
 {
-    SimSearchResponder responder(unit);
-    ASSERT_TRUE(responder.start());
 
     struct Case
     {
@@ -70,7 +89,12 @@ TEST_F(StartDemoTest, EveryEntryOpensItsWindowWithItsStateAndNoTraffic)
         EXPECT_EQ(r.state.EthConnected, 0);
         EXPECT_FALSE(f->isVisible());
         settle(20);
-        EXPECT_TRUE(unit.log.empty());
+        {
+            auto l = unit.lock();
+            EXPECT_TRUE(unit.log.empty());
+        }
+        EXPECT_EQ(hid.openHandles(), 0);
+        EXPECT_EQ(connections(), 0);
         EXPECT_TRUE(responder.queries.empty());
         EXPECT_TRUE(dialogs.boxes.empty());
     }

@@ -1,5 +1,6 @@
 #include "FrontTestSupport.h"
 
+#include "devicelink/ETR_Switch.h"
 #include "devicelink/USB_Control.h"
 #include "platform/gui/Twips.h"
 
@@ -164,6 +165,8 @@ TEST_F(StartFormTest, EndProgramEndsThroughTheOneWayOut)
     USB_Control *first = &App::USB_Main();
     EXPECT_EQ(&App::USB_Main(), first); // one object for the whole run
     EXPECT_NE(&App::USB_FW(), first);
+    App::ETR_Main().DeviceIPAddress = QStringLiteral("127.0.0.1");
+    EXPECT_EQ(App::ETR_Main().DeviceIPAddress, QStringLiteral("127.0.0.1"));
     App::endProgram();
     EXPECT_EQ(exits.count(), 1);
 }
