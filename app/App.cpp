@@ -8,6 +8,8 @@
 #include "platform/gui/MessageBoxDialogs.h"
 #include "startup/StartForm.h"
 
+#include <QTimer>
+
 #include <cstdlib>
 
 App &App::instance()
@@ -83,8 +85,9 @@ QWidget *App::showWindow(WindowKind kind)
             Dialogs::get().message(QStringLiteral("The window %1 is not part of this version of the program yet.")
                                        .arg(windowKindName(kind)),
                                    Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+            // After the handler that asked for the window has hidden it.
             if (startForm_)
-                startForm_->show();
+                QTimer::singleShot(0, startForm_.data(), &QWidget::show);
         }
         return nullptr;
     }

@@ -189,8 +189,6 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent)
     load();
 }
 
-StartForm::~StartForm() { delete search_.data(); }
-
 void StartForm::load()
 {
     AppState &s = App::state();

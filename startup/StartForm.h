@@ -27,7 +27,6 @@ class StartForm : public QWidget
     Q_OBJECT
 public:
     explicit StartForm(QWidget *parent = nullptr);
-    ~StartForm() override;
 
     static const QString &caption();
     // The demo entries, in the order of the list.

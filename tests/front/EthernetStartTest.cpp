@@ -150,6 +150,12 @@ TEST_F(EthernetStartTest, OverTelnetWithTheButtonsHeldWhileItWaits)
     EXPECT_EQ(requests()[1].state.EthProtocol, 1);
     for (const char *b : {"Command2", "Command3", "Command4", "Command5"})
         EXPECT_TRUE(child<QPushButton>(f, b)->isEnabled()) << b;
+
+    // The end of the program closes the Telnet connection.
+    EXPECT_TRUE(App::ETR_Main().TelNetIsOpen);
+    App::endProgram();
+    EXPECT_FALSE(App::ETR_Main().TelNetIsOpen);
+    EXPECT_EQ(exits.count(), 1);
 }
 
 TEST_F(EthernetStartTest, OverSshAfterTheUnitsKeyIsAccepted)

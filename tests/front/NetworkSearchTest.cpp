@@ -214,6 +214,36 @@ TEST_F(NetworkSearchTest, SelectInTheStartWindowFillsTheBoxes)
     EXPECT_EQ(start->findChild<EthernetFindDevicesForm *>(), nullptr); // unloaded
 }
 
+TEST_F(NetworkSearchTest, AnAddressOnlyEntryHandsOverTheAddressAlone)
+{
+    responder.replies = {Reply::AddressOnly};
+    StartForm *start = showStartForm();
+    QTimer::singleShot(0, [&] {
+        auto *f = start->findChild<EthernetFindDevicesForm *>();
+        ASSERT_NE(f, nullptr);
+        waitFor([&] { return listed(f) == 1; });
+        // A double-click selects like "Select".
+        auto *list = child<QListWidget>(f, "List1");
+        emit list->itemDoubleClicked(list->item(0));
+    });
+    click(start, "Command5");
+    const QStringList boxes = {child<QLineEdit>(start, "Text5")->text(), child<QLineEdit>(start, "Text2")->text(),
+                               child<QLineEdit>(start, "Text1")->text(), child<QLineEdit>(start, "Text3")->text()};
+    EXPECT_EQ(boxes, (QStringList{"127.0.0.1", "80", "23", "22"}));
+    EXPECT_EQ(state().EthIP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(state().EthHttpPort, QString());
+}
+
+TEST_F(NetworkSearchTest, AReplyPortHeldElsewhereIsReportedAndTheQueryStillGoes)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, EthernetFindDevicesForm::kReplyPort));
+    openSearch();
+    ASSERT_TRUE(waitFor([&] { return responder.queries.size() == 1; }));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_FALSE(dialogs.boxes[0].text.isEmpty());
+}
+
 TEST_F(NetworkSearchTest, CancelAndTheCloseBoxKeepTheBoxes)
 {
     StartForm *start = showStartForm();

@@ -154,9 +154,10 @@ TEST_F(StartFormTest, AppStartShowsTheStartWindow)
 
     // A window this build does not have yet: the user is told and gets the
     // start window back rather than no window at all.
-    f->hide();
-    EXPECT_EQ(App::instance().showWindow(WindowKind::Form2), nullptr);
+    click(f, "Command4");
+    EXPECT_EQ(requests().back().kind, WindowKind::Form2);
     EXPECT_EQ(dialogs.boxes.size(), 1u);
+    settle(10);
     EXPECT_TRUE(f->isVisible());
 }
 
