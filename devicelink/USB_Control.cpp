@@ -7,6 +7,8 @@
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 
+#include <functional>
+
 using namespace HidProtocol;
 
 namespace {
@@ -284,7 +286,9 @@ QString USB_Control::FindDevicePathByAddress(int16_t Address)
     return found;
 }
 
-void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
+// Closes the object, then opens the unit that `lookup` finds, or without a
+// lookup the unit at `position`.
+void USB_Control::openFound(int32_t position, const std::function<QString()> &lookup)
 {
     if (WriteHandle) {
         closeHandles();
@@ -294,8 +298,8 @@ void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
         DeviceFound = 0;
         return;
     }
-    if (!SN.isEmpty()) {
-        DevicePath = FindDevicePathBySN(SN);
+    if (lookup) {
+        DevicePath = lookup();
     } else if (countDevices(kUnitProductId, position, &DevicePath) == 0) {
         DeviceFound = 0;
         return;
@@ -304,24 +308,14 @@ void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
     DeviceFound = WriteHandle ? -1 : 0;
 }
 
+void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
+{
+    openFound(position, SN.isEmpty() ? std::function<QString()>() : [&] { return FindDevicePathBySN(SN); });
+}
+
 void USB_Control::OpenDeviceByAddress(int32_t position, int16_t Address)
 {
-    if (WriteHandle) {
-        closeHandles();
-        ConnectedFlag = 0;
-    }
-    if (countDevices(kUnitProductId, 0, nullptr) == 0) {
-        DeviceFound = 0;
-        return;
-    }
-    if (Address != 0) {
-        DevicePath = FindDevicePathByAddress(Address);
-    } else if (countDevices(kUnitProductId, position, &DevicePath) == 0) {
-        DeviceFound = 0;
-        return;
-    }
-    WriteHandle = OpenHidDevice(DevicePath);
-    DeviceFound = WriteHandle ? -1 : 0;
+    openFound(position, Address == 0 ? std::function<QString()>() : [&] { return FindDevicePathByAddress(Address); });
 }
 
 // Connect and Connect4Recover. A connected, answering object stays with its
@@ -651,107 +645,96 @@ bool fits16(int32_t v) { return v >= 0 && v <= 0xFFFF; }
 
 int16_t USB_Control::sequenceStore(std::initializer_list<int> bytes)
 {
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
     HidReport io;
     return transact(io, bytes, kWriteChecked) ? 1 : 0;
 }
 
-int32_t USB_Control::GetSequence_NoOfCycles()
+// Reads one item back: answer byte `at`, or with sixteenBits the value of
+// bytes `at` (high) and `at` + 1 (low); 0 on failure.
+int32_t USB_Control::sequenceRead(std::initializer_list<int> bytes, size_t at, bool sixteenBits)
 {
     BusyGuard g(busy_);
     HidReport io;
-    if (!g || !transact(io, {SequenceRead, SeqNoOfCycles}, kWriteChecked))
+    if (!g || !transact(io, bytes, kWriteChecked))
         return 0;
-    return 256 * io[2] + io[3];
+    return sixteenBits ? 256 * io[at] + io[at + 1] : io[at];
+}
+
+int32_t USB_Control::GetSequence_NoOfCycles()
+{
+    return sequenceRead({SequenceRead, SeqNoOfCycles}, 2, true);
 }
 
 int16_t USB_Control::SetSequence_NoOfCycles(int32_t NoOfCycles)
 {
-    BusyGuard g(busy_);
-    if (!g || !fits16(NoOfCycles))
+    if (!fits16(NoOfCycles))
         return 0;
     return sequenceStore({SequenceStore, SeqNoOfCycles, NoOfCycles >> 8, NoOfCycles & 0xFF});
 }
 
 int16_t USB_Control::GetSequence_ContinuousMode()
 {
-    BusyGuard g(busy_);
-    HidReport io;
-    return g && transact(io, {SequenceRead, SeqContinuous}, kWriteChecked) ? io[2] : 0;
+    return sequenceRead({SequenceRead, SeqContinuous}, 2);
 }
 
 int16_t USB_Control::SetSequence_ContinuousMode(int16_t ContinuousMode)
 {
-    BusyGuard g(busy_);
-    return g ? sequenceStore({SequenceStore, SeqContinuous, ContinuousMode}) : 0;
+    return sequenceStore({SequenceStore, SeqContinuous, ContinuousMode});
 }
 
 int16_t USB_Control::GetSequence_Direction()
 {
-    BusyGuard g(busy_);
-    HidReport io;
-    return g && transact(io, {SequenceRead, SeqDirection}, kWriteChecked) ? io[2] : 0;
+    return sequenceRead({SequenceRead, SeqDirection}, 2);
 }
 
 int16_t USB_Control::SetSequence_Direction(int16_t Direction)
 {
-    BusyGuard g(busy_);
-    return g ? sequenceStore({SequenceStore, SeqDirection, Direction}) : 0;
+    return sequenceStore({SequenceStore, SeqDirection, Direction});
 }
 
 int16_t USB_Control::SetSequence_ON()
 {
-    BusyGuard g(busy_);
-    return g ? sequenceStore({SequenceStore, SeqRun, 1}) : 0;
+    return sequenceStore({SequenceStore, SeqRun, 1});
 }
 
 int16_t USB_Control::SetSequence_OFF()
 {
-    BusyGuard g(busy_);
-    return g ? sequenceStore({SequenceStore, SeqRun, 0}) : 0;
+    return sequenceStore({SequenceStore, SeqRun, 0});
 }
 
 int16_t USB_Control::GetSequence_NoOfSteps()
 {
-    BusyGuard g(busy_);
-    HidReport io;
-    return g && transact(io, {SequenceRead, SeqNoOfSteps}, kWriteChecked) ? io[2] : 0;
+    return sequenceRead({SequenceRead, SeqNoOfSteps}, 2);
 }
 
 int16_t USB_Control::SetSequence_NoOfSteps(int16_t NoOfSteps)
 {
-    BusyGuard g(busy_);
-    return g ? sequenceStore({SequenceStore, SeqNoOfSteps, NoOfSteps}) : 0;
+    return sequenceStore({SequenceStore, SeqNoOfSteps, NoOfSteps});
 }
 
 int16_t USB_Control::GetSequence_SwitchTo(int16_t StepNo)
 {
-    BusyGuard g(busy_);
-    HidReport io;
-    return g && transact(io, {SequenceRead, SeqStep, StepNo}, kWriteChecked) ? io[2] : 0;
+    return sequenceRead({SequenceRead, SeqStep, StepNo}, 2);
 }
 
 int16_t USB_Control::SetSequence_Step(int16_t StepNo, int16_t SwitchTo, int32_t Dwell, int16_t DwellUnits)
 {
-    BusyGuard g(busy_);
-    if (!g || !fits16(Dwell))
+    if (!fits16(Dwell))
         return 0;
     return sequenceStore({SequenceStore, SeqStep, StepNo, SwitchTo, Dwell >> 8, Dwell & 0xFF, DwellUnits});
 }
 
 int32_t USB_Control::GetSequence_Dwell(int16_t StepNo)
 {
-    BusyGuard g(busy_);
-    HidReport io;
-    if (!g || !transact(io, {SequenceRead, SeqStep, StepNo}, kWriteChecked))
-        return 0;
-    return 256 * io[3] + io[4];
+    return sequenceRead({SequenceRead, SeqStep, StepNo}, 3, true);
 }
 
 int16_t USB_Control::GetSequence_DwellUnits(int16_t StepNo)
 {
-    BusyGuard g(busy_);
-    HidReport io;
-    return g && transact(io, {SequenceRead, SeqStep, StepNo}, kWriteChecked) ? io[5] : 0;
+    return sequenceRead({SequenceRead, SeqStep, StepNo}, 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -765,6 +748,9 @@ bool USB_Control::networkGate() const
 
 int16_t USB_Control::networkStore(bool gated, std::initializer_list<int> bytes, const QByteArray &tail)
 {
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
     if (gated && !networkGate())
         return 0;
     HidReport io;
@@ -796,6 +782,9 @@ bool USB_Control::networkRead(HidReport &io, bool gated, std::initializer_list<i
 
 int16_t USB_Control::networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4, bool sendValues)
 {
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
     HidReport io;
     const bool ok = sendValues ? networkRead(io, true, {NetworkRead, item, b1, b2, b3, b4})
                                : networkRead(io, true, {NetworkRead, item});
@@ -810,6 +799,9 @@ int16_t USB_Control::networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, i
 
 int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
 {
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
     HidReport io;
     if (!networkRead(io, gated, {NetworkRead, item}))
         return 0;
@@ -821,6 +813,9 @@ int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
 // does not fit the report leaves the caller's text as it was.
 int16_t USB_Control::networkReadText(uint8_t item, QString &text, bool gated)
 {
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
     HidReport io;
     if (!networkRead(io, gated, {NetworkRead, item}))
         return 0;
@@ -834,168 +829,149 @@ int16_t USB_Control::networkReadText(uint8_t item, QString &text, bool gated)
 // The flag as stored, -1 when the unit did not answer, 0 when not served or not open.
 int16_t USB_Control::networkReadFlag(uint8_t item)
 {
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
     if (!networkGate() || !isOpen())
         return 0;
     HidReport io;
     return networkRead(io, true, {NetworkRead, item}) ? io[2] : -1;
 }
 
+// The answer bytes from byte 2 on into `out`, in order.
+int16_t USB_Control::networkReadBytes(uint8_t opcode, std::initializer_list<int16_t *> out)
+{
+    BusyGuard g(busy_);
+    HidReport io;
+    if (!g || !networkRead(io, true, {opcode}))
+        return 0;
+    size_t i = 2;
+    for (int16_t *o : out)
+        *o = io[i++];
+    return 1;
+}
+
 int16_t USB_Control::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4,
                                                int16_t &Mask1, int16_t &Mask2, int16_t &Mask3, int16_t &Mask4,
                                                int16_t &Gateway1, int16_t &Gateway2, int16_t &Gateway3, int16_t &Gateway4)
 {
-    BusyGuard g(busy_);
-    HidReport io;
-    if (!g || !networkRead(io, true, {CurrentConfig}))
-        return 0;
-    int16_t *out[] = {&IP1, &IP2, &IP3, &IP4, &Mask1, &Mask2, &Mask3, &Mask4, &Gateway1, &Gateway2, &Gateway3, &Gateway4};
-    for (size_t i = 0; i < std::size(out); ++i)
-        *out[i] = io[2 + i];
-    return 1;
+    return networkReadBytes(CurrentConfig, {&IP1, &IP2, &IP3, &IP4, &Mask1, &Mask2, &Mask3, &Mask4,
+                                            &Gateway1, &Gateway2, &Gateway3, &Gateway4});
 }
 
 int16_t USB_Control::GetEthernet_DHCPHostName(QString &DHCPHostName)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadText(NetDhcpHostName, DHCPHostName, false) : 0;
+    return networkReadText(NetDhcpHostName, DHCPHostName, false);
 }
 
 int16_t USB_Control::GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadOctets(NetIPAddress, b1, b2, b3, b4, false) : 0;
+    return networkReadOctets(NetIPAddress, b1, b2, b3, b4, false);
 }
 
 int16_t USB_Control::GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4, int16_t &MAC5, int16_t &MAC6)
 {
-    BusyGuard g(busy_);
-    HidReport io;
-    if (!g || !networkRead(io, true, {MacAddress}))
-        return 0;
-    int16_t *out[] = {&MAC1, &MAC2, &MAC3, &MAC4, &MAC5, &MAC6};
-    for (size_t i = 0; i < std::size(out); ++i)
-        *out[i] = io[2 + i];
-    return 1;
+    return networkReadBytes(MacAddress, {&MAC1, &MAC2, &MAC3, &MAC4, &MAC5, &MAC6});
 }
 
 int16_t USB_Control::GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadOctets(NetGateway, b1, b2, b3, b4, true) : 0;
+    return networkReadOctets(NetGateway, b1, b2, b3, b4, true);
 }
 
 int16_t USB_Control::GetEthernet_PWD(QString &Pwd)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadText(NetPassword, Pwd, true) : 0;
+    return networkReadText(NetPassword, Pwd, true);
 }
 
 int16_t USB_Control::GetEthernet_SSHLoginName(QString &SSHLoginName)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadText(NetSshLoginName, SSHLoginName, false) : 0;
+    return networkReadText(NetSshLoginName, SSHLoginName, false);
 }
 
 int16_t USB_Control::GetEthernet_SSHPort(int32_t &p)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadPort(NetSshPort, p, false) : 0;
+    return networkReadPort(NetSshPort, p, false);
 }
 
 int16_t USB_Control::GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadOctets(NetSubnetMask, b1, b2, b3, b4, true) : 0;
+    return networkReadOctets(NetSubnetMask, b1, b2, b3, b4, true);
 }
 
 int16_t USB_Control::GetEthernet_TCPIPPort(int32_t &p)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadPort(NetHttpPort, p, true) : 0;
+    return networkReadPort(NetHttpPort, p, true);
 }
 
 int16_t USB_Control::GetEthernet_TELNETPort(int32_t &p)
 {
-    BusyGuard g(busy_);
-    return g ? networkReadPort(NetTelnetPort, p, false) : 0;
+    return networkReadPort(NetTelnetPort, p, false);
 }
 
 int16_t USB_Control::GetEthernet_UseDHCP()
 {
-    BusyGuard g(busy_);
-    return g ? networkReadFlag(NetUseDhcp) : 0;
+    return networkReadFlag(NetUseDhcp);
 }
 
 int16_t USB_Control::GetEthernet_UsePWD()
 {
-    BusyGuard g(busy_);
-    return g ? networkReadFlag(NetUsePassword) : 0;
+    return networkReadFlag(NetUsePassword);
 }
 
 int16_t USB_Control::SaveEthernet_DHCPHostName(const QString &DHCPHostName)
 {
-    BusyGuard g(busy_);
-    return g ? networkStoreText(NetDhcpHostName, DHCPHostName, false) : 0;
+    return networkStoreText(NetDhcpHostName, DHCPHostName, false);
 }
 
 int16_t USB_Control::SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
 {
-    BusyGuard g(busy_);
-    return g ? networkStore(true, {NetworkStore, NetIPAddress, b1, b2, b3, b4}) : 0;
+    return networkStore(true, {NetworkStore, NetIPAddress, b1, b2, b3, b4});
 }
 
 int16_t USB_Control::SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
 {
-    BusyGuard g(busy_);
-    return g ? networkStore(true, {NetworkStore, NetGateway, b1, b2, b3, b4}) : 0;
+    return networkStore(true, {NetworkStore, NetGateway, b1, b2, b3, b4});
 }
 
 // The unit keeps its password in upper case. The copy is upper-cased inside
 // Windows-1252, character by character, so its length never changes.
 int16_t USB_Control::SaveEthernet_PWD(const QString &Pwd)
 {
-    BusyGuard g(busy_);
-    return g ? networkStoreText(NetPassword, Ansi::toUpper(Pwd), true) : 0;
+    return networkStoreText(NetPassword, Ansi::toUpper(Pwd), true);
 }
 
 int16_t USB_Control::SaveEthernet_SSHLoginName(const QString &SSHLoginName)
 {
-    BusyGuard g(busy_);
-    return g ? networkStoreText(NetSshLoginName, SSHLoginName, false) : 0;
+    return networkStoreText(NetSshLoginName, SSHLoginName, false);
 }
 
 int16_t USB_Control::SaveEthernet_SSHPort(int32_t p)
 {
-    BusyGuard g(busy_);
-    return g ? networkStorePort(NetSshPort, p, false) : 0;
+    return networkStorePort(NetSshPort, p, false);
 }
 
 int16_t USB_Control::SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
 {
-    BusyGuard g(busy_);
-    return g ? networkStore(true, {NetworkStore, NetSubnetMask, b1, b2, b3, b4}) : 0;
+    return networkStore(true, {NetworkStore, NetSubnetMask, b1, b2, b3, b4});
 }
 
 int16_t USB_Control::SaveEthernet_TCPIPPort(int32_t p)
 {
-    BusyGuard g(busy_);
-    return g ? networkStorePort(NetHttpPort, p, true) : 0;
+    return networkStorePort(NetHttpPort, p, true);
 }
 
 int16_t USB_Control::SaveEthernet_TELNETPort(int32_t p)
 {
-    BusyGuard g(busy_);
-    return g ? networkStorePort(NetTelnetPort, p, false) : 0;
+    return networkStorePort(NetTelnetPort, p, false);
 }
 
 int16_t USB_Control::SaveEthernet_UseDHCP(int16_t UseDHCP)
 {
-    BusyGuard g(busy_);
-    return g ? networkStore(true, {NetworkStore, NetUseDhcp, UseDHCP}) : 0;
+    return networkStore(true, {NetworkStore, NetUseDhcp, UseDHCP});
 }
 
 int16_t USB_Control::SaveEthernet_UsePWD(int16_t UsePwd)
 {
-    BusyGuard g(busy_);
-    return g ? networkStore(true, {NetworkStore, NetUsePassword, UsePwd}) : 0;
+    return networkStore(true, {NetworkStore, NetUsePassword, UsePwd});
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -192,6 +193,7 @@ private:
     std::vector<Probed> walkUnits(bool addresses);
     QString FindDevicePathBySN(const QString &SN);
     QString FindDevicePathByAddress(int16_t Address);
+    void openFound(int32_t position, const std::function<QString()> &lookup);
     void OpenDeviceBySN(int32_t position, const QString &SN);
     void OpenDeviceByAddress(int32_t position, int16_t Address);
     int16_t connectBySN(const QString &SN, bool readIdentity);
@@ -203,6 +205,7 @@ private:
 
     // Sequence and network settings.
     int16_t sequenceStore(std::initializer_list<int> bytes);
+    int32_t sequenceRead(std::initializer_list<int> bytes, size_t at, bool sixteenBits = false);
     bool networkGate() const;
     int16_t networkStore(bool gated, std::initializer_list<int> bytes, const QByteArray &tail = {});
     int16_t networkStorePort(uint8_t item, int32_t p, bool gated);
@@ -212,6 +215,7 @@ private:
     int16_t networkReadPort(uint8_t item, int32_t &p, bool gated);
     int16_t networkReadText(uint8_t item, QString &text, bool gated);
     int16_t networkReadFlag(uint8_t item);
+    int16_t networkReadBytes(uint8_t opcode, std::initializer_list<int16_t *> out);
 
     bool busy_ = false;
     int16_t ConnectedFlag = 0;

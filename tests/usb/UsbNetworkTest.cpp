@@ -6,15 +6,6 @@
 #include <QtGlobal>
 #include <functional>
 
-namespace {
-struct OpCase
-{
-    const char *name;
-    std::function<int(USB_Control &)> call;
-    std::vector<int> bytes; // report bytes from 1 on; the rest 0
-    int result;
-};
-
 // A unit with the full network settings.
 class UsbNetworkTest : public UsbTest
 {
@@ -40,11 +31,10 @@ protected:
         n.mac = {0x00, 0x1D, 0xC4, 0xAB, 0xCD, 0xEF};
     }
 };
-} // namespace
 
 TEST_F(UsbNetworkTest, StoreRequestLayouts)
 {
-    const OpCase cases[] = {
+    const std::vector<OpCase> cases = {
         {"SaveEthernet_TCPIPPort(800)", [](USB_Control &u) { return u.SaveEthernet_TCPIPPort(800); }, {250, 204, 3, 32}, 1},
         {"SaveEthernet_TCPIPPort(65535)", [](USB_Control &u) { return u.SaveEthernet_TCPIPPort(65535); }, {250, 204, 255, 255}, 1},
         {"SaveEthernet_TELNETPort", [](USB_Control &u) { return u.SaveEthernet_TELNETPort(23); }, {250, 214, 0, 23}, 1},
@@ -58,13 +48,7 @@ TEST_F(UsbNetworkTest, StoreRequestLayouts)
         {"SaveEthernet_DHCPHostName empty", [](USB_Control &u) { return u.SaveEthernet_DHCPHostName(QString()); }, {250, 217, 0}, 1},
     };
     connect();
-    for (const OpCase &c : cases) {
-        forget();
-        EXPECT_EQ(c.call(usb), c.result) << c.name;
-        const auto sent = reports();
-        ASSERT_EQ(sent.size(), 1u) << c.name;
-        EXPECT_EQ(sent[0], reportBytes(c.bytes)) << c.name;
-    }
+    expectOneReportEach(cases);
     const SimNetwork &n = unit().network;
     EXPECT_EQ(n.httpPort, 65535);
     EXPECT_EQ(n.telnetPort, 23);
@@ -84,7 +68,7 @@ TEST_F(UsbNetworkTest, ReadRequestLayoutsAndAnswers)
     int32_t port = -5;
     QString text;
     int16_t b[4] = {-1, -1, -1, -1};
-    const OpCase cases[] = {
+    const std::vector<OpCase> cases = {
         {"GetEthernet_TCPIPPort", [&](USB_Control &u) { return u.GetEthernet_TCPIPPort(port) * 100000 + port; }, {251, 204}, 100000 + 8080},
         {"GetEthernet_TELNETPort", [&](USB_Control &u) { return u.GetEthernet_TELNETPort(port) * 100000 + port; }, {251, 214}, 100000 + 2323},
         {"GetEthernet_SSHPort", [&](USB_Control &u) { return u.GetEthernet_SSHPort(port) * 100000 + port; }, {251, 215}, 100000 + 2222},
@@ -99,13 +83,7 @@ TEST_F(UsbNetworkTest, ReadRequestLayoutsAndAnswers)
         {"GetEthernet_SubNetMask", [&](USB_Control &u) { return u.GetEthernet_SubNetMask(b[0], b[1], b[2], b[3]); }, {251, 202, 10, 1, 2, 3}, 1},
         {"GetEthernet_NetworkGateway", [&](USB_Control &u) { return u.GetEthernet_NetworkGateway(b[0], b[1], b[2], b[3]); }, {251, 203, 255, 255, 0, 0}, 1},
     };
-    for (const OpCase &c : cases) {
-        forget();
-        EXPECT_EQ(c.call(usb), c.result) << c.name;
-        const auto sent = reports();
-        ASSERT_EQ(sent.size(), 1u) << c.name;
-        EXPECT_EQ(sent[0], reportBytes(c.bytes)) << c.name;
-    }
+    expectOneReportEach(cases);
     EXPECT_EQ((std::vector<int>{b[0], b[1], b[2], b[3]}), (std::vector<int>{10, 1, 0, 254}));
 
     int16_t mac[6] = {};

@@ -2,21 +2,11 @@
 
 #include <functional>
 
-namespace {
-struct OpCase
-{
-    const char *name;
-    std::function<int64_t(USB_Control &)> call;
-    std::vector<int> bytes; // report bytes from 1 on; the rest 0
-    int64_t result;
-};
-} // namespace
-
 // Stores and reads back one sequence, operation by operation, in the order
 // the table gives; each writes one report of the expected layout.
 TEST_F(UsbTest, SequenceRequestLayoutsAndAnswers)
 {
-    const OpCase cases[] = {
+    const std::vector<OpCase> cases = {
         {"SetSequence_Step", [](USB_Control &u) { return u.SetSequence_Step(0, 3, 300, 1); }, {204, 1, 0, 3, 1, 44, 1}, 1},
         {"SetSequence_Step last", [](USB_Control &u) { return u.SetSequence_Step(255, 255, 65535, 2); }, {204, 1, 255, 255, 255, 255, 2}, 1},
         {"SetSequence_NoOfSteps", [](USB_Control &u) { return u.SetSequence_NoOfSteps(5); }, {204, 0, 5}, 1},
@@ -37,13 +27,7 @@ TEST_F(UsbTest, SequenceRequestLayoutsAndAnswers)
         {"SetSequence_OFF", [](USB_Control &u) { return u.SetSequence_OFF(); }, {204, 5, 0}, 1},
     };
     connect();
-    for (const OpCase &c : cases) {
-        forget();
-        EXPECT_EQ(c.call(usb), c.result) << c.name;
-        const auto sent = reports();
-        ASSERT_EQ(sent.size(), 1u) << c.name;
-        EXPECT_EQ(sent[0], reportBytes(c.bytes)) << c.name;
-    }
+    expectOneReportEach(cases);
     const SimSequence &s = unit().sequence;
     EXPECT_EQ(s.steps.at(0).switchTo, 3);
     EXPECT_EQ(s.steps.at(0).dwell, 300);
