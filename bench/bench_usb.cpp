@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace {
 // A bus with `n` units, serial numbers "SN0", "SN1", ...
@@ -78,25 +79,15 @@ void BM_BareExchange(benchmark::State &state)
 }
 BENCHMARK(BM_BareExchange);
 
-// Listing the serial numbers of n units; the 5 ms pause after each request
-// runs on fake time here (see BM_GetAvailableSNList_RealPauses).
+// Listing the serial numbers of n units. With FakePauses the 5 ms pause
+// after each serial-number request runs on fake time, so only the program's
+// own work is measured; without, the pauses are real.
+template <bool FakePauses>
 void BM_GetAvailableSNList(benchmark::State &state)
 {
-    FakeTime time;
-    Bus bus(int(state.range(0)));
-    USB_Control usb;
-    QString list;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(usb.Get_Available_SN_List(list));
-        bus.forget();
-    }
-    state.counters["units"] = double(state.range(0));
-}
-BENCHMARK(BM_GetAvailableSNList)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-
-// With the real 5 ms pause of every serial-number request.
-void BM_GetAvailableSNList_RealPauses(benchmark::State &state)
-{
+    std::optional<FakeTime> time;
+    if (FakePauses)
+        time.emplace();
     Bus bus(int(state.range(0)));
     USB_Control usb;
     QString list;
@@ -105,13 +96,17 @@ void BM_GetAvailableSNList_RealPauses(benchmark::State &state)
         bus.forget();
     }
 }
-BENCHMARK(BM_GetAvailableSNList_RealPauses)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_GetAvailableSNList, true)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_GetAvailableSNList, false)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Connecting by the serial number of the unit listed last (a full lookup walk,
 // then the identity reads), and disconnecting again.
+template <bool FakePauses>
 void BM_ConnectBySerial(benchmark::State &state)
 {
-    FakeTime time;
+    std::optional<FakeTime> time;
+    if (FakePauses)
+        time.emplace();
     const int n = int(state.range(0));
     Bus bus(n);
     USB_Control usb;
@@ -125,24 +120,8 @@ void BM_ConnectBySerial(benchmark::State &state)
         bus.forget();
     }
 }
-BENCHMARK(BM_ConnectBySerial)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-
-void BM_ConnectBySerial_RealPauses(benchmark::State &state)
-{
-    const int n = int(state.range(0));
-    Bus bus(n);
-    USB_Control usb;
-    const QString sn = QStringLiteral("SN%1").arg(n - 1);
-    for (auto _ : state) {
-        if (usb.Connect(sn) != 1) {
-            state.SkipWithError("not connected");
-            break;
-        }
-        usb.Disconnect();
-        bus.forget();
-    }
-}
-BENCHMARK(BM_ConnectBySerial_RealPauses)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_ConnectBySerial, true)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ConnectBySerial, false)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The early return that makes connecting before every command affordable:
 // Connect on a connected, answering unit is one firmware query.

@@ -7,6 +7,8 @@
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 
+#include <functional>
+
 using namespace HidProtocol;
 
 namespace {
@@ -47,6 +49,13 @@ private:
     bool &busy_;
     bool owner_;
 };
+
+const USB_Control::Variant USB_Control::kWriteChecked{kWaitMs, true, Rule::OnCompletion};
+const USB_Control::Variant USB_Control::kCompletion{kWaitMs, false, Rule::OnCompletion};
+const USB_Control::Variant USB_Control::kEcho{kWaitMs, false, Rule::OnEcho};
+const USB_Control::Variant USB_Control::kNoCheck{kWaitMs, false, Rule::NoCheck};
+const USB_Control::Variant USB_Control::kStatus{kWaitMs, false, Rule::ReadStatus};
+const USB_Control::Variant USB_Control::kText{kTextWaitMs, false, Rule::OnCompletion, true};
 
 USB_Control::USB_Control() = default;
 USB_Control::~USB_Control() = default;
@@ -145,10 +154,11 @@ bool USB_Control::exchange(HidReport &io, const Variant &v)
     return false;
 }
 
-// Fills `io` with the opcode and the argument bytes (from byte 1 on; the rest
-// 0) and runs the exchange. False, with nothing sent, when the object is not
-// open or an argument does not fit in a byte.
-bool USB_Control::transact(HidReport &io, std::initializer_list<int> bytes, const Variant &v)
+// Fills `io` with the opcode and the argument bytes (from byte 1 on), then the
+// bytes of `tail`, the rest 0, and runs the exchange. False, with nothing
+// sent, when the object is not open or an argument does not fit in a byte or
+// in the report.
+bool USB_Control::transact(HidReport &io, std::initializer_list<int> bytes, const Variant &v, const QByteArray &tail)
 {
     if (!isOpen())
         return false;
@@ -159,6 +169,9 @@ bool USB_Control::transact(HidReport &io, std::initializer_list<int> bytes, cons
             return false;
         io[i++] = uint8_t(b);
     }
+    if (tail.size() > qsizetype(io.size() - i))
+        return false;
+    std::copy(tail.begin(), tail.end(), io.begin() + qsizetype(i));
     return exchange(io, v);
 }
 
@@ -218,9 +231,8 @@ int16_t USB_Control::ReadSNFromHandle(QString &SN)
 
 int16_t USB_Control::ReadAddressFromHandle()
 {
-    const Variant v{kWaitMs, false, Rule::NoCheck};
     HidReport io;
-    if (!transact(io, {EepromRead, kEepromUnitAddress, 1}, v))
+    if (!transact(io, {EepromRead, kEepromUnitAddress, 1}, kNoCheck))
         return 0;
     return io[2];
 }
@@ -274,7 +286,9 @@ QString USB_Control::FindDevicePathByAddress(int16_t Address)
     return found;
 }
 
-void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
+// Closes the object, then opens the unit that `lookup` finds, or without a
+// lookup the unit at `position`.
+void USB_Control::openFound(int32_t position, const std::function<QString()> &lookup)
 {
     if (WriteHandle) {
         closeHandles();
@@ -284,8 +298,8 @@ void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
         DeviceFound = 0;
         return;
     }
-    if (!SN.isEmpty()) {
-        DevicePath = FindDevicePathBySN(SN);
+    if (lookup) {
+        DevicePath = lookup();
     } else if (countDevices(kUnitProductId, position, &DevicePath) == 0) {
         DeviceFound = 0;
         return;
@@ -294,24 +308,14 @@ void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
     DeviceFound = WriteHandle ? -1 : 0;
 }
 
+void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
+{
+    openFound(position, SN.isEmpty() ? std::function<QString()>() : [&] { return FindDevicePathBySN(SN); });
+}
+
 void USB_Control::OpenDeviceByAddress(int32_t position, int16_t Address)
 {
-    if (WriteHandle) {
-        closeHandles();
-        ConnectedFlag = 0;
-    }
-    if (countDevices(kUnitProductId, 0, nullptr) == 0) {
-        DeviceFound = 0;
-        return;
-    }
-    if (Address != 0) {
-        DevicePath = FindDevicePathByAddress(Address);
-    } else if (countDevices(kUnitProductId, position, &DevicePath) == 0) {
-        DeviceFound = 0;
-        return;
-    }
-    WriteHandle = OpenHidDevice(DevicePath);
-    DeviceFound = WriteHandle ? -1 : 0;
+    openFound(position, Address == 0 ? std::function<QString()>() : [&] { return FindDevicePathByAddress(Address); });
 }
 
 // Connect and Connect4Recover. A connected, answering object stays with its
@@ -481,18 +485,16 @@ void USB_Control::Disconnect()
 
 int16_t USB_Control::firmwareQuery()
 {
-    const Variant v{kWaitMs, true, Rule::OnCompletion};
     HidReport io;
-    return transact(io, {Firmware}, v) ? io[2] : 0;
+    return transact(io, {Firmware}, kWriteChecked) ? io[2] : 0;
 }
 
 int16_t USB_Control::modelNameRead(QString &ModelName)
 {
-    const Variant v{kWaitMs, false, Rule::OnEcho};
     HidReport io;
     if (!isOpen())
         return 0;
-    const bool echoed = transact(io, {HidProtocol::ModelName}, v);
+    const bool echoed = transact(io, {HidProtocol::ModelName}, kEcho);
     ModelName = textAt(io, 2, 20);
     return echoed ? 1 : 0;
 }
@@ -510,9 +512,8 @@ int16_t USB_Control::GetExtFirmware(int16_t &a0, int16_t &a1, int16_t &a2, int16
     BusyGuard g(busy_);
     if (!g)
         return 0;
-    const Variant v{kWaitMs, false, Rule::NoCheck};
     HidReport io;
-    if (!transact(io, {Firmware}, v))
+    if (!transact(io, {Firmware}, kNoCheck))
         return 0;
     a0 = io[2];
     a1 = io[3];
@@ -547,9 +548,8 @@ int16_t USB_Control::Set_Address(const int16_t &Address)
     BusyGuard g(busy_);
     if (!g || !isOpen() || Address < 1 || Address > 255)
         return 0;
-    const Variant v{kWaitMs, false, Rule::OnEcho};
     HidReport io;
-    return transact(io, {EepromWrite, kEepromWriteGuard, kEepromUnitAddress, 1, Address}, v) ? 1 : 0;
+    return transact(io, {EepromWrite, kEepromWriteGuard, kEepromUnitAddress, 1, Address}, kEcho) ? 1 : 0;
 }
 
 int16_t USB_Control::Get_Address()
@@ -565,9 +565,8 @@ int16_t USB_Control::WriteEEPROM_LastByte(int16_t val)
     BusyGuard g(busy_);
     if (!g)
         return 0;
-    const Variant v{kWaitMs, false, Rule::NoCheck};
     HidReport io;
-    return transact(io, {EepromWrite, kEepromWriteGuard, kEepromLastByte, 1, val}, v) ? io[2] : 0;
+    return transact(io, {EepromWrite, kEepromWriteGuard, kEepromLastByte, 1, val}, kNoCheck) ? io[2] : 0;
 }
 
 int16_t USB_Control::Get_SP4T_State()
@@ -575,9 +574,8 @@ int16_t USB_Control::Get_SP4T_State()
     BusyGuard g(busy_);
     if (!g)
         return 0;
-    const Variant v{kWaitMs, false, Rule::OnCompletion};
     HidReport io;
-    return transact(io, {GetSP4TState}, v) ? io[2] : 0;
+    return transact(io, {GetSP4TState}, kCompletion) ? io[2] : 0;
 }
 
 int16_t USB_Control::Set_SP4T_COM_To(int16_t p)
@@ -585,18 +583,16 @@ int16_t USB_Control::Set_SP4T_COM_To(int16_t p)
     BusyGuard g(busy_);
     if (!g || p < 0 || p > 4)
         return 0;
-    const Variant v{kWaitMs, false, Rule::OnCompletion};
     HidReport io;
-    return transact(io, {p}, v) ? 1 : 0;
+    return transact(io, {p}, kCompletion) ? 1 : 0;
 }
 
 uint8_t USB_Control::reset(bool bootLoader)
 {
-    const Variant v{kWaitMs, false, Rule::ReadStatus};
     HidReport io;
     const bool atOnce = bootLoader
-        ? transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2], kBootLoaderGuard}, v)
-        : transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2]}, v);
+        ? transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2], kBootLoaderGuard}, kStatus)
+        : transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2]}, kStatus);
     return atOnce ? 1 : 0;
 }
 
@@ -633,56 +629,349 @@ int16_t USB_Control::Send_SCPI(const QString &SndSTR, QString &RetSTR)
     io[1] = TextCommand;
     for (qsizetype i = 0; i < bytes->size(); ++i)
         io[size_t(i) + 2] = uint8_t(bytes->at(i));
-    const Variant v{kTextWaitMs, false, Rule::OnCompletion, true};
-    if (!exchange(io, v))
+    if (!exchange(io, kText))
         return 0;
     RetSTR = textAt(io, 2, 62);
     return 1;
 }
 
 // ---------------------------------------------------------------------------
-// Sequence
+// Sequence (opcode 204 stores one item, 205 reads one)
 
-int32_t USB_Control::GetSequence_NoOfCycles() { return 0; }
-int16_t USB_Control::SetSequence_NoOfCycles(int32_t) { return 0; }
-int16_t USB_Control::GetSequence_ContinuousMode() { return 0; }
-int16_t USB_Control::SetSequence_ContinuousMode(int16_t) { return 0; }
-int16_t USB_Control::GetSequence_Direction() { return 0; }
-int16_t USB_Control::SetSequence_Direction(int16_t) { return 0; }
-int16_t USB_Control::SetSequence_ON() { return 0; }
-int16_t USB_Control::SetSequence_OFF() { return 0; }
-int16_t USB_Control::GetSequence_NoOfSteps() { return 0; }
-int16_t USB_Control::SetSequence_NoOfSteps(int16_t) { return 0; }
-int16_t USB_Control::GetSequence_SwitchTo(int16_t) { return 0; }
-int16_t USB_Control::SetSequence_Step(int16_t, int16_t, int32_t, int16_t) { return 0; }
-int32_t USB_Control::GetSequence_Dwell(int16_t) { return 0; }
-int16_t USB_Control::GetSequence_DwellUnits(int16_t) { return 0; }
+namespace {
+// The two 32-bit values travel as 16 bits; anything outside is refused, not cut.
+bool fits16(int32_t v) { return v >= 0 && v <= 0xFFFF; }
+} // namespace
+
+int16_t USB_Control::sequenceStore(std::initializer_list<int> bytes)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    HidReport io;
+    return transact(io, bytes, kWriteChecked) ? 1 : 0;
+}
+
+// Reads one item back: answer byte `at`, or with sixteenBits the value of
+// bytes `at` (high) and `at` + 1 (low); 0 on failure.
+int32_t USB_Control::sequenceRead(std::initializer_list<int> bytes, size_t at, bool sixteenBits)
+{
+    BusyGuard g(busy_);
+    HidReport io;
+    if (!g || !transact(io, bytes, kWriteChecked))
+        return 0;
+    return sixteenBits ? 256 * io[at] + io[at + 1] : io[at];
+}
+
+int32_t USB_Control::GetSequence_NoOfCycles()
+{
+    return sequenceRead({SequenceRead, SeqNoOfCycles}, 2, true);
+}
+
+int16_t USB_Control::SetSequence_NoOfCycles(int32_t NoOfCycles)
+{
+    if (!fits16(NoOfCycles))
+        return 0;
+    return sequenceStore({SequenceStore, SeqNoOfCycles, NoOfCycles >> 8, NoOfCycles & 0xFF});
+}
+
+int16_t USB_Control::GetSequence_ContinuousMode()
+{
+    return sequenceRead({SequenceRead, SeqContinuous}, 2);
+}
+
+int16_t USB_Control::SetSequence_ContinuousMode(int16_t ContinuousMode)
+{
+    return sequenceStore({SequenceStore, SeqContinuous, ContinuousMode});
+}
+
+int16_t USB_Control::GetSequence_Direction()
+{
+    return sequenceRead({SequenceRead, SeqDirection}, 2);
+}
+
+int16_t USB_Control::SetSequence_Direction(int16_t Direction)
+{
+    return sequenceStore({SequenceStore, SeqDirection, Direction});
+}
+
+int16_t USB_Control::SetSequence_ON()
+{
+    return sequenceStore({SequenceStore, SeqRun, 1});
+}
+
+int16_t USB_Control::SetSequence_OFF()
+{
+    return sequenceStore({SequenceStore, SeqRun, 0});
+}
+
+int16_t USB_Control::GetSequence_NoOfSteps()
+{
+    return sequenceRead({SequenceRead, SeqNoOfSteps}, 2);
+}
+
+int16_t USB_Control::SetSequence_NoOfSteps(int16_t NoOfSteps)
+{
+    return sequenceStore({SequenceStore, SeqNoOfSteps, NoOfSteps});
+}
+
+int16_t USB_Control::GetSequence_SwitchTo(int16_t StepNo)
+{
+    return sequenceRead({SequenceRead, SeqStep, StepNo}, 2);
+}
+
+int16_t USB_Control::SetSequence_Step(int16_t StepNo, int16_t SwitchTo, int32_t Dwell, int16_t DwellUnits)
+{
+    if (!fits16(Dwell))
+        return 0;
+    return sequenceStore({SequenceStore, SeqStep, StepNo, SwitchTo, Dwell >> 8, Dwell & 0xFF, DwellUnits});
+}
+
+int32_t USB_Control::GetSequence_Dwell(int16_t StepNo)
+{
+    return sequenceRead({SequenceRead, SeqStep, StepNo}, 3, true);
+}
+
+int16_t USB_Control::GetSequence_DwellUnits(int16_t StepNo)
+{
+    return sequenceRead({SequenceRead, SeqStep, StepNo}, 5);
+}
 
 // ---------------------------------------------------------------------------
-// Network settings
+// Network settings (250 stores one item, 251 reads one, 252 MAC, 253 current configuration)
 
-int16_t USB_Control::GetEthernet_CurrentConfig(int16_t &, int16_t &, int16_t &, int16_t &, int16_t &, int16_t &,
-                                               int16_t &, int16_t &, int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
-int16_t USB_Control::GetEthernet_DHCPHostName(QString &) { return 0; }
-int16_t USB_Control::GetEthernet_IPAddress(int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
-int16_t USB_Control::GetEthernet_MACAddress(int16_t &, int16_t &, int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
-int16_t USB_Control::GetEthernet_NetworkGateway(int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
-int16_t USB_Control::GetEthernet_PWD(QString &) { return 0; }
-int16_t USB_Control::GetEthernet_SSHLoginName(QString &) { return 0; }
-int16_t USB_Control::GetEthernet_SSHPort(int32_t &) { return 0; }
-int16_t USB_Control::GetEthernet_SubNetMask(int16_t &, int16_t &, int16_t &, int16_t &) { return 0; }
-int16_t USB_Control::GetEthernet_TCPIPPort(int32_t &) { return 0; }
-int16_t USB_Control::GetEthernet_TELNETPort(int32_t &) { return 0; }
-int16_t USB_Control::GetEthernet_UseDHCP() { return 0; }
-int16_t USB_Control::GetEthernet_UsePWD() { return 0; }
-int16_t USB_Control::SaveEthernet_DHCPHostName(const QString &) { return 0; }
-int16_t USB_Control::SaveEthernet_IPAddress(int16_t, int16_t, int16_t, int16_t) { return 0; }
-int16_t USB_Control::SaveEthernet_NetworkGateway(int16_t, int16_t, int16_t, int16_t) { return 0; }
-int16_t USB_Control::SaveEthernet_PWD(const QString &) { return 0; }
-int16_t USB_Control::SaveEthernet_SSHLoginName(const QString &) { return 0; }
-int16_t USB_Control::SaveEthernet_SSHPort(int32_t) { return 0; }
-int16_t USB_Control::SaveEthernet_SubnetMask(int16_t, int16_t, int16_t, int16_t) { return 0; }
-int16_t USB_Control::SaveEthernet_TCPIPPort(int32_t) { return 0; }
-int16_t USB_Control::SaveEthernet_TELNETPort(int32_t) { return 0; }
-int16_t USB_Control::SaveEthernet_UseDHCP(int16_t) { return 0; }
-int16_t USB_Control::SaveEthernet_UsePWD(int16_t) { return 0; }
+// Only units whose model name holds "QM" or "NX" (exact case) have the full settings.
+bool USB_Control::networkGate() const
+{
+    return ConnectedModelName.contains(QLatin1String("QM")) || ConnectedModelName.contains(QLatin1String("NX"));
+}
+
+int16_t USB_Control::networkStore(bool gated, std::initializer_list<int> bytes, const QByteArray &tail)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    if (gated && !networkGate())
+        return 0;
+    HidReport io;
+    return transact(io, bytes, kCompletion, tail) ? 1 : 0;
+}
+
+int16_t USB_Control::networkStorePort(uint8_t item, int32_t p, bool gated)
+{
+    if (!fits16(p))
+        return 0;
+    return networkStore(gated, {NetworkStore, item, p >> 8, p & 0xFF});
+}
+
+// A text goes as its count and its Windows-1252 bytes, at most 61 of them.
+int16_t USB_Control::networkStoreText(uint8_t item, const QString &text, bool gated)
+{
+    const std::optional<QByteArray> bytes = Ansi::encode(text);
+    if (!bytes || bytes->size() > 61)
+        return 0;
+    return networkStore(gated, {NetworkStore, item, int(bytes->size())}, *bytes);
+}
+
+bool USB_Control::networkRead(HidReport &io, bool gated, std::initializer_list<int> bytes)
+{
+    if (gated && !networkGate())
+        return false;
+    return transact(io, bytes, kCompletion);
+}
+
+int16_t USB_Control::networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4, bool sendValues)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    HidReport io;
+    const bool ok = sendValues ? networkRead(io, true, {NetworkRead, item, b1, b2, b3, b4})
+                               : networkRead(io, true, {NetworkRead, item});
+    if (!ok)
+        return 0;
+    b1 = io[2];
+    b2 = io[3];
+    b3 = io[4];
+    b4 = io[5];
+    return 1;
+}
+
+int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    HidReport io;
+    if (!networkRead(io, gated, {NetworkRead, item}))
+        return 0;
+    p = 256 * io[2] + io[3];
+    return 1;
+}
+
+// A text answer: the count in byte 2, the characters from byte 3. A count that
+// does not fit the report leaves the caller's text as it was.
+int16_t USB_Control::networkReadText(uint8_t item, QString &text, bool gated)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    HidReport io;
+    if (!networkRead(io, gated, {NetworkRead, item}))
+        return 0;
+    const int count = io[2];
+    if (count > 62)
+        return 0;
+    text = Ansi::decode(io.data() + 3, count);
+    return 1;
+}
+
+// The flag as stored, -1 when the unit did not answer, 0 when not served or not open.
+int16_t USB_Control::networkReadFlag(uint8_t item)
+{
+    BusyGuard g(busy_);
+    if (!g)
+        return 0;
+    if (!networkGate() || !isOpen())
+        return 0;
+    HidReport io;
+    return networkRead(io, true, {NetworkRead, item}) ? io[2] : -1;
+}
+
+// The answer bytes from byte 2 on into `out`, in order.
+int16_t USB_Control::networkReadBytes(uint8_t opcode, std::initializer_list<int16_t *> out)
+{
+    BusyGuard g(busy_);
+    HidReport io;
+    if (!g || !networkRead(io, true, {opcode}))
+        return 0;
+    size_t i = 2;
+    for (int16_t *o : out)
+        *o = io[i++];
+    return 1;
+}
+
+int16_t USB_Control::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4,
+                                               int16_t &Mask1, int16_t &Mask2, int16_t &Mask3, int16_t &Mask4,
+                                               int16_t &Gateway1, int16_t &Gateway2, int16_t &Gateway3, int16_t &Gateway4)
+{
+    return networkReadBytes(CurrentConfig, {&IP1, &IP2, &IP3, &IP4, &Mask1, &Mask2, &Mask3, &Mask4,
+                                            &Gateway1, &Gateway2, &Gateway3, &Gateway4});
+}
+
+int16_t USB_Control::GetEthernet_DHCPHostName(QString &DHCPHostName)
+{
+    return networkReadText(NetDhcpHostName, DHCPHostName, false);
+}
+
+int16_t USB_Control::GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
+{
+    return networkReadOctets(NetIPAddress, b1, b2, b3, b4, false);
+}
+
+int16_t USB_Control::GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4, int16_t &MAC5, int16_t &MAC6)
+{
+    return networkReadBytes(MacAddress, {&MAC1, &MAC2, &MAC3, &MAC4, &MAC5, &MAC6});
+}
+
+int16_t USB_Control::GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
+{
+    return networkReadOctets(NetGateway, b1, b2, b3, b4, true);
+}
+
+int16_t USB_Control::GetEthernet_PWD(QString &Pwd)
+{
+    return networkReadText(NetPassword, Pwd, true);
+}
+
+int16_t USB_Control::GetEthernet_SSHLoginName(QString &SSHLoginName)
+{
+    return networkReadText(NetSshLoginName, SSHLoginName, false);
+}
+
+int16_t USB_Control::GetEthernet_SSHPort(int32_t &p)
+{
+    return networkReadPort(NetSshPort, p, false);
+}
+
+int16_t USB_Control::GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
+{
+    return networkReadOctets(NetSubnetMask, b1, b2, b3, b4, true);
+}
+
+int16_t USB_Control::GetEthernet_TCPIPPort(int32_t &p)
+{
+    return networkReadPort(NetHttpPort, p, true);
+}
+
+int16_t USB_Control::GetEthernet_TELNETPort(int32_t &p)
+{
+    return networkReadPort(NetTelnetPort, p, false);
+}
+
+int16_t USB_Control::GetEthernet_UseDHCP()
+{
+    return networkReadFlag(NetUseDhcp);
+}
+
+int16_t USB_Control::GetEthernet_UsePWD()
+{
+    return networkReadFlag(NetUsePassword);
+}
+
+int16_t USB_Control::SaveEthernet_DHCPHostName(const QString &DHCPHostName)
+{
+    return networkStoreText(NetDhcpHostName, DHCPHostName, false);
+}
+
+int16_t USB_Control::SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
+{
+    return networkStore(true, {NetworkStore, NetIPAddress, b1, b2, b3, b4});
+}
+
+int16_t USB_Control::SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
+{
+    return networkStore(true, {NetworkStore, NetGateway, b1, b2, b3, b4});
+}
+
+// The unit keeps its password in upper case. The copy is upper-cased inside
+// Windows-1252, character by character, so its length never changes.
+int16_t USB_Control::SaveEthernet_PWD(const QString &Pwd)
+{
+    return networkStoreText(NetPassword, Ansi::toUpper(Pwd), true);
+}
+
+int16_t USB_Control::SaveEthernet_SSHLoginName(const QString &SSHLoginName)
+{
+    return networkStoreText(NetSshLoginName, SSHLoginName, false);
+}
+
+int16_t USB_Control::SaveEthernet_SSHPort(int32_t p)
+{
+    return networkStorePort(NetSshPort, p, false);
+}
+
+int16_t USB_Control::SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
+{
+    return networkStore(true, {NetworkStore, NetSubnetMask, b1, b2, b3, b4});
+}
+
+int16_t USB_Control::SaveEthernet_TCPIPPort(int32_t p)
+{
+    return networkStorePort(NetHttpPort, p, true);
+}
+
+int16_t USB_Control::SaveEthernet_TELNETPort(int32_t p)
+{
+    return networkStorePort(NetTelnetPort, p, false);
+}
+
+int16_t USB_Control::SaveEthernet_UseDHCP(int16_t UseDHCP)
+{
+    return networkStore(true, {NetworkStore, NetUseDhcp, UseDHCP});
+}
+
+int16_t USB_Control::SaveEthernet_UsePWD(int16_t UsePwd)
+{
+    return networkStore(true, {NetworkStore, NetUsePassword, UsePwd});
+}

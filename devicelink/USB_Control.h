@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -165,10 +166,17 @@ private:
         int pauseAfterWriteMs = 0;
     };
     class BusyGuard;
+    // The forms the operations use.
+    static const Variant kWriteChecked; // firmware query, sequence operations
+    static const Variant kCompletion;   // switch, network settings
+    static const Variant kEcho;         // model name, address store
+    static const Variant kNoCheck;      // extended firmware, address read, last EEPROM byte
+    static const Variant kStatus;       // resets
+    static const Variant kText;         // text commands
 
     bool isOpen() const { return WriteHandle && ReadHandle; }
     bool exchange(HidReport &io, const Variant &v);
-    bool transact(HidReport &io, std::initializer_list<int> bytes, const Variant &v);
+    bool transact(HidReport &io, std::initializer_list<int> bytes, const Variant &v, const QByteArray &tail = {});
     std::unique_ptr<HidDevice> openUnit(const QString &path) const;
     void closeHandles();
 
@@ -185,6 +193,7 @@ private:
     std::vector<Probed> walkUnits(bool addresses);
     QString FindDevicePathBySN(const QString &SN);
     QString FindDevicePathByAddress(int16_t Address);
+    void openFound(int32_t position, const std::function<QString()> &lookup);
     void OpenDeviceBySN(int32_t position, const QString &SN);
     void OpenDeviceByAddress(int32_t position, int16_t Address);
     int16_t connectBySN(const QString &SN, bool readIdentity);
@@ -193,6 +202,20 @@ private:
     int16_t firmwareQuery();
     int16_t modelNameRead(QString &ModelName);
     uint8_t reset(bool bootLoader);
+
+    // Sequence and network settings.
+    int16_t sequenceStore(std::initializer_list<int> bytes);
+    int32_t sequenceRead(std::initializer_list<int> bytes, size_t at, bool sixteenBits = false);
+    bool networkGate() const;
+    int16_t networkStore(bool gated, std::initializer_list<int> bytes, const QByteArray &tail = {});
+    int16_t networkStorePort(uint8_t item, int32_t p, bool gated);
+    int16_t networkStoreText(uint8_t item, const QString &text, bool gated);
+    bool networkRead(HidReport &io, bool gated, std::initializer_list<int> bytes);
+    int16_t networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4, bool sendValues);
+    int16_t networkReadPort(uint8_t item, int32_t &p, bool gated);
+    int16_t networkReadText(uint8_t item, QString &text, bool gated);
+    int16_t networkReadFlag(uint8_t item);
+    int16_t networkReadBytes(uint8_t opcode, std::initializer_list<int16_t *> out);
 
     bool busy_ = false;
     int16_t ConnectedFlag = 0;

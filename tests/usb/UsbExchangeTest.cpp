@@ -4,16 +4,6 @@
 
 #include <functional>
 
-namespace {
-struct FramingCase
-{
-    const char *name;
-    std::function<int(USB_Control &)> call;
-    std::vector<int> bytes; // report bytes from 1 on; the rest must be 0
-    int result;
-};
-} // namespace
-
 // Each operation writes exactly one report laid out as the unit expects and
 // decodes the simulated unit's answer.
 TEST_F(UsbTest, EachOperationFramesOneReportAndDecodesTheAnswer)
@@ -21,7 +11,7 @@ TEST_F(UsbTest, EachOperationFramesOneReportAndDecodesTheAnswer)
     unit().firmwareNumber = 7;
     unit().unitAddress = 9;
     unit().sp4tState = 2;
-    const FramingCase cases[] = {
+    const std::vector<OpCase> cases = {
         {"GetFirmware", [](USB_Control &u) { return u.GetFirmware(); }, {99}, 7},
         {"GetUSBConnectionStatus", [](USB_Control &u) { return u.GetUSBConnectionStatus(); }, {99}, 1},
         {"Read_ModelName", [](USB_Control &u) { QString m; return u.Read_ModelName(m); }, {40}, 1},
@@ -38,13 +28,7 @@ TEST_F(UsbTest, EachOperationFramesOneReportAndDecodesTheAnswer)
         {"Send_SCPI", [](USB_Control &u) { QString r; return u.Send_SCPI(QStringLiteral(":SN?"), r); }, {42, ':', 'S', 'N', '?'}, 1},
     };
     connect();
-    for (const FramingCase &c : cases) {
-        forget();
-        EXPECT_EQ(c.call(usb), c.result) << c.name;
-        const auto sent = reports();
-        ASSERT_EQ(sent.size(), 1u) << c.name;
-        EXPECT_EQ(sent[0], reportBytes(c.bytes)) << c.name;
-    }
+    expectOneReportEach(cases);
     EXPECT_EQ(unit().eepromLastByte, 'Y');
     EXPECT_TRUE(unit().bootLoaderMode);
     EXPECT_EQ(unit().resets, 2);

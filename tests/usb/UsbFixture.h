@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -29,6 +30,15 @@ inline QByteArray reportBytes(const std::vector<int> &bytes)
         r[int(i) + 1] = char(bytes[i]);
     return r;
 }
+
+// One operation, the report it must write (bytes from 1 on, the rest 0) and its result.
+struct OpCase
+{
+    const char *name;
+    std::function<int64_t(USB_Control &)> call;
+    std::vector<int> bytes;
+    int64_t result;
+};
 
 // Fake time, a fake HID bus and one unit plugged in; `usb` is not connected.
 // Members are destroyed in reverse order, so the object closes its handles
@@ -65,6 +75,18 @@ protected:
     {
         for (SimUnit &u : units)
             u.clearLog();
+    }
+
+    // Runs the cases in order on `usb`; each must write exactly its one report.
+    void expectOneReportEach(const std::vector<OpCase> &cases)
+    {
+        for (const OpCase &c : cases) {
+            forget();
+            EXPECT_EQ(c.call(usb), c.result) << c.name;
+            const auto sent = reports();
+            ASSERT_EQ(sent.size(), 1u) << c.name;
+            EXPECT_EQ(sent[0], reportBytes(c.bytes)) << c.name;
+        }
     }
 
     // The output reports a unit received, in order.
