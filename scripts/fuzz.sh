@@ -13,7 +13,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DSWC_FUZZ=ON -DSWC_TESTS=OFF -DSWC_BENCH=OFF
 cmake --build build-fuzz --parallel "$(nproc)"
 for f in build-fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+  [ -f "$f" ] && [ -x "$f" ] || continue
   echo "== $f"
   "$f" -max_total_time="$secs" -max_len=2048 2>&1 | tail -n 3
 done
