@@ -249,6 +249,62 @@ TEST_F(UsbTest, DuplicateSerialNumberOpensTheUnitListedLast)
     EXPECT_EQ(model, QStringLiteral("SECOND-MODEL"));
 }
 
+// Nothing is cached: a lookup by serial number walks n + 2 times (a count, the
+// walk's own count, one position lookup per unit) and reads every unit's
+// serial number; the list walks as often, the first unit takes two walks.
+TEST_F(UsbTest, EveryLookupWalksTheUnitsAnew)
+{
+    plugUnit(QStringLiteral("B2"));
+    plugUnit(QStringLiteral("C3"));
+    struct Case
+    {
+        const char *name;
+        std::function<int()> call;
+        int result;
+        int walks;
+        std::vector<int> serialReads; // opcode-41 requests per unit
+    } cases[] = {
+        {"Connect(C3)", [&] { return usb.Connect(QStringLiteral("C3")); }, 1, 5, {1, 1, 2}},
+        {"Get_Available_SN_List", [&] { QString l; return usb.Get_Available_SN_List(l); }, 3, 5, {1, 1, 1}},
+        {"Connect()", [&] { return usb.Connect(); }, 1, 2, {1, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        usb.Disconnect();
+        forget();
+        const int before = hid.enumerations();
+        EXPECT_EQ(c.call(), c.result) << c.name;
+        EXPECT_EQ(hid.enumerations() - before, c.walks) << c.name;
+        std::vector<int> reads;
+        for (const SimUnit &u : units)
+            reads.push_back(reportsWithOpcode(u, 41));
+        EXPECT_EQ(reads, c.serialReads) << c.name;
+    }
+}
+
+// A lookup that finds no unit leaves the device path empty; Disconnect keeps
+// it, and with no unit attached nothing is looked up and it stays too.
+TEST_F(UsbTest, FailedLookupEmptiesTheDevicePath)
+{
+    unit().unitAddress = 3;
+    const std::pair<const char *, std::function<int()>> lookups[] = {
+        {"Connect(NO-SUCH)", [&] { return usb.Connect(QStringLiteral("NO-SUCH")); }},
+        {"Connect4Recover(NO-SUCH)", [&] { return usb.Connect4Recover(QStringLiteral("NO-SUCH")); }},
+        {"ConnectByAddress(77)", [&] { return usb.ConnectByAddress(77); }},
+    };
+    for (const auto &[name, call] : lookups) {
+        connect();
+        usb.Disconnect();
+        EXPECT_EQ(usb.GetUSBDeviceName(), dev->path) << name;
+        EXPECT_EQ(call(), 0) << name;
+        EXPECT_EQ(usb.GetUSBDeviceName(), QString()) << name;
+    }
+    connect();
+    usb.Disconnect();
+    hid.unplug(*dev);
+    EXPECT_EQ(usb.Connect(QStringLiteral("NO-SUCH")), 0);
+    EXPECT_EQ(usb.GetUSBDeviceName(), dev->path);
+}
+
 TEST_F(UsbTest, ConnectReadsIdentityAndConnect4RecoverReadsNothing)
 {
     EXPECT_EQ(usb.Connect(), 1);

@@ -14,7 +14,9 @@ TEST_F(UsbTest, EachOperationFramesOneReportAndDecodesTheAnswer)
     const std::vector<OpCase> cases = {
         {"GetFirmware", [](USB_Control &u) { return u.GetFirmware(); }, {99}, 7},
         {"GetUSBConnectionStatus", [](USB_Control &u) { return u.GetUSBConnectionStatus(); }, {99}, 1},
+        {"GetExtFirmware", [](USB_Control &u) { int16_t a, b, c, d; QString t; return u.GetExtFirmware(a, b, c, d, t); }, {99}, 7},
         {"Read_ModelName", [](USB_Control &u) { QString m; return u.Read_ModelName(m); }, {40}, 1},
+        {"Read_SN", [](USB_Control &u) { QString sn; return u.Read_SN(sn); }, {41}, 1},
         {"Get_Address", [](USB_Control &u) { return u.Get_Address(); }, {22, 40, 1}, 9},
         {"Set_Address", [](USB_Control &u) { int16_t a = 200; return u.Set_Address(a); }, {21, 0xA5, 40, 1, 200}, 1},
         {"Get_Address again", [](USB_Control &u) { return u.Get_Address(); }, {22, 40, 1}, 200},

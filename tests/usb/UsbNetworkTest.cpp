@@ -201,11 +201,43 @@ TEST_F(UsbNetworkTest, FlagReadersTellNoAnswerFromNotServed)
     EXPECT_EQ(usb.GetEthernet_UseDHCP(), -1);
     EXPECT_EQ(usb.GetEthernet_UsePWD(), -1);
     unit().knobs.silent = false;
+    // Closed, with the model name of the last connect still passing the gate:
+    // not open gives 0, not the -1 of a unit that does not answer.
     usb.Disconnect();
+    forget();
+    EXPECT_EQ(usb.GetEthernet_UseDHCP(), 0);
+    EXPECT_EQ(usb.GetEthernet_UsePWD(), 0);
+    int16_t b1 = 1, b2 = 2, b3 = 3, b4 = 4;
+    int32_t p = 77;
+    EXPECT_EQ(usb.GetEthernet_IPAddress(b1, b2, b3, b4), 0);
+    EXPECT_EQ(usb.GetEthernet_SSHPort(p), 0);
+    EXPECT_EQ(usb.SaveEthernet_TCPIPPort(81), 0);
+    EXPECT_EQ((std::vector<int>{b1, b2, b3, b4, p}), (std::vector<int>{1, 2, 3, 4, 77}));
+    EXPECT_TRUE(reports().empty());
     unit().master().modelName = QStringLiteral("USB-1SP4T-A63");
     connect();
     EXPECT_EQ(usb.GetEthernet_UseDHCP(), 0);
     EXPECT_TRUE(reports().empty());
+}
+
+// The gate tests the model name taken when the object connected: Connect and
+// ConnectByAddress read it, Connect4Recover and Disconnect keep it.
+TEST_F(UsbNetworkTest, GateUsesTheModelNameReadWhenConnecting)
+{
+    int32_t p = 0;
+    connect();
+    EXPECT_EQ(usb.GetEthernet_TCPIPPort(p), 1);
+    usb.Disconnect();
+    unit().master().modelName = QStringLiteral("USB-1SP4T-A63");
+    EXPECT_EQ(usb.Connect4Recover(), 1);
+    EXPECT_EQ(usb.GetEthernet_TCPIPPort(p), 1); // still the name of the last Connect
+    usb.Disconnect();
+    EXPECT_EQ(usb.ConnectByAddress(), 1);
+    EXPECT_EQ(usb.GetEthernet_TCPIPPort(p), 0);
+    usb.Disconnect();
+    unit().master().modelName = QStringLiteral("RC-1SP4T-NX1");
+    EXPECT_EQ(usb.Connect(), 1);
+    EXPECT_EQ(usb.GetEthernet_TCPIPPort(p), 1);
 }
 
 TEST_F(UsbNetworkTest, TextAnswers)
