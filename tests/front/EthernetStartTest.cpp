@@ -193,6 +193,37 @@ TEST_F(EthernetStartTest, ASerialReplyOfMinusOneIsAskedForOnceMore)
     EXPECT_TRUE(f->isVisible());
 }
 
+TEST_F(EthernetStartTest, TheSerialReplyDecidesBeforeTheModelIsAskedFor)
+{
+    struct Case
+    {
+        QStringList replies; // to ":SN?", in turn
+        int requests;        // ":SN?" sent
+        const char *message;
+    } cases[] = {
+        // An empty reply is no unit, and is not asked for again.
+        {{""}, 1, "Device is not found!"},
+        // "Incorrect Password" anywhere in the reply.
+        {{"Error: Incorrect Password, try again"}, 1, "Incorrect Password!"},
+        {{"-1", "Incorrect Password"}, 2, "Incorrect Password!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        unit.clearLog();
+        f = showStartForm();
+        answers(QStringLiteral(":SN?"), c.replies);
+        fill(Proto::Http);
+        click(f, "Command2");
+        EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>(size_t(c.requests), QStringLiteral(":SN?")));
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(opened(), nullptr);
+        EXPECT_EQ(state().EthConnected, 0);
+        EXPECT_TRUE(f->isVisible());
+    }
+}
+
 TEST_F(EthernetStartTest, AWrongPasswordIsRefused)
 {
     unit.network.passwordRequired = true;

@@ -79,6 +79,15 @@ TEST_F(NetworkSearchTest, OpeningBroadcastsTheQueryAndListsTheReply)
     EXPECT_EQ(child<QLabel>(f, "Label1")->text(),
               QStringLiteral("Please note to allow UDP Ports 4950 & 4951 on your Windows Firewall !"));
     EXPECT_EQ(child<QLabel>(f, "Label44")->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_EQ(child<QLabel>(f, "Label3")->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_EQ(child<QLabel>(f, "Label2")->text(),
+              QStringLiteral("Search for Models (that support Ethernet Communication) on the Entire Local Network"));
+    EXPECT_EQ(child<QLabel>(f, "Label44")->text(), QStringLiteral("Search Results:"));
+    EXPECT_EQ(child<QLabel>(f, "Label3")->text(), QStringLiteral("IP List:"));
+    EXPECT_EQ(child<QPushButton>(f, "Command1")->text(), QStringLiteral("Search..."));
+    EXPECT_EQ(child<QPushButton>(f, "Command2")->text(), QStringLiteral("Select"));
+    EXPECT_EQ(child<QPushButton>(f, "Command3")->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(child<QPlainTextEdit>(f, "Text1")->isReadOnly());
 }
 
 TEST_F(NetworkSearchTest, ListsEveryReplyFormInArrivalOrder)
@@ -212,6 +221,30 @@ TEST_F(NetworkSearchTest, SelectInTheStartWindowFillsTheBoxes)
     EXPECT_EQ(child<QLineEdit>(start, "Text3")->text(), QStringLiteral("2222"));
     settle(10);
     EXPECT_EQ(start->findChild<EthernetFindDevicesForm *>(), nullptr); // unloaded
+}
+
+TEST_F(NetworkSearchTest, AnEntryWithoutTelnetGivesPort23AndKeepsTheSshPort)
+{
+    unit.network.httpPort = 8080;
+    unit.network.sshPort = 2222;
+    responder.replies = {Reply::NoTelnet};
+    state().EthSshPort = QStringLiteral("2200");
+    StartForm *start = showStartForm();
+    QTimer::singleShot(0, [&] {
+        auto *f = start->findChild<EthernetFindDevicesForm *>();
+        ASSERT_NE(f, nullptr);
+        waitFor([&] { return listed(f) == 1; });
+        EXPECT_EQ(entries(f), QStringList{"127.0.0.1:8080 Telnet: 23"});
+        click(f, "Command2");
+    });
+    click(start, "Command5");
+    EXPECT_EQ(state().EthIP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(state().EthHttpPort, QStringLiteral("8080"));
+    EXPECT_EQ(state().EthTelnetPort, QStringLiteral("23"));
+    EXPECT_EQ(state().EthSshPort, QStringLiteral("2200"));
+    const QStringList boxes = {child<QLineEdit>(start, "Text5")->text(), child<QLineEdit>(start, "Text2")->text(),
+                               child<QLineEdit>(start, "Text1")->text(), child<QLineEdit>(start, "Text3")->text()};
+    EXPECT_EQ(boxes, (QStringList{"127.0.0.1", "8080", "23", "22"}));
 }
 
 TEST_F(NetworkSearchTest, AnAddressOnlyEntryHandsOverTheAddressAlone)

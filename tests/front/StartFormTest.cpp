@@ -108,6 +108,11 @@ TEST_F(StartFormTest, LaysOutItsControlsAndInitialisesTheProgramState)
     for (const char *n : {"Frame1", "Frame2", "Frame3"})
         frames << child<QGroupBox>(f, n)->title();
     EXPECT_EQ(frames, (QStringList{"USB", "Ethernet", "DEMO"}));
+    QStringList labels;
+    for (const char *n : {"Label6", "Label1", "Label2", "Label3", "Label4", "Label5"})
+        labels << child<QLabel>(f, n)->text();
+    EXPECT_EQ(labels, (QStringList{"Run Program:", "Select S/N:", "IP Address:", "Password:", "SSH login Name:",
+                                   "Select Model:"}));
     for (QLabel *l : f->findChildren<QLabel *>())
         EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
 

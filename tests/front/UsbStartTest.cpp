@@ -177,6 +177,44 @@ TEST_F(UsbStartTest, OnlyTheChosenUnitIsReachedAndAnUnansweredModelOpensForm2)
     EXPECT_EQ(requests()[1].state.DeviceSN, QStringLiteral("11401250001"));
 }
 
+TEST_F(UsbStartTest, OnlyALoneFNAsksAndTheBoxHoldsWhatWasThereAtLoad)
+{
+    // "FN" beside another unit: no question; the selected serial number is used as it stands.
+    SimUnit &damaged = units.emplace_back();
+    damaged.master().serialNumber = QStringLiteral("FN");
+    damaged.master().modelName = QStringLiteral("K2V-1SP4T-71H");
+    SimUnit &other = units.emplace_back();
+    other.master().serialNumber = QStringLiteral("11401250002");
+    other.master().modelName = QStringLiteral("USB-1SP8T-71H");
+    FakeHidBackend::Device &d1 = hid.plug(damaged);
+    FakeHidBackend::Device &d2 = hid.plug(other);
+    StartForm *f = showStartForm();
+    ASSERT_EQ(f->Combo1Text(), QStringLiteral("FN"));
+    click(f, "Command3");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(dialogs.beeps, 0);
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_EQ(requests()[1].kind, WindowKind::TestForm_1to4);
+    EXPECT_EQ(requests()[1].state.DeviceSN, QStringLiteral("FN"));
+    EXPECT_EQ(requests()[1].state.FirmwareRecovery, 0);
+
+    // A unit attached after the load is counted but cannot be selected: the
+    // serial number is empty and the connection takes the first unit found.
+    hid.unplug(d1);
+    hid.unplug(d2);
+    App::instance().reset();
+    f = showStartForm();
+    EXPECT_TRUE(serialBox(f).isEmpty());
+    SimUnit &late = plug(QStringLiteral("11401250003"), QStringLiteral("K2V-1SP2T-71VH"));
+    click(f, "Command3");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_EQ(requests()[1].kind, WindowKind::TestForm_1to2);
+    EXPECT_EQ(requests()[1].state.DeviceSN, QString());
+    const auto ops = opcodes(late);
+    EXPECT_NE(std::find(ops.begin(), ops.end(), int(HidProtocol::ModelName)), ops.end());
+}
+
 TEST_F(UsbStartTest, ListFormStoresTheChosenMasterOrEndsTheProgram)
 {
     plug(QStringLiteral("11401250001"), QStringLiteral("USB-1SP8T-71H"));
