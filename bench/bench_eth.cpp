@@ -1,9 +1,9 @@
 // Round trip of Send_SCPI against the simulated unit on loopback, side by
 // side with a bare client on the same server: HTTP against a plain libcurl
 // GET loop, Telnet against a raw socket line exchange. Each iteration runs
-// one exchange of each, alternately, so both see the same machine state; the
-// counters give the mean time of each and their ratio (goal: at most 1.10).
-// Run inside `unshare --net` with lo up.
+// one exchange of each, in alternating order, so both see the same machine
+// state; the counters give the mean time of each and their ratio (goal: at
+// most 1.10). Run inside `unshare --net` with lo up.
 
 #include "devicelink/ETR_Switch.h"
 #include "sim/SimHttpServer.h"
@@ -55,6 +55,26 @@ void aim(ETR_Switch &link, Rig &r, int16_t protocol)
 
 double us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+// Runs one exchange of each kind, in the order given (the order alternates
+// between iterations, since the first exchange of a pair pays for waking the
+// machine up). Adds the bare one's time to `bareUs`, returns the own one's.
+template <class Own, class Bare>
+double timed(Own own, bool ownFirst, Bare bareExchange, double &bareUs)
+{
+    double ownUs = 0;
+    for (int k = 0; k < 2; ++k) {
+        const auto t0 = Clock::now();
+        if ((k == 0) == ownFirst) {
+            own();
+            ownUs = us(Clock::now() - t0);
+        } else {
+            bareExchange();
+            bareUs += us(Clock::now() - t0);
+        }
+    }
+    return ownUs;
+}
+
 void report(benchmark::State &state, double ownUs, double bareUs)
 {
     const double n = double(state.iterations());
@@ -86,16 +106,15 @@ void BM_Http_SendScpi_vs_Curl(benchmark::State &state)
 
     double own = 0, bare = 0;
     QString reply;
+    bool ownFirst = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        link.Send_SCPI(QStringLiteral(":SN?"), reply);
-        auto t1 = Clock::now();
-        body.clear();
-        curl_easy_perform(curl);
-        auto t2 = Clock::now();
-        own += us(t1 - t0);
-        bare += us(t2 - t1);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        const double ownUs = timed([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); }, ownFirst, [&] {
+            body.clear();
+            curl_easy_perform(curl);
+        }, bare);
+        own += ownUs;
+        ownFirst = !ownFirst;
+        state.SetIterationTime(ownUs / 1e6);
         if (reply != expected || body != expected.toStdString()) {
             state.SkipWithError("wrong reply");
             break;
@@ -161,15 +180,14 @@ void BM_Telnet_SendScpi_vs_RawSocket(benchmark::State &state)
     RawLine raw(r.telnet.port());
 
     double own = 0, bare = 0;
+    std::string rawReply;
+    bool ownFirst = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        link.Send_SCPI(QStringLiteral(":SN?"), reply);
-        auto t1 = Clock::now();
-        const std::string rawReply = raw.exchange(":SN?");
-        auto t2 = Clock::now();
-        own += us(t1 - t0);
-        bare += us(t2 - t1);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        const double ownUs = timed([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); }, ownFirst,
+                                   [&] { rawReply = raw.exchange(":SN?"); }, bare);
+        own += ownUs;
+        ownFirst = !ownFirst;
+        state.SetIterationTime(ownUs / 1e6);
         if (reply != expected || rawReply != expected.toStdString()) {
             state.SkipWithError("wrong reply");
             break;
