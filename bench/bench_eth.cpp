@@ -2,8 +2,8 @@
 // side with a bare client on the same server: HTTP against a plain libcurl
 // GET loop, Telnet against a raw socket line exchange. Each iteration runs
 // one exchange of each, in alternating order, so both see the same machine
-// state; the counters give the mean time of each and their ratio (goal: at
-// most 1.10). Run inside `unshare --net` with lo up.
+// state; the counters give the mean and median time of each and their ratios
+// (goal: at most 1.10). Run inside `unshare --net` with lo up.
 
 #include "devicelink/ETR_Switch.h"
 #include "sim/SimHttpServer.h"
@@ -20,8 +20,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -55,32 +58,55 @@ void aim(ETR_Switch &link, Rig &r, int16_t protocol)
 
 double us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// Runs one exchange of each kind, in the order given (the order alternates
-// between iterations, since the first exchange of a pair pays for waking the
-// machine up). Adds the bare one's time to `bareUs`, returns the own one's.
-template <class Own, class Bare>
-double timed(Own own, bool ownFirst, Bare bareExchange, double &bareUs)
+// The times of both kinds of exchange, one sample each per iteration.
+struct Pairs
 {
-    double ownUs = 0;
-    for (int k = 0; k < 2; ++k) {
-        const auto t0 = Clock::now();
-        if ((k == 0) == ownFirst) {
-            own();
-            ownUs = us(Clock::now() - t0);
-        } else {
-            bareExchange();
-            bareUs += us(Clock::now() - t0);
+    std::vector<double> own, bare;
+    bool ownFirst = true;
+
+    // Runs one exchange of each kind; the order alternates between iterations,
+    // since the first exchange of a pair pays for waking the machine up.
+    // Returns the own exchange's time in seconds.
+    template <class Own, class Bare>
+    double run(Own ownExchange, Bare bareExchange)
+    {
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = Clock::now();
+            if ((k == 0) == ownFirst) {
+                ownExchange();
+                own.push_back(us(Clock::now() - t0));
+            } else {
+                bareExchange();
+                bare.push_back(us(Clock::now() - t0));
+            }
         }
+        ownFirst = !ownFirst;
+        return own.back() / 1e6;
     }
-    return ownUs;
+};
+
+double mean(const std::vector<double> &v) { return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
-void report(benchmark::State &state, double ownUs, double bareUs)
+// Means, medians and both ratios; the median ratio is the less disturbed by
+// other work on the machine.
+void report(benchmark::State &state, const Pairs &p)
 {
-    const double n = double(state.iterations());
-    state.counters["own_us"] = ownUs / n;
-    state.counters["bare_us"] = bareUs / n;
-    state.counters["ratio"] = bareUs > 0 ? ownUs / bareUs : 0;
+    const double ownMean = mean(p.own), bareMean = mean(p.bare);
+    const double ownMedian = median(p.own), bareMedian = median(p.bare);
+    state.counters["own_us"] = ownMean;
+    state.counters["bare_us"] = bareMean;
+    state.counters["ratio"] = bareMean > 0 ? ownMean / bareMean : 0;
+    state.counters["own_med_us"] = ownMedian;
+    state.counters["bare_med_us"] = bareMedian;
+    state.counters["ratio_med"] = bareMedian > 0 ? ownMedian / bareMedian : 0;
 }
 
 size_t collect(char *data, size_t size, size_t count, void *user)
@@ -104,17 +130,14 @@ void BM_Http_SendScpi_vs_Curl(benchmark::State &state)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
 
-    double own = 0, bare = 0;
+    Pairs pairs;
     QString reply;
-    bool ownFirst = true;
     for (auto _ : state) {
-        const double ownUs = timed([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); }, ownFirst, [&] {
-            body.clear();
-            curl_easy_perform(curl);
-        }, bare);
-        own += ownUs;
-        ownFirst = !ownFirst;
-        state.SetIterationTime(ownUs / 1e6);
+        state.SetIterationTime(pairs.run([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); },
+                                         [&] {
+                                             body.clear();
+                                             curl_easy_perform(curl);
+                                         }));
         if (reply != expected || body != expected.toStdString()) {
             state.SkipWithError("wrong reply");
             break;
@@ -122,7 +145,7 @@ void BM_Http_SendScpi_vs_Curl(benchmark::State &state)
     }
     curl_easy_cleanup(curl);
     r.unit.clearLog();
-    report(state, own, bare);
+    report(state, pairs);
 }
 
 // A plain blocking line exchange on a TCP socket.
@@ -179,22 +202,18 @@ void BM_Telnet_SendScpi_vs_RawSocket(benchmark::State &state)
     link.Send_SCPI(QStringLiteral(":SN?"), reply); // opens the connection
     RawLine raw(r.telnet.port());
 
-    double own = 0, bare = 0;
+    Pairs pairs;
     std::string rawReply;
-    bool ownFirst = true;
     for (auto _ : state) {
-        const double ownUs = timed([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); }, ownFirst,
-                                   [&] { rawReply = raw.exchange(":SN?"); }, bare);
-        own += ownUs;
-        ownFirst = !ownFirst;
-        state.SetIterationTime(ownUs / 1e6);
+        state.SetIterationTime(pairs.run([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); },
+                                         [&] { rawReply = raw.exchange(":SN?"); }));
         if (reply != expected || rawReply != expected.toStdString()) {
             state.SkipWithError("wrong reply");
             break;
         }
     }
     r.unit.clearLog();
-    report(state, own, bare);
+    report(state, pairs);
 }
 
 // What a Telnet query costs the window thread while the unit stays silent:
