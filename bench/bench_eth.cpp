@@ -1,9 +1,9 @@
 // Round trip of Send_SCPI against the simulated unit on loopback, side by
 // side with a bare client on the same server: HTTP against a plain libcurl
 // GET loop, Telnet against a raw socket line exchange. Each iteration runs
-// one exchange of each, alternately, so both see the same machine state; the
-// counters give the mean time of each and their ratio (goal: at most 1.10).
-// Run inside `unshare --net` with lo up.
+// one exchange of each, in alternating order, so both see the same machine
+// state; the counters give the mean and median time of each and their ratios
+// (goal: at most 1.10). Run inside `unshare --net` with lo up.
 
 #include "devicelink/ETR_Switch.h"
 #include "sim/SimHttpServer.h"
@@ -20,8 +20,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -55,12 +58,55 @@ void aim(ETR_Switch &link, Rig &r, int16_t protocol)
 
 double us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-void report(benchmark::State &state, double ownUs, double bareUs)
+// The times of both kinds of exchange, one sample each per iteration.
+struct Pairs
 {
-    const double n = double(state.iterations());
-    state.counters["own_us"] = ownUs / n;
-    state.counters["bare_us"] = bareUs / n;
-    state.counters["ratio"] = bareUs > 0 ? ownUs / bareUs : 0;
+    std::vector<double> own, bare;
+    bool ownFirst = true;
+
+    // Runs one exchange of each kind; the order alternates between iterations,
+    // since the first exchange of a pair pays for waking the machine up.
+    // Returns the own exchange's time in seconds.
+    template <class Own, class Bare>
+    double run(Own ownExchange, Bare bareExchange)
+    {
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = Clock::now();
+            if ((k == 0) == ownFirst) {
+                ownExchange();
+                own.push_back(us(Clock::now() - t0));
+            } else {
+                bareExchange();
+                bare.push_back(us(Clock::now() - t0));
+            }
+        }
+        ownFirst = !ownFirst;
+        return own.back() / 1e6;
+    }
+};
+
+double mean(const std::vector<double> &v) { return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Means, medians and both ratios; the median ratio is the less disturbed by
+// other work on the machine.
+void report(benchmark::State &state, const Pairs &p)
+{
+    const double ownMean = mean(p.own), bareMean = mean(p.bare);
+    const double ownMedian = median(p.own), bareMedian = median(p.bare);
+    state.counters["own_us"] = ownMean;
+    state.counters["bare_us"] = bareMean;
+    state.counters["ratio"] = bareMean > 0 ? ownMean / bareMean : 0;
+    state.counters["own_med_us"] = ownMedian;
+    state.counters["bare_med_us"] = bareMedian;
+    state.counters["ratio_med"] = bareMedian > 0 ? ownMedian / bareMedian : 0;
 }
 
 size_t collect(char *data, size_t size, size_t count, void *user)
@@ -84,18 +130,14 @@ void BM_Http_SendScpi_vs_Curl(benchmark::State &state)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
 
-    double own = 0, bare = 0;
+    Pairs pairs;
     QString reply;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        link.Send_SCPI(QStringLiteral(":SN?"), reply);
-        auto t1 = Clock::now();
-        body.clear();
-        curl_easy_perform(curl);
-        auto t2 = Clock::now();
-        own += us(t1 - t0);
-        bare += us(t2 - t1);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(pairs.run([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); },
+                                         [&] {
+                                             body.clear();
+                                             curl_easy_perform(curl);
+                                         }));
         if (reply != expected || body != expected.toStdString()) {
             state.SkipWithError("wrong reply");
             break;
@@ -103,7 +145,7 @@ void BM_Http_SendScpi_vs_Curl(benchmark::State &state)
     }
     curl_easy_cleanup(curl);
     r.unit.clearLog();
-    report(state, own, bare);
+    report(state, pairs);
 }
 
 // A plain blocking line exchange on a TCP socket.
@@ -160,23 +202,18 @@ void BM_Telnet_SendScpi_vs_RawSocket(benchmark::State &state)
     link.Send_SCPI(QStringLiteral(":SN?"), reply); // opens the connection
     RawLine raw(r.telnet.port());
 
-    double own = 0, bare = 0;
+    Pairs pairs;
+    std::string rawReply;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        link.Send_SCPI(QStringLiteral(":SN?"), reply);
-        auto t1 = Clock::now();
-        const std::string rawReply = raw.exchange(":SN?");
-        auto t2 = Clock::now();
-        own += us(t1 - t0);
-        bare += us(t2 - t1);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(pairs.run([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); },
+                                         [&] { rawReply = raw.exchange(":SN?"); }));
         if (reply != expected || rawReply != expected.toStdString()) {
             state.SkipWithError("wrong reply");
             break;
         }
     }
     r.unit.clearLog();
-    report(state, own, bare);
+    report(state, pairs);
 }
 
 // What a Telnet query costs the window thread while the unit stays silent:

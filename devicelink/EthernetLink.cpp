@@ -269,9 +269,6 @@ std::optional<QByteArray> EthernetLink::telnetReply(int limitMs)
     int64_t pumped = start;
     QByteArray got;
     while (true) {
-        got += socket_->takeAll();
-        if (got.contains('\n'))
-            return got.left(got.indexOf('\n') + 1);
         const int64_t now = nowMs();
         if (now >= deadline || socket_->state() != LineSocket::State::Connected || got.size() > kMaxReply)
             break;
@@ -279,6 +276,11 @@ std::optional<QByteArray> EthernetLink::telnetReply(int limitMs)
         // events run at least every poll interval, and a reply that arrives
         // ends the block at once.
         const bool arrived = socket_->waitReadable(int(std::min<int64_t>(deadline - now, limits_.telnetPollMs)));
+        if (arrived) {
+            got += socket_->takeAll();
+            if (got.contains('\n'))
+                return got.left(got.indexOf('\n') + 1);
+        }
         if (!arrived || nowMs() - pumped >= limits_.telnetPollMs) {
             EventPump::pump();
             pumped = nowMs();

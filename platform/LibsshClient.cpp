@@ -132,7 +132,8 @@ int LibsshClient::openChannel()
 
 bool LibsshClient::send(int channel, const QByteArray &bytes)
 {
-    if (channel != 0 || !channel_ || !ssh_channel_is_open(channel_))
+    // A channel the unit has closed or ended (EOF) will bring no answer.
+    if (channel != 0 || !channel_ || !ssh_channel_is_open(channel_) || ssh_channel_is_eof(channel_))
         return false;
     return ssh_channel_write(channel_, bytes.constData(), uint32_t(bytes.size())) == int(bytes.size());
 }

@@ -85,33 +85,47 @@ bool QtLineSocket::waitReadable(int ms)
 
 QByteArray QtLineSocket::takeAll()
 {
+    QByteArray got;
     if (!socket_)
-        return QByteArray();
-    QByteArray got = socket_->readAll();
-    const int fd = peerClosed_ ? -1 : descriptor();
-    if (fd < 0)
         return got;
+    if (socket_->bytesAvailable() > 0)
+        got = socket_->readAll();
     char buf[4096];
     // At most 64 KiB a call, so a peer that never stops sending cannot hold the caller here.
     for (int chunks = 0; chunks < 16; ++chunks) {
-        const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
-        if (n > 0) {
+        const qsizetype n = receive(buf, sizeof buf);
+        if (n > 0)
             got.append(buf, n);
-            if (n < ssize_t(sizeof buf))
-                break;
-        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-            peerClosed_ = true; // the unit closed the connection (or it failed)
+        if (n < qsizetype(sizeof buf))
             break;
-        } else if (errno != EINTR) {
-            break;
-        }
     }
     return got;
 }
 
+qsizetype QtLineSocket::receive(char *buf, size_t size)
+{
+    const int fd = peerClosed_ ? -1 : descriptor();
+    if (fd < 0)
+        return 0;
+    while (true) {
+        const ssize_t n = ::recv(fd, buf, size, MSG_DONTWAIT);
+        if (n > 0)
+            return n;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            peerClosed_ = true; // the unit closed the connection (or it failed)
+        return 0;
+    }
+}
+
 void QtLineSocket::discardPending()
 {
-    for (int i = 0; i < 64 && !takeAll().isEmpty(); ++i) {
+    if (!socket_)
+        return;
+    socket_->skip(socket_->bytesAvailable());
+    char buf[4096];
+    for (int chunks = 0; chunks < 1024 && receive(buf, sizeof buf) == qsizetype(sizeof buf); ++chunks) {
     }
 }
 

@@ -25,6 +25,8 @@ public:
 private:
     QTcpSocket &socket();
     int descriptor() const; // -1 unless connected
+    // One read of what the system holds, without waiting: the bytes read (0: none, or closed).
+    qsizetype receive(char *buf, size_t size);
     std::unique_ptr<QTcpSocket> socket_;
     bool peerClosed_ = false; // seen here before QTcpSocket noticed
 };

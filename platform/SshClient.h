@@ -25,6 +25,7 @@ public:
     virtual bool loginWithPassword(const QByteArray &user, const QByteArray &password) = 0;
     // Opens the session channel: its number (0 or above), or -1.
     virtual int openChannel() = 0;
+    // False when there is no such channel, or the unit has closed or ended it.
     virtual bool send(int channel, const QByteArray &bytes) = 0;
     // What arrives on the channel up to and including the first line feed, or
     // whatever came before the time limit ran out (possibly nothing).

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <clocale>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -20,6 +21,8 @@ struct PartsCase
     bool ok;
     std::vector<int16_t> expected; // kUntouched where nothing is written
 };
+
+void PrintTo(const PartsCase &c, std::ostream *os) { *os << '"' << c.reply << '"'; }
 
 class PartsTable : public ::testing::TestWithParam<PartsCase>
 {

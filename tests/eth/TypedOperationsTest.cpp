@@ -1,6 +1,7 @@
 #include "EthFixture.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 class Typed : public EthFixture
@@ -337,6 +338,15 @@ TEST_F(Typed, StoringMembersSendTheirTextAndReturnOne)
     EXPECT_EQ(link.SaveEthernet_TCPIPPort(81), 1);
     EXPECT_EQ(exits.count(), 1);
 }
+
+// The heartbeat's object carries every operation but the DHCP host-name pair.
+template <class T>
+constexpr bool hasDhcpPair = requires(T &s, QString &t) {
+    s.GetEthernet_DHCPHostName(t);
+    s.SaveEthernet_DHCPHostName(t);
+};
+static_assert(hasDhcpPair<ETR_Switch> && !hasDhcpPair<ETR_Switch2>);
+static_assert(std::is_base_of_v<ScpiLink, ETR_Switch> && std::is_base_of_v<ScpiLink, ETR_Switch2>);
 
 TEST_F(Typed, ResetCpuGoesByTheQueryPath)
 {
