@@ -26,6 +26,31 @@ TEST_F(Http, RepeatsOnceAfterAFailedRequest)
     EXPECT_EQ(dialogs.beeps, 0);
 }
 
+TEST_F(Http, RepeatedRequestDoesNotBeepOnAnEmptyBody)
+{
+    unit.knobs.closeUnansweredOnce = true;
+    unit.knobs.emptyReply = true;
+    QString reply = QStringLiteral("old");
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, QString());
+    EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
+    EXPECT_EQ(dialogs.beeps, 0);
+}
+
+TEST_F(Http, LimitsTheProgramRunsWith)
+{
+    ETR_Switch fresh;
+    const EthernetLimits &l = fresh.limits();
+    EXPECT_EQ(l.httpPhaseMs, 4000);
+    EXPECT_EQ(l.telnetQueryMs, 3000);
+    EXPECT_EQ(l.telnetSetMs, 3000);
+    EXPECT_EQ(l.telnetRetrySleepMs, 4000);
+    EXPECT_EQ(l.connectChecks, 30000);
+    EXPECT_EQ(l.greetingPolls, 5000);
+    EXPECT_EQ(l.sshTimeoutMs, 9000);
+    EXPECT_LE(l.telnetPollMs, 5);
+}
+
 TEST_F(Http, SilentUnitGivesMinusOneAfterTwoAttempts)
 {
     unit.knobs.silent = true;

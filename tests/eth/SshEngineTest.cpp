@@ -72,6 +72,18 @@ TEST_F(Ssh, LineIsTheCommandAndALineFeedWithoutPasswordPrefix)
     EXPECT_EQ(unit.portMask, 8);
 }
 
+TEST_F(Ssh, CloseSshEndsTheSessionAndTheNextQueryOpensAnew)
+{
+    trustUnit();
+    EXPECT_EQ(link.CloseSSH(), 0);
+    EXPECT_FALSE(link.SshIsOpen);
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_TRUE(link.SshIsOpen);
+    EXPECT_TRUE(dialogs.boxes.empty()); // the key is known by now
+}
+
 TEST_F(Ssh, OpeningOnFirstUseThroughTheQueryPath)
 {
     dialogs.answer(Dialogs::Answer::Yes);

@@ -1,6 +1,7 @@
 #include "EthFixture.h"
 
 #include "platform/EventPump.h"
+#include "platform/Sleeper.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -141,6 +142,44 @@ TEST_F(Telnet, SettingFallsBackAfterOneFailedOpen)
     EXPECT_EQ(link.Set_SP4T_COM_To(2), 1);
     EXPECT_EQ(link.PreferedProtocol, 0);
     EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral("SETP=2")});
+}
+
+// The one setting that falls back is returned as the unit answered it, "0"
+// included, without the message; the next setting by HTTP is judged again.
+TEST_F(Telnet, FallenBackSettingAnsweredZeroDoesNotEndTheProgram)
+{
+    link.DeviceTelnetPort = QString::number(SimTcpServer::unusedPort());
+    unit.knobs.refuseSettings = true;
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), 0);
+    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), 0);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+// A query that falls back after two failed opens, a plain pause apart, hands
+// the HTTP reply on with its line ends.
+TEST_F(Telnet, FallenBackQueryPausesBetweenOpensAndKeepsTheLineEnds)
+{
+    struct Recorder : Sleeper
+    {
+        std::vector<int> pauses;
+        void sleepMs(int ms) override { pauses.push_back(ms); }
+    } recorder;
+    Sleeper::set(&recorder);
+    link.DeviceTelnetPort = QString::number(SimTcpServer::unusedPort());
+    link.limits().telnetRetrySleepMs = 4000;
+    answer(QStringLiteral(":SN?"), QStringLiteral("12\r\n"));
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    Sleeper::set(nullptr);
+    EXPECT_EQ(reply, QStringLiteral("12\r\n"));
+    EXPECT_EQ(recorder.pauses, std::vector<int>{4000});
+    EXPECT_EQ(link.PreferedProtocol, 0);
+    // Later queries go by HTTP and lose their line ends as usual.
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("12"));
 }
 
 TEST_F(Telnet, DroppedConnectionThenASetting)

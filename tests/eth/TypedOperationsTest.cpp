@@ -348,6 +348,52 @@ constexpr bool hasDhcpPair = requires(T &s, QString &t) {
 static_assert(hasDhcpPair<ETR_Switch> && !hasDhcpPair<ETR_Switch2>);
 static_assert(std::is_base_of_v<ScpiLink, ETR_Switch> && std::is_base_of_v<ScpiLink, ETR_Switch2>);
 
+// Every reading member sends its own text, letter case and leading ":" as the unit expects them.
+TEST_F(Typed, ReadingMembersSendTheirExactText)
+{
+    int16_t o[12];
+    int32_t p = 0;
+    int16_t s = 0;
+    QString t;
+    std::vector<int32_t> swc(12);
+    using Call = std::function<void()>;
+    const std::vector<std::pair<Call, const char *>> table = {
+        {[&] { link.GetSwitchesStatus(s); }, "swPORT?"},
+        {[&] { link.GetHeatAlarm(); }, "HeatAlarm?"},
+        {[&] { link.GetAllSwitchCounters(swc); }, "scALL?"},
+        {[&] { link.GetSwitchCounter(QStringLiteral("B")); }, "scB?"},
+        {[&] { link.Get_OnPowerUp_LastState_Indicator(); }, "OnPowerUp:LastState?"},
+        {[&] { link.Get_Address(); }, "ADD?"},
+        {[&] { link.Get_2SP6T_State(QStringLiteral("A")); }, "SP6TA:STATE?"},
+        {[&] { link.Get_2SP6T_State(QStringLiteral("B")); }, "SP6TB:STATE?"},
+        {[&] { link.Get_1SP6T_State(); }, "SP6TA:STATE?"},
+        {[&] { link.Get_24V_Indicator(); }, "PWR?"},
+        {[&] { link.Read_ModelName(t); }, ":MN?"},
+        {[&] { link.Read_SN(t); }, ":SN?"},
+        {[&] { link.GetFirmware(); }, "Firmware?"},
+        {[&] { link.GetEthernet_IPAddress(o[0], o[1], o[2], o[3]); }, ":ETHERNET:CONFIG:IP?"},
+        {[&] { link.GetEthernet_SubNetMask(o[0], o[1], o[2], o[3]); }, ":ETHERNET:CONFIG:SM?"},
+        {[&] { link.GetEthernet_NetworkGateway(o[0], o[1], o[2], o[3]); }, ":ETHERNET:CONFIG:NG?"},
+        {[&] { link.GetEthernet_CurrentConfig(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11]); },
+         ":ETHERNET:CONFIG:LISTEN?"},
+        {[&] { link.GetEthernet_MACAddress(o[0], o[1], o[2], o[3], o[4], o[5]); }, ":ETHERNET:CONFIG:MAC?"},
+        {[&] { link.GetEthernet_TCPIPPort(p); }, ":ETHERNET:CONFIG:HTPort?"},
+        {[&] { link.GetEthernet_TELNETPort(p); }, ":ETHERNET:CONFIG:TELNETPORT?"},
+        {[&] { link.GetEthernet_SSHPort(p); }, ":ETHERNET:CONFIG:SSHPORT?"},
+        {[&] { link.GetEthernet_PWD(t); }, ":ETHERNET:CONFIG:PWD?"},
+        {[&] { link.GetEthernet_SSHLoginName(t); }, ":ETHERNET:CONFIG:SSHLoginName?"},
+        {[&] { link.GetEthernet_DHCPHostName(t); }, ":ETHERNET:CONFIG:DHCPHostName?"},
+        {[&] { link.GetEthernet_UseDHCP(); }, ":ETHERNET:CONFIG:DHCPENABLED?"},
+        {[&] { link.GetEthernet_UsePWD(); }, ":ETHERNET:CONFIG:PWDENABLED?"},
+    };
+    for (const auto &[call, command] : table) {
+        unit.clearLog();
+        call();
+        EXPECT_EQ(httpSent(), std::vector<QString>{QString::fromLatin1(command)}) << command;
+    }
+    EXPECT_EQ(exits.count(), 0);
+}
+
 TEST_F(Typed, ResetCpuGoesByTheQueryPath)
 {
     answer(QStringLiteral(":SYSTEM:RESET_CPU"), QStringLiteral("0"));
