@@ -7,6 +7,7 @@
 #include "sim/SimSshServer.h"
 #include "sim/SimTelnetServer.h"
 #include "sim/SimUnit.h"
+#include "support/EthernetTestLimits.h"
 #include "support/ExitRecorder.h"
 #include "support/ScriptedDialogs.h"
 
@@ -52,14 +53,7 @@ protected:
         l.DeviceSSHPort = ssh.port();
         l.DeviceSSH_User = unit.network.sshLoginName;
         l.DeviceSSH_PWD = unit.network.password;
-        EthernetLimits &m = l.limits();
-        m.httpPhaseMs = 2000;
-        m.telnetQueryMs = 2000;
-        m.telnetSetMs = 2000;
-        m.connectChecks = 3000;
-        m.greetingPolls = 2000;
-        m.telnetRetrySleepMs = 20;
-        m.sshTimeoutMs = 5000;
+        useTestLimits(l.limits());
     }
 
     // The unit answers `command` (exactly, after the password prefix) with `reply`.

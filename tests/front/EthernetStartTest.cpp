@@ -7,6 +7,7 @@
 #include "sim/SimSshServer.h"
 #include "sim/SimTelnetServer.h"
 #include "sim/SimUnit.h"
+#include "support/EthernetTestLimits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,14 +32,7 @@ protected:
         ASSERT_TRUE(ssh.start());
         ASSERT_TRUE(dir.isValid());
         SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
-        EthernetLimits &m = App::ETR_Main().limits();
-        m.httpPhaseMs = 2000;
-        m.telnetQueryMs = 2000;
-        m.telnetSetMs = 2000;
-        m.connectChecks = 3000;
-        m.greetingPolls = 2000;
-        m.telnetRetrySleepMs = 20;
-        m.sshTimeoutMs = 5000;
+        useTestLimits(App::ETR_Main().limits());
         unit.addTextHandler([s = scripted](SimUnit &, int, const QString &c) -> std::optional<QString> {
             auto it = s->find(c);
             if (it == s->end() || it->second.isEmpty())
