@@ -66,8 +66,6 @@ std::optional<QString> SimUnit::answerText(const QString &command)
             break;
     if (!reply)
         reply = answerModuleCommand(module, cmd);
-    if (!reply)
-        reply = answerSequenceCommand(module, cmd);
     if (!reply && module == 0)
         reply = answerEthernetCommand(cmd);
     if (!reply)

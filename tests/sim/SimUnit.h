@@ -159,7 +159,6 @@ public:
 private:
     // The built-in commands, by area; each returns nullopt when it does not know the command.
     std::optional<QString> answerModuleCommand(int module, const QString &command);   // identity, switches, power-up, chain
-    std::optional<QString> answerSequenceCommand(int module, const QString &command); // ":SEQ:..."
     std::optional<QString> answerEthernetCommand(const QString &command);             // network settings, SETP=, swPORT?, ...
 
     mutable std::recursive_mutex mutex_;

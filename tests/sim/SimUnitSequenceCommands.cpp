@@ -1,7 +1,0 @@
-#include "sim/SimUnit.h"
-
-// The ":SEQ:..." text commands.
-std::optional<QString> SimUnit::answerSequenceCommand(int, const QString &)
-{
-    return std::nullopt;
-}
