@@ -10,9 +10,9 @@
 #include <optional>
 #include <span>
 
-class HttpClient;
-class LineSocket;
-class SshClient;
+class HttpEngine;
+class SshEngine;
+class TelnetEngine;
 
 // The time limits of the Ethernet engines, in milliseconds unless named
 // otherwise. The program uses the defaults; tests put in short ones.
@@ -147,33 +147,6 @@ protected:
 private:
     class Busy;
 
-    // HTTP engine.
-    QString HTTP_Query(const QString &command);
-    int16_t HTTP_Command(const QString &command);
-    // One GET with its one repeat: the value `judge` makes of a body, or
-    // nothing when both attempts failed. A body that `judge` refuses counts as
-    // a failed attempt; `answered` tells whether any body came at all.
-    template <class T, class Judge>
-    std::optional<T> httpExchange(const QString &command, Judge judge, bool &answered);
-
-    // Telnet engine.
-    int16_t openTelnet();
-    QString TelNet_Query(const QString &command);
-    int16_t TelNet_Command(const QString &command);
-    enum class Sent { Ok, Refused, NotConnected };
-    Sent telnetSend(const QString &command);
-    // Collects the reply up to its line feed within `limitMs`; nothing when no byte came.
-    std::optional<QByteArray> telnetReply(int limitMs);
-    // Sends, waits, and after a silent wait reconnects and tries once more.
-    std::optional<QByteArray> telnetExchange(const QString &command, int limitMs);
-
-    // SSH engine.
-    int16_t openSsh();
-    QString SSH_Query(const QString &command);
-    int16_t SSH_Command(const QString &command);
-    // The reply line, or nothing when the send was refused.
-    std::optional<QByteArray> sshExchange(const QString &command);
-
     // Both side setters of the dual SP4T: merges `ownBits` with the bits the
     // unit reports for the other side (`keepMask`).
     int16_t setSide(int16_t ownBits, int16_t keepMask);
@@ -187,8 +160,7 @@ private:
     // The unit FirmwareText was read from: address and ports at that time.
     QString firmwareUnit_;
 
-    std::unique_ptr<HttpClient> http_;
-    std::unique_ptr<LineSocket> socket_;
-    std::unique_ptr<SshClient> ssh_;
-    int32_t SshChannel = -1;
+    std::unique_ptr<HttpEngine> http_;
+    std::unique_ptr<TelnetEngine> telnet_;
+    std::unique_ptr<SshEngine> ssh_;
 };
