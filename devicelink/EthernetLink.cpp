@@ -1,5 +1,6 @@
 #include "devicelink/EthernetLink.h"
 
+#include "devicelink/EthernetChecks.h"
 #include "devicelink/EthernetReplies.h"
 #include "devicelink/HttpEngine.h"
 #include "devicelink/SshEngine.h"
@@ -54,10 +55,16 @@ EthernetLink::~EthernetLink() = default;
 // ---------------------------------------------------------------------------
 // Query path and set path
 
+bool EthernetLink::canCarry(const QString &command) const
+{
+    // SSH lines carry no password prefix; HTTP and Telnet refuse the same characters.
+    return EthernetChecks::lineBytes(PreferedProtocol == 5 ? command : DevicePWD + command).has_value();
+}
+
 QString EthernetLink::SendQuery(const QString &command)
 {
-    if (busy_)
-        return kFailed;
+    if (busy_ || !canCarry(command))
+        return kFailed; // nothing is sent
     QString reply;
     int16_t sshOpen = 1;
     {
@@ -96,7 +103,8 @@ QString EthernetLink::SendQuery(const QString &command)
 
 int16_t EthernetLink::SendCommand(const QString &command)
 {
-    if (busy_)
+    // A failure, but not one that may end the program: nothing was sent.
+    if (busy_ || !canCarry(command))
         return -1;
     int16_t status = 0;
     {
@@ -199,6 +207,9 @@ int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
 
 int16_t EthernetLink::storeSetting(const QString &command)
 {
+    // A text that cannot go on the wire is not stored, and the caller hears of it.
+    if (!canCarry(command))
+        return 0;
     SendCommand(command);
     return 1;
 }

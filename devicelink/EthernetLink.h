@@ -142,10 +142,14 @@ protected:
     int16_t queryNumber(const QString &command);                      // numeric value; -1 when out of range
     int16_t queryText(const QString &command, QString &text);         // the reply; 0 when it is "-1"
     int16_t queryPort(const QString &command, int32_t &p);            // 1, or 0 on "-1" or out of range
-    int16_t storeSetting(const QString &command);                     // set path, result always 1
+    int16_t storeSetting(const QString &command);                     // set path; 1, or 0 when the text cannot be sent
 
 private:
     class Busy;
+
+    // The command (with the password prefix where the protocol sends one) has
+    // no character that a line or a request target cannot carry.
+    bool canCarry(const QString &command) const;
 
     // Both side setters of the dual SP4T: merges `ownBits` with the bits the
     // unit reports for the other side (`keepMask`).

@@ -20,14 +20,13 @@ std::optional<T> HttpEngine::httpExchange(const QString &command, Judge judge, b
 {
     answered = false;
     const auto port = EthernetChecks::port(link_.DeviceHttpPort);
-    const QString path = link_.DevicePWD + command;
-    if (!port || !EthernetChecks::isHost(link_.DeviceIPAddress) || !EthernetChecks::isPlainText(path))
+    const auto target = EthernetChecks::requestTarget(link_.DevicePWD + command);
+    if (!port || !EthernetChecks::isHost(link_.DeviceIPAddress) || !target)
         return std::nullopt; // nothing is sent
-    const QByteArray target = '/' + path.toLatin1();
     const int phaseMs = link_.limits().httpPhaseMs;
     const HttpClient::Limits limits{phaseMs, phaseMs, phaseMs, phaseMs};
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const HttpClient::Result r = http_->get(link_.DeviceIPAddress, *port, target, limits);
+        const HttpClient::Result r = http_->get(link_.DeviceIPAddress, *port, *target, limits);
         if (!r.ok)
             continue;
         answered = true;

@@ -78,17 +78,18 @@ void SshEngine::close()
 
 std::optional<QByteArray> SshEngine::sshExchange(const QString &command)
 {
-    if (!EthernetChecks::isPlainText(command))
+    const auto line = EthernetChecks::lineBytes(command);
+    if (!line)
         return std::nullopt;
     ssh_->discardPending(SshChannel);
-    if (!ssh_->send(SshChannel, command.toLatin1() + '\n'))
+    if (!ssh_->send(SshChannel, *line + '\n'))
         return std::nullopt;
     return ssh_->receiveLine(SshChannel, link_.limits().sshTimeoutMs);
 }
 
 QString SshEngine::SSH_Query(const QString &command)
 {
-    if (!EthernetChecks::isPlainText(command))
+    if (!EthernetChecks::lineBytes(command))
         return kFailed;
     const auto reply = sshExchange(command);
     return reply ? Ansi::decode(*reply) : QStringLiteral("ERROR");

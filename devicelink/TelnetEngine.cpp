@@ -68,12 +68,12 @@ void TelnetEngine::close() { socket_->close(); }
 
 TelnetEngine::Sent TelnetEngine::telnetSend(const QString &command)
 {
-    const QString line = link_.DevicePWD + command;
-    if (!EthernetChecks::isPlainText(line))
+    const auto line = EthernetChecks::lineBytes(link_.DevicePWD + command);
+    if (!line)
         return Sent::Refused;
     // Bytes still waiting belong to an earlier command (a late or split reply).
     socket_->discardPending();
-    if (!socket_->send(line.toLatin1() + "\r\n")) {
+    if (!socket_->send(*line + "\r\n")) {
         link_.TelNetIsOpen = false; // the next exchange opens the connection anew
         return Sent::NotConnected;
     }
