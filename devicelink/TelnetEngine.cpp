@@ -5,11 +5,13 @@
 #include "devicelink/EthernetReplies.h"
 #include "platform/Ansi.h"
 #include "platform/EventPump.h"
+#include "platform/HostLookup.h"
 #include "platform/QtLineSocket.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <functional>
 
 namespace {
 int64_t nowMs()
@@ -19,8 +21,9 @@ int64_t nowMs()
 }
 
 const QString kFailed = QStringLiteral("-1");
-// A unit's reply is one short line; a peer that sends more without a line feed is cut off here.
-constexpr qsizetype kMaxReply = 1 << 20;
+// A unit's reply or greeting is one short line; a peer that sends more
+// without a line feed is not a unit, and the exchange fails.
+constexpr qsizetype kMaxLine = 64 * 1024;
 } // namespace
 
 TelnetEngine::TelnetEngine(EthernetLink &link) : link_(link), socket_(std::make_unique<QtLineSocket>()) {}
@@ -36,11 +39,29 @@ int16_t TelnetEngine::OpenTelNet()
     const auto port = EthernetChecks::port(link_.DeviceTelnetPort);
     if (!port || !EthernetChecks::isHost(link_.DeviceIPAddress))
         return 0;
-    socket_->connectTo(link_.DeviceIPAddress, quint16(*port));
-    for (int checks = 0; checks < limits.connectChecks && socket_->state() != LineSocket::State::Connected;
-         ++checks) {
+
+    // The connection wait: each check lets window events run four times and
+    // then blocks for at most one short wait. A host name is looked up first,
+    // within the same checks, and the connection goes to the number found.
+    int checks = 0;
+    auto check = [&](const std::function<void()> &wait) {
         for (int i = 0; i < 4; ++i)
             EventPump::pump();
+        wait();
+        ++checks;
+    };
+    QString address = link_.DeviceIPAddress;
+    if (!EthernetChecks::dottedAddress(address)) {
+        const std::shared_ptr<HostLookup::Query> lookup = HostLookup::get().start(address);
+        while (!lookup->done() && checks < limits.connectChecks)
+            check([&] { lookup->wait(limits.connectCheckMs); });
+        address = lookup->done() ? lookup->address() : QString();
+        if (!EthernetChecks::dottedAddress(address))
+            return 0;
+    }
+    socket_->connectTo(address, quint16(*port));
+    while (checks < limits.connectChecks && socket_->state() != LineSocket::State::Connected) {
+        check([] {});
         if (socket_->state() == LineSocket::State::Closed)
             break; // refused or failed: no later check can succeed
         socket_->waitConnected(limits.connectCheckMs);
@@ -49,12 +70,20 @@ int16_t TelnetEngine::OpenTelNet()
         socket_->close();
         return 0;
     }
-    // The greeting line is read and dropped; no option negotiation takes place.
-    QByteArray greeting;
-    for (int polls = 0; polls < limits.greetingPolls && !greeting.contains('\n'); ++polls) {
+    // The greeting line is read and dropped; no option negotiation takes
+    // place. A greeting that never ends is not a unit's.
+    qsizetype greeting = 0;
+    bool ended = false;
+    for (int polls = 0; polls < limits.greetingPolls && !ended; ++polls) {
         EventPump::pump();
-        greeting += socket_->takeAll();
-        if (greeting.contains('\n') || socket_->state() != LineSocket::State::Connected)
+        const QByteArray got = socket_->takeAll();
+        greeting += got.size();
+        ended = got.contains('\n');
+        if (!ended && greeting > kMaxLine) {
+            socket_->close();
+            return 0;
+        }
+        if (ended || socket_->state() != LineSocket::State::Connected)
             break;
         socket_->waitReadable(limits.greetingPollMs);
     }
@@ -89,16 +118,22 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
     QByteArray got;
     while (true) {
         const int64_t now = nowMs();
-        if (now >= deadline || socket_->state() != LineSocket::State::Connected || got.size() > kMaxReply)
+        if (now >= deadline || socket_->state() != LineSocket::State::Connected)
             break;
         // Block in the socket between pumps: while the reply is awaited window
         // events run at least every poll interval, and a reply that arrives
         // ends the block at once.
         const bool arrived = socket_->waitReadable(int(std::min<int64_t>(deadline - now, pollMs)));
         if (arrived) {
-            got += socket_->takeAll();
-            if (got.contains('\n'))
-                return got.left(got.indexOf('\n') + 1);
+            const QByteArray more = socket_->takeAll();
+            const qsizetype lf = more.indexOf('\n');
+            if (lf >= 0)
+                return got + more.left(lf + 1);
+            got += more;
+            if (got.size() > kMaxLine) {
+                overflowed_ = true;
+                return std::nullopt;
+            }
         }
         if (!arrived || nowMs() - pumped >= pollMs) {
             EventPump::pump();
@@ -116,8 +151,15 @@ std::optional<QByteArray> TelnetEngine::telnetExchange(const QString &command, i
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (telnetSend(command) != Sent::Ok)
             return std::nullopt;
+        overflowed_ = false;
         if (auto reply = telnetReply(limitMs))
             return reply;
+        if (overflowed_) {
+            // Whatever streams there is no unit's reply: the connection is dropped.
+            socket_->close();
+            link_.TelNetIsOpen = false;
+            return std::nullopt;
+        }
         OpenTelNet(); // the unit may have dropped the connection
     }
     return std::nullopt;

@@ -42,4 +42,5 @@ private:
 
     EthernetLink &link_;
     std::unique_ptr<LineSocket> socket_;
+    bool overflowed_ = false; // the last reply wait gave up on a line without end
 };
