@@ -4,7 +4,10 @@
 #include "devicelink/EthernetLink.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/HostLookup.h"
 #include "platform/LibsshClient.h"
+
+#include <chrono>
 
 namespace {
 const QString kFailed = QStringLiteral("-1");
@@ -23,7 +26,15 @@ int16_t SshEngine::OpenSSH()
     SshChannel = -1;
     if (!EthernetChecks::isHost(link_.DeviceIPAddress) || !EthernetChecks::isPort(link_.DeviceSSHPort))
         return -2;
-    if (!ssh_->connect(link_.DeviceIPAddress, link_.DeviceSSHPort, timeoutMs))
+    // A host name is looked up first, within the time limit; libssh's own
+    // lookup could not be given up. The rest of the limit is the connection's.
+    const auto start = std::chrono::steady_clock::now();
+    const auto address = HostLookup::resolveWithin(link_.DeviceIPAddress, timeoutMs);
+    const auto spentMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (!address || spentMs >= timeoutMs)
+        return -2;
+    if (!ssh_->connect(*address, link_.DeviceSSHPort, int(timeoutMs - spentMs)))
         return -2;
     const QString where = QStringLiteral("%1, port %2").arg(link_.DeviceIPAddress).arg(link_.DeviceSSHPort);
     switch (ssh_->checkHostKey()) {
