@@ -170,6 +170,15 @@ int16_t EthernetLink::OpenSSH()
     return ssh_->OpenSSH();
 }
 
+void EthernetLink::closeNow()
+{
+    // The program ends right after this: whatever runs is not resumed, and no
+    // window event may run in between.
+    telnet_->close();
+    TelNetIsOpen = false;
+    ssh_->close();
+}
+
 int16_t EthernetLink::CloseSSH()
 {
     if (busy_)
@@ -226,6 +235,9 @@ int16_t EthernetLink::GetSwitchesStatus(int16_t &StatusRet)
 
 QString EthernetLink::GetFirmware()
 {
+    // A call refused because an exchange is under way is no answer: nothing is kept.
+    if (busy_)
+        return kFailed;
     // The text belongs to one unit: a new address or port asks anew.
     const QString unit = DeviceIPAddress + u'\n' + DeviceHttpPort + u'\n' + DeviceTelnetPort + u'\n' +
                          QString::number(DeviceSSHPort);

@@ -75,6 +75,9 @@ public:
     int16_t OpenTelNet();
     int16_t CloseTelNet();
     int16_t CloseSSH();
+    // Closes the Telnet connection and the SSH session at the end of the
+    // program: no window events run, and an exchange under way does not hold it up.
+    void closeNow();
 
     // --- network settings ---
     int16_t GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4, int16_t &Mask1,
