@@ -49,7 +49,11 @@ int16_t SshEngine::OpenSSH()
             ssh_->disconnect();
             return -2;
         }
-        ssh_->trustHostKey();
+        if (QString why; !ssh_->trustHostKey(why))
+            Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 could not be saved in %2:\n%3\n\n"
+                                                  "The connection goes on; next time you will be asked again.")
+                                       .arg(where, SshClient::knownHostsPath(), why),
+                                   Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
         break;
     case SshClient::HostKey::Changed:
         Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not the key kept for it.\n\n"
