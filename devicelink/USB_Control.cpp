@@ -5,6 +5,8 @@
 #include "platform/Ansi.h"
 #include "platform/EventPump.h"
 
+#include <QSet>
+
 #include <functional>
 
 using namespace HidProtocol;
@@ -32,9 +34,15 @@ USB_Control::~USB_Control() = default;
 int16_t USB_Control::countDevices(uint16_t productId, int32_t index, QString *path)
 {
     int16_t count = 0;
+    QSet<QString> seen;
     for (const HidDeviceInfo &info : HidBackend::get().enumerate()) {
         if (info.vendorId != kUnitVendorId || info.productId != productId)
             continue; // could never match: not opened at all
+        // hidraw lists a device once per usage pair of its report descriptor:
+        // one unit per device path.
+        if (seen.contains(info.path))
+            continue;
+        seen.insert(info.path);
         std::unique_ptr<HidDevice> dev = HidBackend::get().open(info.path);
         uint16_t vid = 0, pid = 0;
         if (!dev || !dev->attributes(vid, pid) || vid != kUnitVendorId || pid != productId)
@@ -318,8 +326,12 @@ int16_t USB_Control::ConnectByAddress(int16_t Address)
 void USB_Control::Disconnect()
 {
     HidExchange::Guard g(hid_);
-    if (!g)
+    if (!g) {
+        // Asked from a window event while a walk or connect runs: carried out
+        // when it ends, so the caller's belief that the object is closed holds.
+        hid_.whenIdle([this] { disconnectImpl(); });
         return;
+    }
     disconnectImpl();
 }
 

@@ -132,6 +132,8 @@ public:
     int16_t Connect4Recover(const QString &SN = QString());
     // 2 already connected, 1 connected, 0 failed. Address 0 takes the first unit found.
     int16_t ConnectByAddress(int16_t Address = 0);
+    // Closes the object. Asked while a walk or connect of this object runs
+    // (from a window event), it is carried out when that ends.
     void Disconnect();
 
     // Sends a text command (at most 63 characters) and hands back the reply
