@@ -159,8 +159,9 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 
     // The module list: fixed pitch, so its lines stand under the column headers.
     List1 = placed(new QListWidget(this), "List1", 6600, 2640, 4455, 5910);
-    List1->setFont(QFont(QStringLiteral("Courier New"), 9));
-    List1->setStyleHint(QFont::Monospace);
+    QFont courier(QStringLiteral("Courier New"), 9);
+    courier.setStyleHint(QFont::Monospace);
+    List1->setFont(courier);
     QPalette lp = List1->palette();
     lp.setColor(QPalette::Base, bgr(0x00C0FFFF));
     List1->setPalette(lp);
@@ -303,7 +304,7 @@ void Form2::load()
         }
         if (s.FirmwareRecovery != 0)
             return;
-        if (auto *start = host.findWindow<StartForm>(WindowKind::StartForm))
+        if (auto *start = findWindow<StartForm>(WindowKind::StartForm))
             s.MasterSN = start->Combo1Text();
         m1.Connect(s.MasterSN);
         AddressTextbox->setText(QString::number(m1.Get_Address()));
@@ -670,7 +671,8 @@ void Form2::ledCommand(const QString &command)
         return;
     }
     const ScpiAnswer a = link->ask(CommandLanguage::addressed(int(*n), command));
-    if (Numbers::leadingNumber(a.reply) < 0)
+    // A failure, or a refusal the unit gives as a negative number, is shown.
+    if (!a.answered || Numbers::leadingNumber(a.reply) < 0)
         Dialogs::get().message(a.reply.mid(3));
 }
 

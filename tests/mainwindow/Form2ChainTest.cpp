@@ -227,7 +227,8 @@ TEST_F(Form2Test, ClosingEndsTheProgramUnlessARestartIsUnderWay)
     QPointer<Form2> f(form);
     form->close();
     EXPECT_EQ(exits.count(), 0);
-    waitFor([&] { return f.isNull(); }, 2000);
+    // Deletion waits for the outermost event loop, which a test does not run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
     state().RestartInProgress = 0;
     ASSERT_TRUE(open());

@@ -80,7 +80,7 @@ TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
     unit.clearLog();
     select(1);
     click("Command14_3");
-    EXPECT_EQ(sent(SimTransport::Http).mid(10), (QStringList{":01:SP8T:State:3", ":01:SP8T:State?"}));
+    EXPECT_EQ(sent(SimTransport::Http).mid(4), (QStringList{":01:SP8T:State:3", ":01:SP8T:State?"}));
     EXPECT_EQ(text("Label25"), QStringLiteral("COM -> 3"));
 }
 

@@ -101,9 +101,12 @@ TEST_F(Form2HeartbeatTest, NoHeartbeatWhileTheSequenceWindowIsOpen)
 TEST_F(Form2HeartbeatTest, ATickWhileTheLinkIsBusyIsSkipped)
 {
     ASSERT_TRUE(open());
+    // The unit was unplugged and is back: the next connect walks the bus and
+    // lets window events run, and a tick arriving there finds m1 busy.
+    hid.unplug(*dev);
+    dev = &hid.plug(unit);
     unit.clearLog();
     int ticks = 0;
-    // The connect step of a selection lets window events run: a tick arriving there finds m1 busy.
     EventPump::setHook([&] {
         ++ticks;
         tick();
@@ -112,6 +115,7 @@ TEST_F(Form2HeartbeatTest, ATickWhileTheLinkIsBusyIsSkipped)
     EventPump::setHook(nullptr);
     EXPECT_GT(ticks, 0);
     EXPECT_FALSE(hidTexts().contains(QStringLiteral(":Firmware?")));
+    EXPECT_EQ(hidTexts().value(0), QStringLiteral(":00:MN?")); // the selection itself went on
 }
 
 TEST_F(Form2HeartbeatTest, DemoHeartbeatSendsNothing)

@@ -9,6 +9,9 @@
 #include "support/ExitRecorder.h"
 #include "support/FakeTime.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/gui/Twips.h"
+
+#include <QCoreApplication>
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
