@@ -2,7 +2,10 @@
 
 #include "devicelink/HidProtocol.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+
+#include "startup/StartForm.h"
 
 namespace {
 
@@ -234,6 +237,44 @@ TEST_F(Form2Test, ClosingEndsTheProgramUnlessARestartIsUnderWay)
     ASSERT_TRUE(open());
     form->close();
     EXPECT_EQ(exits.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Form2Test, OpenedByTheStartWindowOverUsbTakesTheChosenSerialNumber)
+{
+    chainOf(kChain);
+    App::instance().showWindow(WindowKind::StartForm);
+    StartForm *start = App::instance().startForm();
+    ASSERT_NE(start, nullptr);
+    child<QPushButton>(start, "Command3")->click();
+    form = findWindow<Form2>(WindowKind::Form2);
+    ASSERT_NE(form, nullptr);
+    form->Timer1->stop();
+    EXPECT_EQ(state().MasterSN, QStringLiteral("11605280000"));
+    EXPECT_EQ(form->windowTitle(), start->windowTitle());
+    EXPECT_EQ(lines().size(), 3);
+    EXPECT_EQ(form->masterSerialNumber(), QStringLiteral("11605280000"));
+    EXPECT_EQ(form->selectedModelName(), QStringLiteral("USB-4SP2T-517H"));
+    EXPECT_EQ(form->selectedAddressText(), QStringLiteral("00"));
+    EXPECT_FALSE(start->isVisible());
+}
+
+TEST_F(Form2Test, TheStartWindowsDaisyChainDemo)
+{
+    App::instance().showWindow(WindowKind::StartForm);
+    StartForm *start = App::instance().startForm();
+    ASSERT_NE(start, nullptr);
+    child<QComboBox>(start, "DemoList")->setCurrentText(QStringLiteral("Daisy-chain configuration"));
+    child<QPushButton>(start, "Command4")->click();
+    form = findWindow<Form2>(WindowKind::Form2);
+    ASSERT_NE(form, nullptr);
+    form->Timer1->stop();
+    EXPECT_EQ(lines().size(), 25);
+    EXPECT_EQ(lines().value(0), QStringLiteral("  00    USB-4SP2T-517H    123450000"));
+    EXPECT_EQ(hid.enumerations(), 1); // the start window's own serial list, nothing from the main window
 }
 
 } // namespace
