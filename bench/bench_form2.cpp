@@ -11,6 +11,7 @@
 #include "sim/SimUnit.h"
 
 #include <QListWidget>
+#include <QPixmap>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -84,8 +85,9 @@ void BM_Form2_Repaint(benchmark::State &state)
         state.SkipWithError("the window did not enumerate the chain");
         return;
     }
+    // grab() paints the whole window into a pixmap, as one repaint of it on screen.
     for (auto _ : state)
-        rig.form->repaint();
+        benchmark::DoNotOptimize(rig.form->grab());
 }
 BENCHMARK(BM_Form2_Repaint)->Unit(benchmark::kMicrosecond);
 
