@@ -68,13 +68,21 @@ protected:
     FrontTest()
         : net_(QStringLiteral("127.0.0.1"), {{{127, 0, 0, 1}, {255, 0, 0, 0}}})
     {
-        App::instance().reset();
+        freshRun();
         NetEnvironment::set(&net_);
     }
     ~FrontTest() override
     {
         App::instance().reset();
         NetEnvironment::set(nullptr);
+    }
+
+    // A fresh run. These suites are about the start window: the main control
+    // window it opens is a stand-in that talks to no unit (it has suites of its own).
+    static void freshRun()
+    {
+        App::instance().reset();
+        App::instance().setWindowFactory(WindowKind::Form2, [] { return new QWidget; });
     }
 
     StartForm *showStartForm()
