@@ -53,7 +53,7 @@ TEST_F(SwitchWindowTest, PollLightsNothingForMasksNamingNoPort)
     }
 }
 
-TEST_F(SwitchWindowTest, PollShowsDisconnectForMaskZero)
+TEST_F(SwitchWindowTest, PollShowsDisconnectForMaskZero_Deviation)
 {
     struct Row
     {
@@ -144,7 +144,7 @@ TEST_F(SwitchWindowTest, PollReadsTheCountersByTheFirmwareRule)
     }
 }
 
-TEST_F(SwitchWindowTest, CounterLettersBeyondTheNineCountersAreIgnored)
+TEST_F(SwitchWindowTest, CounterLettersBeyondTheNineCountersAreIgnored_Deviation)
 {
     prepare(Via::Http);
     unit.switchCounters = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}; // A..L
@@ -336,7 +336,7 @@ protected:
     SimTelnetServer telnet{unit};
 };
 
-TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped)
+TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
 {
     prepare(Via::Http);
     ETR_Switch &etr = App::ETR_Main();
@@ -344,8 +344,6 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped)
     etr.DeviceTelnetPort = telnet.portText();
     SwitchWindow *w = open(WindowKind::TestForm_1to8);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(text(w, "LabelControl"),
-              QStringLiteral("   Ethernet Control - Telnet - 127.0.0.1:") + telnet.portText() + QStringLiteral("   "));
     int nested = 0;
     EventPump::setHook([&] {
         if (nested++ < 5)
@@ -358,6 +356,43 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped)
     EventPump::setHook(nullptr);
     EXPECT_GT(nested, 0) << "the exchange pumped events";
     EXPECT_EQ(countOf(sent(SimTransport::Telnet), QStringLiteral("swPORT?")), 1);
+}
+
+// The transport caption names the Telnet port in use, not a fixed ":23".
+TEST_F(TelnetPollTest, CaptionNamesTheTelnetPort_Deviation)
+{
+    prepare(Via::Http);
+    ETR_Switch &etr = App::ETR_Main();
+    etr.PreferedProtocol = 1;
+    etr.DeviceTelnetPort = telnet.portText();
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w, "LabelControl"),
+              QStringLiteral("   Ethernet Control - Telnet - 127.0.0.1:") + telnet.portText() + QStringLiteral("   "));
+    EXPECT_NE(telnet.portText(), QStringLiteral("23"));
+}
+
+// The activation run by a reconnection inside the poll does not poll again
+// inside it: the position read is shown, and sent, once.
+TEST_F(SwitchWindowTest, ReconnectShowsThePositionOnce_Deviation)
+{
+    prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    const int port = http.port();
+    http.stop();
+    dialogs.onBox = [&](const QString &) {
+        http.setPort(port);
+        ASSERT_TRUE(http.start());
+        unit.portMask = 8;
+        unit.clearLog();
+    };
+    dialogs.answer(Dialogs::Answer::Ok);
+    w->PSTimer_Timer();
+    const auto t = sent(SimTransport::Http);
+    EXPECT_EQ(countOf(t, QStringLiteral("swPORT?")), 1);
+    EXPECT_EQ(countOf(t, QStringLiteral("SETP=8")), 1);
+    EXPECT_EQ(w->LitIndex(), 3);
 }
 
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(SwitchWindowTest, TheMarkedPortAgain)
 
 // --- a send the unit does not take keeps the last position it took ---
 
-TEST_F(SwitchWindowTest, RefusedTextCommandKeepsTheMarking)
+TEST_F(SwitchWindowTest, RefusedTextCommandKeepsTheMarking_Deviation)
 {
     prepare(Via::Usb, QStringLiteral("USB-1SP8T-71H"));
     SwitchWindow *w = open(WindowKind::TestForm_1to8);
@@ -258,7 +258,7 @@ TEST_F(SwitchWindowTest, RefusedTextCommandKeepsTheMarking)
     EXPECT_FALSE(status->isVisibleTo(w)) << "the next position the unit takes clears the note";
 }
 
-TEST_F(SwitchWindowTest, SilentUnitKeepsTheMarkingOfTheTypedOperation)
+TEST_F(SwitchWindowTest, SilentUnitKeepsTheMarkingOfTheTypedOperation_Deviation)
 {
     prepare(Via::Usb, QStringLiteral("USB-SP4T-71"));
     unit.sp4tState = 2;
@@ -273,7 +273,7 @@ TEST_F(SwitchWindowTest, SilentUnitKeepsTheMarkingOfTheTypedOperation)
     EXPECT_TRUE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
 }
 
-TEST_F(SwitchWindowTest, IllegalReplyCountsAsRefused)
+TEST_F(SwitchWindowTest, IllegalReplyCountsAsRefused_Deviation)
 {
     prepare(Via::Usb, QStringLiteral("K2V-1SP2T-71VH"));
     unit.master().switchStates.erase(QStringLiteral("SP2T")); // "Illegal command" to the state commands

@@ -243,7 +243,7 @@ TEST(AddressBox, RangeAndRounding)
 
 // --- the transport caption ---
 
-TEST(TransportCaption, NamesTheProtocolAndPortInUse)
+TEST(TransportCaption, NamesTheProtocolAndPortInUse_Deviation)
 {
     const QString ip = QStringLiteral("10.0.0.7");
     EXPECT_EQ(SwitchRules::ethernetCaption(0, ip, QStringLiteral("8080"), QStringLiteral("2323"), 2222),

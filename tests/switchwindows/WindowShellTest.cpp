@@ -106,7 +106,7 @@ TEST_F(SwitchWindowTest, EmptyStateReplyAtLoadLightsDisconnect)
     EXPECT_EQ(colourOf(positionButton(w, 0)), bgr(0x00C0C0FF));
 }
 
-TEST_F(SwitchWindowTest, AlreadyConnectedUnitCountsAsConnected)
+TEST_F(SwitchWindowTest, AlreadyConnectedUnitCountsAsConnected_Deviation)
 {
     prepare(Via::Usb, QStringLiteral("USB-1SP8T-71H"));
     ASSERT_EQ(App::USB_Main().Connect(state().DeviceSN), 1);
