@@ -50,7 +50,7 @@ std::vector<SwitchVariant> makeVariants()
     two.addressFrame = {240, 1560, 2895, 855};
     two.sequenceButton = {4320, 1680, 2655, 495};
     two.labelControl = {4320, 2340, 4365, 315};
-    two.note = {480, 6810, 6495, 330};
+    two.note = {240, 6810, 8445, 330};
     v.push_back(two);
 
     SwitchVariant four;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -252,7 +253,8 @@ void SwitchWindow::showEvent(QShowEvent *event)
         return;
     loaded_ = true;
     Load();
-    activateWindow();
+    if (!closing_)
+        activateWindow();
 }
 
 void SwitchWindow::closeEvent(QCloseEvent *event)
@@ -385,7 +387,11 @@ void SwitchWindow::Activate()
         LabelFW->hide();
         AddressTextbox->setText(QString::number(unit_.address()));
         // The transport caption is the one thing that tells the user which
-        // link the window works over.
+        // link the window works over: shown, sized to its text, inside the window.
+        LabelControl->adjustSize();
+        const int right = width() - tw(240);
+        if (LabelControl->x() + LabelControl->width() > right)
+            LabelControl->move(std::max(0, right - LabelControl->width()), LabelControl->y());
         LabelControl->show();
     } else {
         LabelControl->setText(s.SwitchDemo == 1 ? QStringLiteral("DEMO Mode") : QStringLiteral(" USB Control "));
