@@ -8,6 +8,9 @@
 #include "platform/gui/MessageBoxDialogs.h"
 #include "startup/EthernetFindDevicesForm.h"
 #include "startup/ListForm.h"
+#include "sequence/BrowseForm.h"
+#include "sequence/SequenceForm1.h"
+#include "sequence/SequenceForm2.h"
 #include "startup/StartForm.h"
 
 #include <QApplication>
@@ -75,6 +78,9 @@ void App::registerWindows()
     factories_[WindowKind::StartForm] = [] { return new StartForm; };
     factories_[WindowKind::ListForm] = [] { return new ListForm; };
     factories_[WindowKind::EthernetFindDevicesForm] = [] { return new EthernetFindDevicesForm; };
+    factories_[WindowKind::SequenceForm1] = [] { return new SequenceForm1; };
+    factories_[WindowKind::SequenceForm2] = [] { return new SequenceForm2; };
+    factories_[WindowKind::BrowseForm] = [] { return new BrowseForm; };
 }
 
 namespace {

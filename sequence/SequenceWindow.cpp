@@ -31,6 +31,14 @@ SequenceWindow::SequenceWindow(Window kind, QWidget *parent) : QWidget(parent), 
     editor_ = new StepGridEditor(this, *this, table_, Grid2, Text3, Combo1);
 }
 
+SequenceWindow::~SequenceWindow()
+{
+    // The editor asks the window's own parts, which are gone by now: it goes
+    // first, before the controls' focus changes reach it.
+    delete editor_;
+    editor_ = nullptr;
+}
+
 void SequenceWindow::buildControls()
 {
     setWindowTitle(QStringLiteral("User Sequence"));

@@ -34,6 +34,7 @@ class SequenceWindow : public QWidget, protected StepGridEditor::Owner, protecte
     Q_OBJECT
 public:
     using Window = CellRules::Window;
+    ~SequenceWindow() override;
 
     // True while a run is on the stack.
     bool runInProgress() const { return running_; }

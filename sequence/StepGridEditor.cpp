@@ -53,7 +53,12 @@ StepGridEditor::StepGridEditor(QWidget *window, Owner &owner, StepTable &table, 
             runCellRules();
     });
     connect(Combo1, &QComboBox::editTextChanged, this, &StepGridEditor::comboTextChanged);
-    connect(Combo1, &QComboBox::activated, this, [this](int i) { setEditorText(Combo1->itemText(i)); });
+    // The combo also reports an item as chosen when it loses the focus with
+    // that item's text: only the open unit editor hands a unit to the cell.
+    connect(Combo1, &QComboBox::activated, this, [this](int i) {
+        if (Combo1->isVisible() && col_ == table_.layout().unitsColumn)
+            setEditorText(Combo1->itemText(i));
+    });
     connect(Grid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!opening_)
             Text3->hide();
@@ -410,6 +415,10 @@ void StepGridEditor::refillUnits()
 
 void StepGridEditor::comboTextChanged(const QString &text)
 {
+    // The combo also changes its own text as it loses the focus or its list;
+    // only the open unit editor hands text to the cell.
+    if (!Combo1->isVisible() || col_ != table_.layout().unitsColumn)
+        return;
     const QString t = CellRules::unitLetterRule(text);
     if (t != text) {
         const QSignalBlocker block(Combo1);

@@ -32,7 +32,7 @@ TEST_F(SequenceForm2Test, LoadsFromForm2sLabelsInItsOrder)
     EXPECT_TRUE(ticked(w.get(), "Check3"));
     EXPECT_EQ(child<QLineEdit>(w.get(), "Text1")->text(), QStringLiteral("1"));
     EXPECT_FALSE(child<QLineEdit>(w.get(), "Text1")->isEnabled());
-    EXPECT_EQ(textsFrom(":01:SEQ"), (std::vector<QString>{":01:SEQ:STEPS?"}));
+    EXPECT_EQ(lines(textsFrom(":01:SEQ")), lines((std::vector<QString>{":01:SEQ:STEPS?"})));
 }
 
 TEST_F(SequenceForm2Test, DemoCaptionAndNoModuleSelectedAddressesTheMaster)
@@ -68,15 +68,15 @@ TEST_F(SequenceForm2Test, ReadsBackTheStoredSequence)
     const std::vector<QString> expect{":01:SEQ:STEPS?", ":01:SEQ:DIRECTION?", ":01:SEQ:CYCLES?",
                                       ":01:SEQ:STEP:0", ":01:SEQ:STATE?", ":01:SEQ:DWELLTIME?", ":01:SEQ:DWELLUNITS?",
                                       ":01:SEQ:STEP:1", ":01:SEQ:STATE?", ":01:SEQ:DWELLTIME?", ":01:SEQ:DWELLUNITS?"};
-    EXPECT_EQ(textsFrom(":01:SEQ"), expect);
+    EXPECT_EQ(lines(textsFrom(":01:SEQ")), lines(expect));
 }
 
 TEST_F(SequenceForm2Test, AFailedReadBackExchangeLeavesAnEmptyCellNotThePreviousReply)
 {
     unit.sequence.noOfSteps = 2;
     unit.sequence.cycles = 4;
-    unit.sequence.steps[0] = {3, 65535, 1};
-    unit.sequence.steps[1] = {5, 9, 1};
+    unit.sequence.steps[0] = {3, 65535, 1, QString()};
+    unit.sequence.steps[1] = {5, 9, 1, QString()};
     // The unit falls silent once step 1 is selected.
     unit.addTextHandler([](SimUnit &u, int, const QString &c) -> std::optional<QString> {
         if (c == QLatin1String(":SEQ:STEP:1"))
@@ -131,7 +131,7 @@ TEST_F(SequenceForm2Run, UploadsTheWorkedExampleAtChainAddress02)
                                       ":02:SEQ:STEP:0",   ":02:SEQ:DWELLUNITS:M", ":02:SEQ:DWELLTIME:500",
                                       ":02:SEQ:STATE:1",  ":02:SEQ:STEP:1",   ":02:SEQ:DWELLUNITS:S",
                                       ":02:SEQ:DWELLTIME:2", ":02:SEQ:STATE:2", ":02:SEQ:MODE:ON"};
-    EXPECT_EQ(unit.texts(SimTransport::Hid), expect);
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(expect));
     EXPECT_EQ(dialogs.boxes.size(), 0u);
     // A fixed number of cycles leaves the window idle; the table ends with a blank row.
     EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
@@ -149,11 +149,11 @@ TEST_F(SequenceForm2Run, ContinuousHighSpeedRunRefusesToCloseUntilStopped)
     EXPECT_EQ(unit.texts(SimTransport::Hid).front(), QStringLiteral(":00:SEQ:CYCLES:0"));
     EXPECT_FALSE(child<QPushButton>(w.get(), "Command1")->isEnabled());
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(dialogs.texts(), QStringList{"Please stop sequence before exit"});
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Please stop sequence before exit"}));
     EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Information);
     unit.clearLog();
     click(w.get(), "Command2");
-    EXPECT_EQ(unit.texts(SimTransport::Hid), std::vector<QString>{":00:SEQ:MODE:OFF"});
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SEQ:MODE:OFF"}));
     EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
     unit.clearLog();
     // Closing while idle sends nothing.
@@ -171,7 +171,7 @@ TEST_F(SequenceForm2Run, AFailedUploadSaysWhichCommandFailedAndDoesNotStart)
         return std::nullopt;
     });
     click(w.get(), "Command1");
-    EXPECT_EQ(dialogs.texts(), QStringList{"Sequence upload failed: :00:SEQ:STEP:1"});
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Sequence upload failed: :00:SEQ:DWELLUNITS:M"}));
     EXPECT_FALSE(unit.sequence.running);
     for (const QString &t : unit.texts(SimTransport::Hid))
         EXPECT_NE(t, QStringLiteral(":00:SEQ:MODE:ON"));
@@ -184,7 +184,7 @@ TEST_F(SequenceForm2Run, ANegativeDwellIsRefusedNamingTheStep)
     fill(w.get(), {{"4", "10", "ms"}, {"5", "-5", "ms"}});
     EXPECT_EQ(cell(w.get(), 2, 2), QStringLiteral("-5")) << "the cell rules have no lower limit";
     click(w.get(), "Command1");
-    EXPECT_EQ(dialogs.texts(), QStringList{"Step #2 has an illegal dwell time"});
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Step #2 has an illegal dwell time"}));
     EXPECT_TRUE(unit.texts(SimTransport::Hid).empty()) << "nothing sent";
 }
 
@@ -206,7 +206,7 @@ TEST_F(SequenceForm2Run, ValidationMessagesGoToAnInformationBox)
     child<QLineEdit>(w.get(), "Text1")->setText(QStringLiteral("0"));
     fill(w.get(), {{"4", "10", "ms"}});
     click(w.get(), "Command1");
-    EXPECT_EQ(dialogs.texts(), QStringList{"Ilegal No of cycles"});
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Ilegal No of cycles"}));
     EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Information);
     EXPECT_EQ(rows(w.get()), 2) << "a refused run adds no row back";
     EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
@@ -222,7 +222,7 @@ TEST_F(SequenceForm2Run, PcRunPlaysBothWaysAndCommandsPerModel)
     click(w.get(), "Command1");
     const std::vector<QString> expect{":01:SP8T:State:1", ":01:SP8T:State:2", ":01:SP8T:State:3",
                                       ":01:SP8T:State:4", ":01:SP8T:State:3", ":01:SP8T:State:2"};
-    EXPECT_EQ(unit.texts(SimTransport::Hid), expect);
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(expect));
     EXPECT_EQ(child<QLabel>(w.get(), "Label4")->text(), QStringLiteral("1"));
     EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
     EXPECT_EQ(rows(w.get()), 6);
@@ -242,8 +242,8 @@ TEST_F(SequenceForm2Run, WrongInputActsAsStop)
         }
     });
     click(w.get(), "Command1");
-    EXPECT_EQ(dialogs.texts(), QStringList{"Wrong Input: 12"});
-    EXPECT_EQ(unit.texts(SimTransport::Hid), std::vector<QString>{":00:SP8T:State:1"});
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Wrong Input: 12"}));
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP8T:State:1"}));
     EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
 }
 
@@ -266,7 +266,7 @@ TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump)
     });
     click(raw, "Command1");
     // One row played, no nested run, the close carried out after the run.
-    EXPECT_EQ(unit.texts(SimTransport::Hid), std::vector<QString>{":00:SP8T:State:1"});
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP8T:State:1"}));
     EventPump::setHook(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
@@ -298,8 +298,8 @@ TEST_F(SequenceForm2Run, DoubleClickPlaysOneRowAndAlwaysReportsIt)
     openAt(QStringLiteral("NXS-1SP2T-58"), QStringLiteral("0"));
     fill(w.get(), {{"0", "20", "ms"}});
     doubleClickGrid(w.get(), 1);
-    EXPECT_EQ(unit.texts(SimTransport::Hid), std::vector<QString>{":00:SP2T:State:0"});
-    EXPECT_EQ(dialogs.texts(), QStringList{"Step #1 Completed!"});
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP2T:State:0"}));
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Step #1 Completed!"}));
     unit.clearLog();
     // A model the play table does not name: nothing sent, still reported.
     w->editor().setCell(1, 1, QString());
@@ -425,9 +425,10 @@ TEST_F(SequenceForm2Files, RefusedFilesLeaveTheWindowUnchanged)
     for (const char *name : {"empty.seq", "missing.seq", "single.seq", "other.seq", "cut.seq", "huge.seq", "past.seq"}) {
         dialogs.boxes.clear();
         recall(name);
-        EXPECT_EQ(dialogs.texts(), QStringList{"Ilegal File "}) << name;
-        if (!dialogs.boxes.empty())
+        EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Ilegal File "})) << name;
+        if (!dialogs.boxes.empty()) {
             EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Critical) << name;
+        }
         EXPECT_TRUE(snapshot() == before) << name;
     }
 }

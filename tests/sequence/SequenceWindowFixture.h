@@ -40,6 +40,14 @@
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
+// Lists compared as one text each, so that a failure prints them readably.
+inline std::string lines(const std::vector<QString> &v)
+{
+    QStringList l(v.begin(), v.end());
+    return l.join(u'\n').toStdString();
+}
+inline std::string lines(const QStringList &l) { return l.join(u'\n').toStdString(); }
+
 inline const QString kMicro = QStringLiteral("\u00B5s");
 
 // The main control window as far as the chain sequence window reads it: the
