@@ -232,6 +232,22 @@ TEST_F(GridEditorTest, DeleteAndInsertOnASelectedRow)
     EXPECT_EQ(cell(w.get(), 5, 0), QStringLiteral("5"));
 }
 
+TEST_F(GridEditorTest, InsertInHighSpeedKeepsAUnitTheRowHolds)
+{
+    open();
+    w->editor().setCell(1, 1, QStringLiteral("2"));
+    w->editor().setCell(1, 3, QStringLiteral("ms"));
+    clickGrid(w.get(), 1, 0, 100);
+    key(grid, Qt::Key_Insert);
+    EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|||"));
+    EXPECT_EQ(rowOf(w.get(), 2).join(u'|'), QStringLiteral("2|2||ms")) << "the moved row keeps its unit";
+    // An empty unit cell gets the High Speed default before the rows move.
+    clickGrid(w.get(), 1, 0, 100);
+    key(grid, Qt::Key_Insert);
+    EXPECT_EQ(cell(w.get(), 2, 3), kMicro);
+    EXPECT_EQ(cell(w.get(), 1, 3), QString());
+}
+
 TEST_F(GridEditorTest, InsertDoesNothingAt100Steps)
 {
     open();

@@ -90,14 +90,12 @@ TEST(SequenceFile, RefusesWhatIsNotAWholeFileOfThisWindow)
     } cases[] = {
         {"empty", QByteArray(), kTitle, 4},
         {"another title", good, kTitle + QStringLiteral("USB-1SP8T-71H"), 4},
-        {"another column count", good, kTitle, 5},
         {"cut in the title", good.left(10), kTitle, 4},
         {"cut in the cells", good.left(60), kTitle, 4},
         {"cut before the boxes", good.left(good.size() - 5), kTitle, 4},
         {"cut before PC Control", good.left(good.size() - 1), kTitle, 4},
         {"huge counts", le(2) + text("Solid State Sequence Mode File") + le(32767) + le(32767) + QByteArray(100, '\0'), kTitle, 0},
         {"negative rows", le(2) + text("Solid State Sequence Mode File") + le(-1) + le(4), kTitle, 0},
-        {"one row only", le(2) + text("Solid State Sequence Mode File") + le(1) + le(4) + QByteArray(100, '\0'), kTitle, 0},
         {"text past the end", le(2) + text("Solid State Sequence Mode File") + le(2) + le(1) + le(30000) + "ab", kTitle, 0},
         {"negative text length", le(2) + text("Solid State Sequence Mode File") + le(2) + le(1) + le(-2) + "abcd", kTitle, 0},
     };
@@ -107,6 +105,17 @@ TEST(SequenceFile, RefusesWhatIsNotAWholeFileOfThisWindow)
     QByteArray box = good;
     box[box.size() - 2] = 7;
     EXPECT_FALSE(SequenceFile::decode(box, kTitle, 4));
+}
+
+// A table the window cannot hold as its own (another column count than its
+// layout, or no step row) is refused like a damaged file.
+TEST(SequenceFile, RefusesAnotherColumnCountOrNoStepRow_Deviation)
+{
+    EXPECT_FALSE(SequenceFile::decode(sampleBytes(), kTitle, 5));
+    EXPECT_TRUE(SequenceFile::decode(sampleBytes(), kTitle, 4));
+    const QByteArray oneRow = le(2) + text("Solid State Sequence Mode File") + le(1) + le(4) + text("Step") + text("Com =>") +
+                              text("Dwell Time") + text("Time Units") + text("1") + le(0) + le(0) + le(0) + le(0) + le(0) + le(0);
+    EXPECT_FALSE(SequenceFile::decode(oneRow, kTitle, 4));
 }
 
 TEST(SequenceFile, ReadsAllRowsOfALongFileAndKeepsTheFirst101)
