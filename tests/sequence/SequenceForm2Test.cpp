@@ -35,6 +35,26 @@ TEST_F(SequenceForm2Test, LoadsFromForm2sLabelsInItsOrder)
     EXPECT_EQ(lines(textsFrom(":01:SEQ")), lines((std::vector<QString>{":01:SEQ:STEPS?"})));
 }
 
+TEST_F(SequenceForm2Test, OpensModallyThroughTheHost)
+{
+    showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    bool modal = false;
+    // The load pumps events while it connects: wait until the window is loaded and shown.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *w = WindowHost::get().find(WindowKind::SequenceForm2);
+        if (!w || !w->isVisible())
+            return;
+        poll.stop();
+        modal = w->isModal();
+        w->close();
+    });
+    poll.start(1);
+    WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(WindowHost::get().find(WindowKind::SequenceForm2), nullptr) << "closed and on its way out";
+}
+
 TEST_F(SequenceForm2Test, DemoCaptionAndNoModuleSelectedAddressesTheMaster)
 {
     state().SwitchDemo = 1;
@@ -450,6 +470,22 @@ TEST_F(SequenceForm2Files, A120RowFileLoadsAndIsCutTo100Steps)
     EXPECT_TRUE(ticked(w.get(), "Check4"));
     EXPECT_FALSE(ticked(w.get(), "Check1"));
     EXPECT_EQ(child<QLineEdit>(w.get(), "Text1")->text(), QStringLiteral("7"));
+}
+
+TEST_F(SequenceForm2Files, AVersion1FileLeavesTheModeBoxes)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    tick(w.get(), "Check2", true);
+    QByteArray b = le(1) + text("Solid State Sequence Mode FileUSB-1SP8T-71H") + le(2) + le(4);
+    b += text("Step") + text("Com =>") + text("Dwell Time") + text("Time Units");
+    b += text("1") + text("5") + text("10") + text("ms") + text("3") + le(0) + le(0) + le(0) + le(1);
+    write("v1.seq", b);
+    recall("v1.seq");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(ticked(w.get(), "Check2"));
+    EXPECT_FALSE(ticked(w.get(), "Check6"));
+    EXPECT_TRUE(ticked(w.get(), "Check5"));
+    EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|5|10|ms"));
 }
 
 TEST_F(SequenceForm2Files, ATextWithoutAWindows1252FormIsRefusedBeforeWriting)
