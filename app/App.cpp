@@ -6,11 +6,52 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramExit.h"
 #include "platform/gui/MessageBoxDialogs.h"
+#include "startup/EthernetFindDevicesForm.h"
+#include "startup/ListForm.h"
 #include "startup/StartForm.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+
+namespace {
+// The window host the windows see: the application's own calls.
+class AppHost : public WindowHost
+{
+public:
+    AppState &state() override { return App::state(); }
+    USB_Control &USB_Main() override { return App::USB_Main(); }
+    USB_Control &USB_FW() override { return App::USB_FW(); }
+    ETR_Switch &ETR_Main() override { return App::ETR_Main(); }
+    ETR_Switch2 &ETR_Poll() override { return App::ETR_Poll(); }
+    QWidget *open(WindowKind kind, Show how) override { return App::instance().showWindow(kind, how); }
+    void unload(QWidget *window) override { App::instance().unload(window); }
+    QWidget *find(WindowKind kind) const override { return App::instance().find(kind); }
+    void endProgram() override { App::endProgram(); }
+};
+
+// Ends a modal wait when its window is hidden (a hidden modal window gives
+// the input back as well as a closed one).
+class HideWatcher : public QObject
+{
+public:
+    HideWatcher(QWidget *w, QEventLoop *loop) : QObject(w), loop_(loop) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            loop_->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *loop_;
+};
+} // namespace
 
 App &App::instance()
 {
@@ -20,12 +61,21 @@ App &App::instance()
 
 AppState &App::state() { return instance().state_; }
 
-App::App()
+App::App() : host_(std::make_unique<AppHost>())
 {
-    factories_[WindowKind::StartForm] = [] { return new StartForm; };
+    WindowHost::set(host_.get());
+    registerWindows();
 }
 
-App::~App() = default;
+App::~App() { WindowHost::set(nullptr); }
+
+void App::registerWindows()
+{
+    factories_.clear();
+    factories_[WindowKind::StartForm] = [] { return new StartForm; };
+    factories_[WindowKind::ListForm] = [] { return new ListForm; };
+    factories_[WindowKind::EthernetFindDevicesForm] = [] { return new EthernetFindDevicesForm; };
+}
 
 namespace {
 template <class T>
@@ -46,10 +96,10 @@ void App::start()
 {
     static MessageBoxDialogs boxes;
     Dialogs::setDefault(&boxes);
-    ProgramExit::setHandler([] {
-        App::instance().closeTransports();
-        std::exit(0);
-    });
+    ProgramExit::setHandler([] { std::exit(0); });
+    // A moment without a visible window (a box closed before the next window
+    // shows, the restart after a firmware update) is not the end of the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     tellMissingWindows_ = true;
     showWindow(WindowKind::StartForm);
 }
@@ -74,46 +124,109 @@ void App::closeTransports()
     }
 }
 
-QWidget *App::showWindow(WindowKind kind)
+void App::tellMissing(WindowKind kind)
+{
+    // Say so and go back to the start window, so the user is never left
+    // without a window.
+    Dialogs::get().message(QStringLiteral("The %1 is not part of this version of the program yet.")
+                               .arg(windowKindTitle(kind)),
+                           Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+    // After the handler that asked for the window has hidden it.
+    if (QWidget *start = find(WindowKind::StartForm))
+        QTimer::singleShot(0, start, &QWidget::show);
+}
+
+QWidget *App::showWindow(WindowKind kind, WindowHost::Show how)
 {
     requests_.push_back({kind, state_});
     auto it = factories_.find(kind);
     if (it == factories_.end() || !it->second) {
-        // The window is not part of this build yet: say so and go back to the
-        // start window, so the user is never left without a window.
-        if (tellMissingWindows_) {
-            Dialogs::get().message(QStringLiteral("The window %1 is not part of this version of the program yet.")
-                                       .arg(windowKindName(kind)),
-                                   Dialogs::Buttons::Ok, Dialogs::Icon::Information);
-            // After the handler that asked for the window has hidden it.
-            if (startForm_)
-                QTimer::singleShot(0, startForm_.data(), &QWidget::show);
-        }
+        if (tellMissingWindows_)
+            tellMissing(kind);
         return nullptr;
     }
     QWidget *w = it->second();
-    windows_.emplace_back(w);
-    if (kind == WindowKind::StartForm)
-        startForm_ = w;
+    if (!w)
+        return nullptr;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const Loaded &l) { return !l.window; }),
+                   windows_.end());
+    windows_.push_back({kind, w, false, true});
+    if (how == WindowHost::Show::Modeless) {
+        w->show();
+        return w;
+    }
+    QPointer<QWidget> guard(w);
+    if (auto *dialog = qobject_cast<QDialog *>(w)) {
+        // exec() would delete a dialog marked for deletion on close before the
+        // caller could read it: the caller reads it and unloads it.
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        windows_.back().deletesOnClose = false;
+        dialog->exec();
+        return guard.data();
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    new HideWatcher(w, &loop);
     w->show();
-    return w;
+    if (guard && guard->isVisible())
+        loop.exec();
+    return guard.data();
+}
+
+void App::unload(QWidget *window)
+{
+    if (!window)
+        return;
+    for (Loaded &l : windows_)
+        if (l.window == window)
+            l.unloading = true;
+    // A hidden window never polls a unit behind the user's back.
+    for (QTimer *t : window->findChildren<QTimer *>())
+        t->stop();
+    window->hide();
+    window->deleteLater();
+}
+
+bool App::closed(const Loaded &l)
+{
+    // Qt takes the delete-on-close mark off a window when its close was
+    // accepted and its deletion is pending.
+    return l.deletesOnClose && !l.window->testAttribute(Qt::WA_DeleteOnClose);
+}
+
+QWidget *App::find(WindowKind kind) const
+{
+    for (const Loaded &l : windows_)
+        if (l.kind == kind && l.window && !l.unloading && !closed(l))
+            return l.window.data();
+    return nullptr;
+}
+
+bool App::isUnloading(const QWidget *window) const
+{
+    for (const Loaded &l : windows_)
+        if (l.window == window)
+            return l.unloading;
+    return false;
 }
 
 void App::setWindowFactory(WindowKind kind, WindowFactory factory) { factories_[kind] = std::move(factory); }
 
-StartForm *App::startForm() const { return qobject_cast<StartForm *>(startForm_.data()); }
+StartForm *App::startForm() const { return qobject_cast<StartForm *>(find(WindowKind::StartForm)); }
 
 void App::reset()
 {
-    for (auto &w : windows_)
-        delete w.data();
+    for (Loaded &l : windows_)
+        delete l.window.data();
     windows_.clear();
-    startForm_.clear();
     requests_.clear();
     state_ = AppState{};
     usbMain_.reset();
     usbFw_.reset();
     etrMain_.reset();
     etrPoll_.reset();
+    registerWindows();
     tellMissingWindows_ = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/WindowKind.h"
+#include "host/AppState.h"
+#include "host/WindowHost.h"
+#include "model/WindowKind.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,8 +18,9 @@ class ETR_Switch2;
 class StartForm;
 class USB_Control;
 
-// Creates and shows the windows, holds the program state and the shared
-// transport objects, and owns the program's end.
+// The application: creates the windows (the one place that knows their
+// classes), holds the program state and the shared transport objects, and
+// owns the program's end. Windows reach it through WindowHost.
 class App : public QObject
 {
     Q_OBJECT
@@ -27,9 +29,12 @@ public:
     // The program state of this run.
     static AppState &state();
 
-    // Installs the message boxes and the end handler, shows the start window.
+    // Installs the message boxes, the end handler and the window host, and
+    // shows the start window. The program ends only through endProgram(),
+    // never because every window is hidden for a moment.
     void start();
-    // Closes the transports and ends the process, from anywhere, at once.
+    // Closes the transports without letting window events run and ends the
+    // process, from anywhere, at once.
     static void endProgram();
     // Closes whatever the shared transport objects hold open.
     void closeTransports();
@@ -49,24 +54,41 @@ public:
     };
     using WindowFactory = std::function<QWidget *()>;
 
-    // Opens a new instance of the window, modeless (its load runs as part of
-    // showing it). Every request is recorded. Returns the window, or nullptr
-    // when this build has no window of that kind.
-    QWidget *showWindow(WindowKind kind);
+    // Opens a new instance of the window; see WindowHost::open. Every request
+    // is recorded.
+    QWidget *showWindow(WindowKind kind, WindowHost::Show how = WindowHost::Show::Modeless);
+    void unload(QWidget *window);
+    QWidget *find(WindowKind kind) const;
+    bool isUnloading(const QWidget *window) const;
+
+    // Replaces the window of a kind (tests put in stand-ins); an empty factory
+    // leaves the kind without a window.
     void setWindowFactory(WindowKind kind, WindowFactory factory);
     const std::vector<WindowRequest> &windowRequests() const { return requests_; }
 
-    // The start window of this run (nullptr before it is shown or after it is unloaded).
+    // The loaded start window (nullptr before it is shown or after it is unloaded).
     StartForm *startForm() const;
 
     // Back to the state of a fresh run: program state cleared, the windows App
-    // opened deleted, the shared transport objects released, requests forgotten.
-    // For tests; a running program never does this.
+    // opened deleted, the shared transport objects released, requests forgotten,
+    // the windows of this build registered again. For tests; a running program
+    // never does this.
     void reset();
 
 private:
     App();
     ~App() override;
+    void registerWindows();
+    void tellMissing(WindowKind kind);
+
+    struct Loaded
+    {
+        WindowKind kind;
+        QPointer<QWidget> window;
+        bool unloading = false;
+        bool deletesOnClose = true;
+    };
+    static bool closed(const Loaded &l);
 
     AppState state_;
     std::unique_ptr<USB_Control> usbMain_;
@@ -75,7 +97,7 @@ private:
     std::unique_ptr<ETR_Switch2> etrPoll_;
     std::map<WindowKind, WindowFactory> factories_;
     std::vector<WindowRequest> requests_;
-    std::vector<QPointer<QWidget>> windows_;
-    QPointer<QWidget> startForm_;
+    std::vector<Loaded> windows_;
+    std::unique_ptr<WindowHost> host_;
     bool tellMissingWindows_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/ScpiLink.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ struct EthernetLimits
 // The object runs on the window thread. The Telnet waits let window events
 // run; an exchange that such an event starts on the same object gets the
 // operation's failure value and touches no connection (isBusy()).
-class EthernetLink : public ScpiLink
+class EthernetLink : public ScpiLink, public NetworkSettingsLink
 {
 public:
     // --- the ten connection properties, in this order ---
@@ -79,33 +80,33 @@ public:
     // --- network settings ---
     int16_t GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4, int16_t &Mask1,
                                       int16_t &Mask2, int16_t &Mask3, int16_t &Mask4, int16_t &Gateway1,
-                                      int16_t &Gateway2, int16_t &Gateway3, int16_t &Gateway4);
-    int16_t GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
+                                      int16_t &Gateway2, int16_t &Gateway3, int16_t &Gateway4) override;
+    int16_t GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4) override;
     int16_t GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4, int16_t &MAC5,
-                                   int16_t &MAC6);
-    int16_t GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
-    int16_t GetEthernet_PWD(QString &Pwd);
-    int16_t GetEthernet_SSHLoginName(QString &SSHLoginName);
-    int16_t GetEthernet_SSHPort(int32_t &p);
-    int16_t GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
-    int16_t GetEthernet_TCPIPPort(int32_t &p);
-    int16_t GetEthernet_TELNETPort(int32_t &p);
-    int16_t GetEthernet_UseDHCP();
-    int16_t GetEthernet_UsePWD();
+                                   int16_t &MAC6) override;
+    int16_t GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4) override;
+    int16_t GetEthernet_PWD(QString &Pwd) override;
+    int16_t GetEthernet_SSHLoginName(QString &SSHLoginName) override;
+    int16_t GetEthernet_SSHPort(int32_t &p) override;
+    int16_t GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4) override;
+    int16_t GetEthernet_TCPIPPort(int32_t &p) override;
+    int16_t GetEthernet_TELNETPort(int32_t &p) override;
+    int16_t GetEthernet_UseDHCP() override;
+    int16_t GetEthernet_UsePWD() override;
     int16_t OpenSSH();
-    int16_t SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
-    int16_t SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
-    int16_t SaveEthernet_PWD(const QString &Pwd);
-    int16_t SaveEthernet_SSHLoginName(const QString &SSHLoginName);
-    int16_t SaveEthernet_SSHPort(int32_t p);
-    int16_t SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
-    int16_t SaveEthernet_TCPIPPort(int32_t p);
-    int16_t SaveEthernet_TELNETPort(int32_t p);
+    int16_t SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4) override;
+    int16_t SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4) override;
+    int16_t SaveEthernet_PWD(const QString &Pwd) override;
+    int16_t SaveEthernet_SSHLoginName(const QString &SSHLoginName) override;
+    int16_t SaveEthernet_SSHPort(int32_t p) override;
+    int16_t SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4) override;
+    int16_t SaveEthernet_TCPIPPort(int32_t p) override;
+    int16_t SaveEthernet_TELNETPort(int32_t p) override;
     int16_t SaveEthernet_TELNETPromptEn(int16_t en);
-    int16_t SaveEthernet_UseDHCP(int16_t UseDHCP);
+    int16_t SaveEthernet_UseDHCP(int16_t UseDHCP) override;
     int16_t ResetCPU();
     int16_t ResetDevice();
-    int16_t SaveEthernet_UsePWD(int16_t UsePwd);
+    int16_t SaveEthernet_UsePWD(int16_t UsePwd) override;
 
     // --- port bit mask and SP6T switches ---
     int16_t Set_SwitchesPort(const int16_t &PortVal);
@@ -125,10 +126,17 @@ public:
     QVariant Read_SN(QString &SN);
 
     // True while an exchange of this object is under way (timers skip their tick).
-    bool isBusy() const { return busy_; }
+    bool isBusy() const override { return busy_; }
     EthernetLimits &limits() { return limits_; }
 
 protected:
+    // The Ethernet status says nothing: the unit answered when the reply is
+    // neither empty nor one of the link's own failure texts ("-1", "ERROR").
+    bool answeredBy(int16_t, const QString &reply) const override
+    {
+        return !reply.isEmpty() && reply != QLatin1String("-1") && reply != QLatin1String("ERROR");
+    }
+
     // `telnetQueryMs`: reply wait of a Telnet query. `identityAfterThird`: the
     // model name and serial number are the reply without its first three characters.
     EthernetLink(int telnetQueryMs, bool identityAfterThird);

@@ -1,5 +1,7 @@
 #include "devicelink/USB_Control.h"
 
+#include "model/ModelTable.h"
+
 #include "devicelink/HidProtocol.h"
 #include "devicelink/UsbIds.h"
 #include "platform/Ansi.h"
@@ -743,7 +745,7 @@ int16_t USB_Control::GetSequence_DwellUnits(int16_t StepNo)
 // Only units whose model name holds "QM" or "NX" (exact case) have the full settings.
 bool USB_Control::networkGate() const
 {
-    return ConnectedModelName.contains(QLatin1String("QM")) || ConnectedModelName.contains(QLatin1String("NX"));
+    return ModelTable::networkGate(ConnectedModelName);
 }
 
 int16_t USB_Control::networkStore(bool gated, std::initializer_list<int> bytes, const QByteArray &tail)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/ScpiLink.h"
 #include "platform/HidBackend.h"
 
@@ -22,7 +23,7 @@
 // operation's failure value. A call that reaches the object through the
 // event pump while it is in the middle of a walk or a connect returns its
 // failure value at once and touches no handle.
-class USB_Control : public ScpiLink
+class USB_Control : public ScpiLink, public NetworkSettingsLink
 {
 public:
     USB_Control();
@@ -83,34 +84,34 @@ public:
     // serve only units whose model name contains "QM" or "NX".
     int16_t GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4,
                                       int16_t &Mask1, int16_t &Mask2, int16_t &Mask3, int16_t &Mask4,
-                                      int16_t &Gateway1, int16_t &Gateway2, int16_t &Gateway3, int16_t &Gateway4);
+                                      int16_t &Gateway1, int16_t &Gateway2, int16_t &Gateway3, int16_t &Gateway4) override;
     int16_t GetEthernet_DHCPHostName(QString &DHCPHostName);
-    int16_t GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
-    int16_t GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4, int16_t &MAC5, int16_t &MAC6);
+    int16_t GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4) override;
+    int16_t GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4, int16_t &MAC5, int16_t &MAC6) override;
     // Sends b1..b4 as they are on entry, then replaces them with the gateway read.
-    int16_t GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
-    int16_t GetEthernet_PWD(QString &Pwd);
-    int16_t GetEthernet_SSHLoginName(QString &SSHLoginName);
-    int16_t GetEthernet_SSHPort(int32_t &p);
+    int16_t GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4) override;
+    int16_t GetEthernet_PWD(QString &Pwd) override;
+    int16_t GetEthernet_SSHLoginName(QString &SSHLoginName) override;
+    int16_t GetEthernet_SSHPort(int32_t &p) override;
     // Sends b1..b4 as they are on entry, then replaces them with the mask read.
-    int16_t GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4);
-    int16_t GetEthernet_TCPIPPort(int32_t &p);
-    int16_t GetEthernet_TELNETPort(int32_t &p);
+    int16_t GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4) override;
+    int16_t GetEthernet_TCPIPPort(int32_t &p) override;
+    int16_t GetEthernet_TELNETPort(int32_t &p) override;
     // The flag as stored; -1 when the unit did not answer; 0 when not served or not open.
-    int16_t GetEthernet_UseDHCP();
-    int16_t GetEthernet_UsePWD();
+    int16_t GetEthernet_UseDHCP() override;
+    int16_t GetEthernet_UsePWD() override;
     int16_t SaveEthernet_DHCPHostName(const QString &DHCPHostName);
-    int16_t SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
-    int16_t SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
+    int16_t SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4) override;
+    int16_t SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4) override;
     // Stores the upper-case form of Pwd (Windows-1252, same length); Pwd itself is not changed.
-    int16_t SaveEthernet_PWD(const QString &Pwd);
-    int16_t SaveEthernet_SSHLoginName(const QString &SSHLoginName);
-    int16_t SaveEthernet_SSHPort(int32_t p);
-    int16_t SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4);
-    int16_t SaveEthernet_TCPIPPort(int32_t p);
-    int16_t SaveEthernet_TELNETPort(int32_t p);
-    int16_t SaveEthernet_UseDHCP(int16_t UseDHCP);
-    int16_t SaveEthernet_UsePWD(int16_t UsePwd);
+    int16_t SaveEthernet_PWD(const QString &Pwd) override;
+    int16_t SaveEthernet_SSHLoginName(const QString &SSHLoginName) override;
+    int16_t SaveEthernet_SSHPort(int32_t p) override;
+    int16_t SaveEthernet_SubnetMask(int16_t b1, int16_t b2, int16_t b3, int16_t b4) override;
+    int16_t SaveEthernet_TCPIPPort(int32_t p) override;
+    int16_t SaveEthernet_TELNETPort(int32_t p) override;
+    int16_t SaveEthernet_UseDHCP(int16_t UseDHCP) override;
+    int16_t SaveEthernet_UsePWD(int16_t UsePwd) override;
 
     // Port connected to COM of a single SP4T switch (0 none); 0 on failure.
     int16_t Get_SP4T_State();
@@ -146,7 +147,11 @@ public:
 
     // True while a walk, a connect or an exchange of this object is running;
     // a timer handler skips its tick then.
-    bool isBusy() const { return busy_; }
+    bool isBusy() const override { return busy_; }
+
+protected:
+    // A text command was answered when its exchange completed.
+    bool answeredBy(int16_t status, const QString &) const override { return status == 1; }
 
 private:
     // How an operation judges its exchange.

@@ -1,6 +1,6 @@
 #include "startup/EthernetFindDevicesForm.h"
 
-#include "app/App.h"
+#include "host/WindowHost.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/NetEnvironment.h"
@@ -164,7 +164,7 @@ void EthernetFindDevicesForm::Command2_Click()
         return;
     }
     chosen_ = replies_[size_t(row)];
-    AppState &s = App::state();
+    AppState &s = WindowHost::get().state();
     s.EthIP = chosen_.ip;
     if (!chosen_.addressOnly) {
         s.EthHttpPort = chosen_.http;

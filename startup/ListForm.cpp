@@ -1,6 +1,6 @@
 #include "startup/ListForm.h"
 
-#include "app/App.h"
+#include "host/WindowHost.h"
 #include "devicelink/USB_Control.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
@@ -29,7 +29,7 @@ ListForm::ListForm(QWidget *parent) : QWidget(parent)
     // Load: place the window, list the attached units, the first selected.
     WindowPlacement::place(this);
     QString serials;
-    if (App::USB_FW().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
+    if (WindowHost::get().USB_FW().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
         List1->addItems(serials.split(u' '));
     if (List1->count() > 0)
         List1->setCurrentRow(0);
@@ -38,7 +38,7 @@ ListForm::ListForm(QWidget *parent) : QWidget(parent)
 void ListForm::Command1_Click()
 {
     QListWidgetItem *item = List1->currentItem();
-    App::state().MasterSN = item ? item->text() : QString();
+    WindowHost::get().state().MasterSN = item ? item->text() : QString();
     chosen_ = true;
     close();
 }
@@ -48,6 +48,6 @@ void ListForm::Command2_Click() { close(); }
 void ListForm::closeEvent(QCloseEvent *event)
 {
     if (!chosen_)
-        App::endProgram();
+        WindowHost::get().endProgram();
     event->accept();
 }

@@ -1,11 +1,12 @@
 #include "startup/StartForm.h"
 
-#include "app/App.h"
 #include "devicelink/ETR_Switch.h"
-#include "devicelink/LinkError.h"
+#include "devicelink/EthernetAim.h"
+#include "devicelink/LinkModes.h"
 #include "devicelink/USB_Control.h"
 #include "platform/Dialogs.h"
-#include "platform/Numbers.h"
+#include "host/WindowHost.h"
+#include "model/ModelTable.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
 #include "startup/EthernetFindDevicesForm.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStyle>
 
 // Holds the window's buttons disabled while a start waits for a unit, so a
@@ -68,49 +68,15 @@ const QString &StartForm::caption()
 
 const QStringList &StartForm::demoEntries()
 {
-    static const QStringList entries = {
-        QStringLiteral("Daisy-chain configuration"), QStringLiteral("USB-SP4T-71"),
-        QStringLiteral("K2V-1SP4T-517H"),            QStringLiteral("K2V-1SP2T-71VH"),
-        QStringLiteral("USB-1SP2T-E57"),             QStringLiteral("wQD-1SP2T-E591"),
-        QStringLiteral("USB-2SP2T-LFH"),             QStringLiteral("USB-4SP2T-517H"),
-        QStringLiteral("USB-2SP4T-517H"),            QStringLiteral("USB-1SP8T-517H"),
-        QStringLiteral("USB-1SP4T-264"),             QStringLiteral("USB-1SP8T-264"),
-        QStringLiteral("USB-1SP8T-264SP"),           QStringLiteral("USB-1SP8T-45"),
-        QStringLiteral("USB-1SP16T-92H"),            QStringLiteral("NXS-1SP2T-E591"),
-    };
+    static const QStringList entries = ModelTable::demoEntryNames();
     return entries;
 }
 
-WindowKind StartForm::chooseWindow(const QString &mn)
-{
-    auto any = [&](std::initializer_list<const char *> names) {
-        for (const char *n : names)
-            if (mn.contains(QLatin1String(n), Qt::CaseSensitive))
-                return true;
-        return false;
-    };
-    if (any({"USB-1SP8T-517H", "USB-1SP8T-71", "USB-2SP2T-LF"}))
-        return WindowKind::Form2;
-    if (any({"USB-4SP2T-517H", "USB-4SP2T-71"}))
-        return WindowKind::Form2;
-    if (any({"K2V-1SP4T-517", "K2V-1SP4T-71", "USB-SP4T-71"}))
-        return WindowKind::TestForm_1to4;
-    if (any({"USB-1SP16T-92"}))
-        return WindowKind::Form2;
-    if (any({"1SP2T"}) && any({"K2V"}))
-        return WindowKind::TestForm_1to2;
-    return WindowKind::Form2;
-}
+WindowKind StartForm::chooseWindow(const QString &mn) { return ModelTable::chooseWindow(mn); }
 
 std::optional<int> StartForm::checkedPort(const QString &box, const QString &defaultPort)
 {
-    const double value = leadingNumber(box.isEmpty() ? defaultPort : box);
-    if (value < 1 || value > 65535)
-        return std::nullopt;
-    const auto port = Numbers::roundHalfEven(value, 1, 65535);
-    if (!port)
-        return std::nullopt;
-    return int(*port);
+    return EthernetAim::checkedPort(box, defaultPort);
 }
 
 StartForm::StartForm(QWidget *parent) : QWidget(parent)
@@ -145,18 +111,20 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent)
 
     // Column "Ethernet".
     Frame2 = placed(new QGroupBox(QStringLiteral("Ethernet"), this), "Frame2", 3720, 1320, 4200, 4635);
-    plainLabel(Frame2, "Label2", QStringLiteral("IP Address:"), 240, 360, 2400, 255);
-    Text5 = textBox(Frame2, "Text5", QString(), 240, 615, 3240, 315);
+    plainLabel(Frame2, "Label2", QStringLiteral("IP Address:"), 240, 480, 2400, 255);
+    Text5 = textBox(Frame2, "Text5", QString(), 240, 780, 3240, 315);
     Text5->setAlignment(Qt::AlignCenter);
-    Command5 = placed(new QPushButton(Frame2), "Command5", 3600, 585, 420, 375);
+    Command5 = placed(new QPushButton(Frame2), "Command5", 3600, 750, 420, 375);
     Command5->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Command5->setToolTip(QStringLiteral("Search Models on the Local Network"));
-    QPalette cyan = Command5->palette();
-    cyan.setColor(QPalette::Button, bgr(0x00FFFFC0));
-    Command5->setPalette(cyan);
-    Command5->setAutoFillBackground(true);
-    plainLabel(Frame2, "Label3", QStringLiteral("Password:"), 240, 1020, 2400, 255);
-    Text6 = textBox(Frame2, "Text6", QString(), 240, 1275, 3240, 315);
+    // A screen reader names the button by what it does, as the tool tip says.
+    Command5->setAccessibleName(Command5->toolTip());
+    // The cyan face is painted inside the button's own frame.
+    Command5->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; "
+                                           "border-radius: 2px; } QPushButton:pressed { border-style: inset; }")
+                                .arg(bgr(0x00FFFFC0).name()));
+    plainLabel(Frame2, "Label3", QStringLiteral("Password:"), 240, 1140, 2400, 255);
+    Text6 = textBox(Frame2, "Text6", QString(), 240, 1395, 3240, 315);
     Text6->setEchoMode(QLineEdit::Password);
     Text6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     auto *protocols = new QButtonGroup(this);
@@ -164,15 +132,15 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent)
     const QString optionTexts[3] = {QStringLiteral("Use HTTP, Port:"), QStringLiteral("Use Telnet, Port:"),
                                     QStringLiteral("Use SSH, Port:")};
     for (int i = 0; i < 3; ++i) {
-        Option1[i] = placed(new QRadioButton(optionTexts[i], Frame2), optionNames[i], 240, 1740 + 420 * i, 2400, 315);
+        Option1[i] = placed(new QRadioButton(optionTexts[i], Frame2), optionNames[i], 240, 1860 + 420 * i, 2400, 315);
         protocols->addButton(Option1[i], i);
     }
-    Text2 = textBox(Frame2, "Text2", QStringLiteral("80"), 2760, 1740, 1200, 315);
-    Text1 = textBox(Frame2, "Text1", QStringLiteral("23"), 2760, 2160, 1200, 315);
-    Text3 = textBox(Frame2, "Text3", QStringLiteral("22"), 2760, 2580, 1200, 315);
+    Text2 = textBox(Frame2, "Text2", QStringLiteral("80"), 2760, 1860, 1200, 315);
+    Text1 = textBox(Frame2, "Text1", QStringLiteral("23"), 2760, 2280, 1200, 315);
+    Text3 = textBox(Frame2, "Text3", QStringLiteral("22"), 2760, 2700, 1200, 315);
     Option1[1]->setChecked(true);
-    plainLabel(Frame2, "Label4", QStringLiteral("SSH login Name:"), 240, 3060, 1800, 255);
-    Text4 = textBox(Frame2, "Text4", QStringLiteral("ssh_user"), 2040, 3030, 1920, 315);
+    plainLabel(Frame2, "Label4", QStringLiteral("SSH login Name:"), 240, 3210, 1800, 255);
+    Text4 = textBox(Frame2, "Text4", QStringLiteral("ssh_user"), 2040, 3180, 1920, 315);
     Command2 = placed(new QPushButton(QStringLiteral("Ethernet"), Frame2), "Command2", 240, 3840, 3720, 495);
 
     // Column "DEMO".
@@ -191,7 +159,7 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent)
 
 void StartForm::load()
 {
-    AppState &s = App::state();
+    AppState &s = WindowHost::get().state();
     s.AppCaption = windowTitle();
     s.RestartInProgress = 0;
     s.OpenerForm = this;
@@ -200,7 +168,7 @@ void StartForm::load()
     DemoList->setCurrentIndex(0);
 
     QString serials;
-    if (App::USB_Main().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
+    if (WindowHost::get().USB_Main().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
         Combo1->addItems(serials.split(u' '));
     if (Combo1->count() > 0)
         Combo1->setCurrentIndex(0);
@@ -210,17 +178,17 @@ void StartForm::load()
 
 QString StartForm::Combo1Text() const { return Combo1->currentText(); }
 
-void StartForm::open(WindowKind kind) { App::instance().showWindow(kind); }
+void StartForm::open(WindowKind kind) { WindowHost::get().open(kind); }
 
 void StartForm::Command3_Click()
 {
-    AppState &s = App::state();
+    AppState &s = WindowHost::get().state();
     s.DemoMode = 0;
-    s.TransportMode = 1;
+    s.TransportMode = TransportModes::Usb;
     s.DemoChosen = 0;
     // The walk and the connection pump events: no second start meanwhile.
     ButtonsHeld held(this);
-    USB_Control &usb = App::USB_Main();
+    USB_Control &usb = WindowHost::get().USB_Main();
     QString serials;
     if (usb.Get_Available_SN_List(serials) == 0) {
         Dialogs::get().message(QStringLiteral("No USB Devices found"), Dialogs::Buttons::Ok,
@@ -250,81 +218,80 @@ void StartForm::Command3_Click()
 
 void StartForm::Command2_Click()
 {
-    AppState &s = App::state();
+    AppState &s = WindowHost::get().state();
     s.DemoMode = 0;
-    s.TransportMode = 3;
-    try {
-        ethernetStart();
-    } catch (const LinkError &e) {
-        say(e.text());
-    } catch (const std::exception &e) {
-        say(QString::fromLocal8Bit(e.what()));
-    }
+    s.TransportMode = TransportModes::Ethernet;
+    // The transports trap their own errors and report failure values.
+    ethernetStart();
 }
 
 void StartForm::ethernetStart()
 {
-    AppState &s = App::state();
+    AppState &s = WindowHost::get().state();
     if (Text5->text().size() < 2) {
         say(QStringLiteral("Illegal IP Address"));
         return;
     }
-    ETR_Switch &etr = App::ETR_Main();
-    // The chosen protocol's port; HTTP's port too whenever HTTP can carry the
-    // exchanges (the Telnet fall-back and the heartbeat go by HTTP).
-    std::optional<int> http, telnet, ssh;
-    auto check = [](QLineEdit *box, const QString &dflt, std::optional<int> &port) {
-        if (box->text().isEmpty())
-            box->setText(dflt);
-        port = checkedPort(box->text(), dflt);
-        return port.has_value();
+    ETR_Switch &etr = WindowHost::get().ETR_Main();
+    // Only the chosen protocol's box is defaulted and checked; the other two
+    // are taken as they stand (a fall-back that needs one fails on its own).
+    struct Choice
+    {
+        QRadioButton *option;
+        int16_t protocol;
+        QLineEdit *box;
+        const char *dflt;
+        const char *refusal;
     };
-    int16_t protocol = 0;
-    if (Option1[1]->isChecked()) {
+    const Choice choices[] = {
+        {Option1[1], EthProtocols::Telnet, Text1, "23", "Illegal Telnet Port"},
+        {Option1[2], EthProtocols::Ssh, Text3, "22", "Illegal SSH Port"},
+        {nullptr, EthProtocols::Http, Text2, "80", "Illegal Http Port"},
+    };
+    const Choice *chosen = &choices[2];
+    for (const Choice &c : choices)
+        if (c.option && c.option->isChecked()) {
+            chosen = &c;
+            break;
+        }
+    if (chosen->protocol == EthProtocols::Telnet)
         etr.TelNetIsOpen = false;
-        protocol = 1;
-        s.EthProtocol = protocol;
-        if (!check(Text1, QStringLiteral("23"), telnet)) {
-            say(QStringLiteral("Illegal Telnet Port"));
-            return;
-        }
-    } else if (Option1[2]->isChecked()) {
+    if (chosen->protocol == EthProtocols::Ssh)
         etr.SshIsOpen = false;
-        protocol = 5;
-        s.EthProtocol = protocol;
-        if (!check(Text3, QStringLiteral("22"), ssh)) {
-            say(QStringLiteral("Illegal SSH Port"));
-            return;
-        }
-    } else {
-        s.EthProtocol = protocol;
-    }
-    if (protocol != 5 && !check(Text2, QStringLiteral("80"), http)) {
-        say(QStringLiteral("Illegal Http Port"));
+    s.EthProtocol = chosen->protocol;
+    if (chosen->box->text().isEmpty())
+        chosen->box->setText(QLatin1String(chosen->dflt));
+    const std::optional<int> port = checkedPort(chosen->box->text(), QLatin1String(chosen->dflt));
+    if (!port) {
+        say(QLatin1String(chosen->refusal));
         return;
     }
 
-    // The ports checked are kept as the decimal number they stand for.
-    s.EthIP = Text5->text().section(u':', 0, 0);
-    s.EthHttpPort = http ? QString::number(*http) : Text2->text();
-    s.EthTelnetPort = telnet ? QString::number(*telnet) : Text1->text();
-    s.EthSshPort = ssh ? QString::number(*ssh) : Text3->text();
+    // The port checked is kept as the decimal number it stands for.
+    EthernetBoxes boxes{Text5->text(), Text2->text(), Text1->text(), Text3->text(), Text6->text(), Text4->text(),
+                        chosen->protocol};
+    QString &checked = chosen->box == Text1 ? boxes.telnetPort : chosen->box == Text3 ? boxes.sshPort : boxes.httpPort;
+    checked = QString::number(*port);
+    const EthernetAim aim = EthernetAim::fromBoxes(boxes);
+    s.EthIP = aim.EthIP;
+    s.EthHttpPort = aim.EthHttpPort;
+    s.EthTelnetPort = aim.EthTelnetPort;
+    s.EthSshPort = aim.EthSshPort;
+    aim.applyTo(etr);
 
-    const QString password = Text6->text();
-    etr.DeviceIPAddress = s.EthIP;
-    etr.DeviceHttpPort = s.EthHttpPort;
-    etr.PreferedProtocol = s.EthProtocol;
-    etr.DeviceTelnetPort = s.EthTelnetPort;
-    etr.DeviceSSHPort = Numbers::toInt32(leadingNumber(s.EthSshPort)).value_or(0);
-    etr.DeviceSSH_PWD = QString(password).remove(QRegularExpression(QStringLiteral("^ +| +$")));
-    etr.DeviceSSH_User = Text4->text();
-    etr.DevicePWD = password.isEmpty() ? QString() : QStringLiteral("PWD=") + password + u';';
-
-    if (protocol == 5 && password.isEmpty()) {
+    if (chosen->protocol == EthProtocols::Ssh && Text6->text().isEmpty()) {
         say(QStringLiteral("SSH protocol, required password!, please enter a valid password."));
         return;
     }
+    if (!readIdentity(etr))
+        return;
+    open(chooseWindow(MN));
+    hide();
+}
 
+bool StartForm::readIdentity(ETR_Switch &etr)
+{
+    AppState &s = WindowHost::get().state();
     // Telnet waits let events run: no second start meanwhile.
     ButtonsHeld held(this);
     {
@@ -334,78 +301,73 @@ void StartForm::ethernetStart()
     }
     if (SN.contains(QLatin1String("Incorrect Password"))) {
         say(QStringLiteral("Incorrect Password!"));
-        return;
+        return false;
     }
     if (SN == QLatin1String("-1") || SN.isEmpty()) {
         say(QStringLiteral("Device is not found!"));
-        return;
+        return false;
     }
     etr.Read_ModelName(MN);
     etr.Read_ModelName(MN);
-    // The link's own failure texts are no model name.
-    if (MN.isEmpty() || MN == QLatin1String("-1") || MN == QLatin1String("ERROR")) {
+    // A model-name reply of "-1" goes on; only an empty one means no unit.
+    if (MN.isEmpty()) {
         say(QStringLiteral("Device is not found!"));
-        return;
+        return false;
     }
     s.DeviceSN = SN;
     s.MasterSN = SN;
     s.EthConnected = -1;
     s.SwitchDemo = 0;
-    open(chooseWindow(MN));
-    hide();
+    return true;
 }
 
 void StartForm::Command4_Click()
 {
     hide();
-    AppState &s = App::state();
-    s.TransportMode = 0;
+    AppState &s = WindowHost::get().state();
+    s.TransportMode = TransportModes::Demo;
     s.DemoChosen = -1;
     s.DemoMode = -1;
-    const QString entry = DemoList->currentText();
-    if (entry == QLatin1String("Daisy-chain configuration")) {
-        s.DemoModel = QStringLiteral("USB-4SP2T-517H");
-        s.DemoSlaves = 24;
-        open(WindowKind::Form2);
-    } else if (entry == QLatin1String("USB-SP4T-71")) {
-        s.DemoModel = entry;
-        open(WindowKind::TestForm_1to4);
-    } else if (entry == QLatin1String("K2V-1SP4T-517H")) {
-        s.DemoModel = entry;
+    const ModelTable::DemoEntry entry = ModelTable::demoEntry(DemoList->currentText());
+    if (entry.demoModel)
+        s.DemoModel = *entry.demoModel;
+    if (entry.demoSlaves)
+        s.DemoSlaves = *entry.demoSlaves;
+    if (entry.altSP4T)
         s.DemoAltSP4T = -1;
-        open(WindowKind::TestForm_1to4);
-    } else if (entry == QLatin1String("K2V-1SP2T-71VH")) {
-        open(WindowKind::TestForm_1to2);
-    } else {
-        s.DemoModel = entry;
-        s.DemoSlaves = 0;
-        open(WindowKind::Form2);
-    }
+    open(entry.window);
 }
 
 void StartForm::Command5_Click()
 {
-    if (!search_)
-        search_ = new EthernetFindDevicesForm(this);
-    search_->exec();
+    WindowHost &host = WindowHost::get();
+    // A search left by "Cancel" is only hidden: it is shown again as it was.
+    auto *search = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
+    if (search)
+        search->exec();
+    else
+        search = qobject_cast<EthernetFindDevicesForm *>(host.open(WindowKind::EthernetFindDevicesForm,
+                                                                   WindowHost::Show::Modal));
+    if (!search)
+        return;
     // Only a unit chosen with "Select" replaces what the boxes hold.
-    if (search_->selected()) {
-        const AppState &s = App::state();
+    if (search->selected()) {
+        const AppState &s = host.state();
         Text5->setText(s.EthIP);
-        if (!search_->chosen().addressOnly) {
+        if (!search->chosen().addressOnly) {
             Text1->setText(s.EthTelnetPort);
             Text2->setText(s.EthHttpPort);
-            if (search_->chosen().ssh)
+            if (search->chosen().ssh)
                 Text3->setText(s.EthSshPort);
         }
     }
-    if (search_->unloaded())
-        delete search_.data();
+    if (search->unloaded())
+        host.unload(search);
 }
 
 void StartForm::closeEvent(QCloseEvent *event)
 {
-    if (App::state().RestartInProgress == 0)
-        App::endProgram();
+    if (WindowHost::get().state().RestartInProgress == 0)
+        WindowHost::get().endProgram();
     event->accept();
 }

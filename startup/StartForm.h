@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowKind.h"
+#include "model/WindowKind.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class EthernetFindDevicesForm;
+class ETR_Switch;
 
 // The window every run begins with: a USB unit chosen by serial number, a
 // unit on the network, or a demo of a chosen model. Its buttons write the
@@ -58,6 +58,8 @@ private:
     void load();
     void Command2_Click(); // "Ethernet"
     void ethernetStart();
+    // Serial number and model name over Ethernet; true when the start goes on.
+    bool readIdentity(ETR_Switch &etr);
     void Command4_Click(); // "Demo"
     void Command5_Click(); // network search
     void open(WindowKind kind);
@@ -82,5 +84,4 @@ private:
     QPushButton *Command4 = nullptr;
 
     // Loaded while "Cancel" keeps it; gone after "Select" or its close box.
-    QPointer<EthernetFindDevicesForm> search_;
 };

@@ -239,7 +239,22 @@ TEST_F(EthernetStartTest, NoUnitOrTheLinksFailureTextsAreDeviceNotFound)
     EXPECT_EQ(dialogs.texts(), QStringList{"Device is not found!"});
     EXPECT_EQ(opened(), nullptr);
 
-    for (const char *model : {"-1", "ERROR", ""}) {
+    // Only an empty model-name reply means no unit.
+    App::instance().reset();
+    dialogs.boxes.clear();
+    f = showStartForm();
+    answers(QStringLiteral(":MN?"), {QString()});
+    fill(Proto::Http);
+    click(f, "Command2");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Device is not found!"});
+    EXPECT_EQ(opened(), nullptr);
+    EXPECT_EQ(state().EthConnected, 0);
+    EXPECT_EQ(state().DeviceSN, QString());
+}
+
+TEST_F(EthernetStartTest, AModelReplyOfTheLinksFailureTextsGoesOnToTheMainWindow)
+{
+    for (const char *model : {"-1", "ERROR"}) {
         SCOPED_TRACE(model);
         App::instance().reset();
         dialogs.boxes.clear();
@@ -247,10 +262,10 @@ TEST_F(EthernetStartTest, NoUnitOrTheLinksFailureTextsAreDeviceNotFound)
         answers(QStringLiteral(":MN?"), {QString::fromLatin1(model)});
         fill(Proto::Http);
         click(f, "Command2");
-        EXPECT_EQ(dialogs.texts(), QStringList{"Device is not found!"});
-        EXPECT_EQ(opened(), nullptr);
-        EXPECT_EQ(state().EthConnected, 0);
-        EXPECT_EQ(state().DeviceSN, QString());
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+        ASSERT_NE(opened(), nullptr);
+        EXPECT_EQ(opened()->kind, WindowKind::Form2);
+        EXPECT_EQ(state().EthConnected, -1);
     }
 }
 
@@ -266,8 +281,6 @@ TEST_F(EthernetStartTest, TheAddressAndPortChecksSendNothing)
         {Proto::Telnet, "127.0.0.1", "80", "0", "22", "", "Illegal Telnet Port"},
         {Proto::Telnet, "127.0.0.1", "80", "65536", "22", "", "Illegal Telnet Port"},
         {Proto::Telnet, "127.0.0.1", "80", "abc", "22", "", "Illegal Telnet Port"},
-        // The Telnet fall-back and the heartbeat go by HTTP: its port is checked too.
-        {Proto::Telnet, "127.0.0.1", "x80", "23", "22", "", "Illegal Http Port"},
         {Proto::Ssh, "127.0.0.1", "80", "23", "0", "pw", "Illegal SSH Port"},
         {Proto::Ssh, "127.0.0.1", "80", "23", "70000", "pw", "Illegal SSH Port"},
         {Proto::Http, "127.0.0.1", "65536", "23", "22", "", "Illegal Http Port"},
@@ -300,11 +313,25 @@ TEST_F(EthernetStartTest, TheAddressAndPortChecksSendNothing)
     EXPECT_EQ(App::ETR_Main().DeviceIPAddress, QStringLiteral("127.0.0.1"));
 }
 
+TEST_F(EthernetStartTest, OnlyTheChosenProtocolsPortIsCheckedTheOthersAsTheyStand)
+{
+    fill(Proto::Telnet);
+    box("Text2")->setText(QStringLiteral("0"));
+    box("Text3")->setText(QStringLiteral("abc"));
+    click(f, "Command2");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(sent(SimTransport::Telnet), identity);
+    EXPECT_EQ(state().EthHttpPort, QStringLiteral("0"));
+    EXPECT_EQ(state().EthSshPort, QStringLiteral("abc"));
+    EXPECT_EQ(App::ETR_Main().DeviceHttpPort, QStringLiteral("0"));
+    ASSERT_NE(opened(), nullptr);
+}
+
 TEST_F(EthernetStartTest, PortsAreDefaultedAndKeptAsCheckedDecimalText)
 {
     fill(Proto::Telnet);
     box("Text1")->setText(QString());
-    box("Text2")->setText(http.portText() + QStringLiteral("abc"));
+    box("Text2")->setText(http.portText());
     box("Text3")->setText(QStringLiteral("22x"));
     // Telnet's default port has no listener here: the start falls back to HTTP.
     click(f, "Command2");

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "platform/NetEnvironmentTable.h"
 #include "sim/FakeHidBackend.h"
+#include "host/WindowHost.h"
 #include "startup/StartForm.h"
 #include "support/ExitRecorder.h"
 #include "support/ScriptedDialogs.h"

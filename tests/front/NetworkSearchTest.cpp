@@ -208,7 +208,7 @@ TEST_F(NetworkSearchTest, SelectInTheStartWindowFillsTheBoxes)
     StartForm *start = showStartForm();
     bool sawSearch = false;
     QTimer::singleShot(0, [&] {
-        auto *f = start->findChild<EthernetFindDevicesForm *>();
+        auto *f = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
         ASSERT_NE(f, nullptr);
         sawSearch = waitFor([&] { return listed(f) == 1; });
         click(f, "Command2");
@@ -220,7 +220,7 @@ TEST_F(NetworkSearchTest, SelectInTheStartWindowFillsTheBoxes)
     EXPECT_EQ(child<QLineEdit>(start, "Text1")->text(), QStringLiteral("2323"));
     EXPECT_EQ(child<QLineEdit>(start, "Text3")->text(), QStringLiteral("2222"));
     settle(10);
-    EXPECT_EQ(start->findChild<EthernetFindDevicesForm *>(), nullptr); // unloaded
+    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm), nullptr); // unloaded
 }
 
 TEST_F(NetworkSearchTest, AnEntryWithoutTelnetGivesPort23AndKeepsTheSshPort)
@@ -231,7 +231,7 @@ TEST_F(NetworkSearchTest, AnEntryWithoutTelnetGivesPort23AndKeepsTheSshPort)
     state().EthSshPort = QStringLiteral("2200");
     StartForm *start = showStartForm();
     QTimer::singleShot(0, [&] {
-        auto *f = start->findChild<EthernetFindDevicesForm *>();
+        auto *f = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
         ASSERT_NE(f, nullptr);
         waitFor([&] { return listed(f) == 1; });
         EXPECT_EQ(entries(f), QStringList{"127.0.0.1:8080 Telnet: 23"});
@@ -252,7 +252,7 @@ TEST_F(NetworkSearchTest, AnAddressOnlyEntryHandsOverTheAddressAlone)
     responder.replies = {Reply::AddressOnly};
     StartForm *start = showStartForm();
     QTimer::singleShot(0, [&] {
-        auto *f = start->findChild<EthernetFindDevicesForm *>();
+        auto *f = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
         ASSERT_NE(f, nullptr);
         waitFor([&] { return listed(f) == 1; });
         // A double-click selects like "Select".
@@ -283,7 +283,7 @@ TEST_F(NetworkSearchTest, CancelAndTheCloseBoxKeepTheBoxes)
     child<QLineEdit>(start, "Text5")->setText(QStringLiteral("10.0.0.9"));
     EthernetFindDevicesForm *kept = nullptr;
     QTimer::singleShot(0, [&] {
-        kept = start->findChild<EthernetFindDevicesForm *>();
+        kept = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
         ASSERT_NE(kept, nullptr);
         waitFor([&] { return listed(kept) == 1; });
         click(kept, "Command3");
@@ -295,7 +295,7 @@ TEST_F(NetworkSearchTest, CancelAndTheCloseBoxKeepTheBoxes)
     EXPECT_EQ(boxes, (QStringList{"10.0.0.9", "80", "23", "22"}));
     // Hidden, still loaded, still listening.
     EXPECT_FALSE(kept->isVisible());
-    EXPECT_EQ(start->findChild<EthernetFindDevicesForm *>(), kept);
+    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm), kept);
     sendToReplyPort(responder.replyText(Reply::Full));
     ASSERT_TRUE(waitFor([&] { return listed(kept) == 2; }));
 
@@ -312,7 +312,7 @@ TEST_F(NetworkSearchTest, CancelAndTheCloseBoxKeepTheBoxes)
     const QStringList after = {child<QLineEdit>(start, "Text5")->text(), child<QLineEdit>(start, "Text2")->text(),
                                child<QLineEdit>(start, "Text1")->text(), child<QLineEdit>(start, "Text3")->text()};
     EXPECT_EQ(after, boxes);
-    EXPECT_EQ(start->findChild<EthernetFindDevicesForm *>(), nullptr);
+    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm), nullptr);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

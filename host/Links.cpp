@@ -1,0 +1,30 @@
+#include "host/Links.h"
+
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/LinkModes.h"
+#include "devicelink/USB_Control.h"
+#include "host/WindowHost.h"
+
+namespace Links {
+
+bool sendsNothing(const AppState &s) { return s.TransportMode == TransportModes::Demo; }
+
+ScpiLink *byTransport(const AppState &s, USB_Control &usb)
+{
+    switch (s.TransportMode) {
+    case TransportModes::Usb: return &usb;
+    case TransportModes::Ethernet: return &WindowHost::get().ETR_Main();
+    default: return nullptr;
+    }
+}
+
+ScpiLink &byEthConnected(const AppState &s, USB_Control &usb)
+{
+    if (ethernetConnected(s))
+        return WindowHost::get().ETR_Main();
+    return usb;
+}
+
+bool ethernetConnected(const AppState &s) { return s.EthConnected != 0; }
+
+} // namespace Links

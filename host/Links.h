@@ -1,0 +1,28 @@
+#pragma once
+
+#include "host/AppState.h"
+
+class EthernetLink;
+class ScpiLink;
+class USB_Control;
+
+// The one place that picks the link a window talks through, from the program
+// state, and that answers "demo: send nothing". Windows ask here and never
+// branch on the transport mode themselves.
+namespace Links {
+
+// A demo run: nothing is sent to any unit.
+bool sendsNothing(const AppState &s);
+
+// The main control window's choice by TransportMode: nullptr in a demo, the
+// window's own USB object over USB, ETR_Main over Ethernet.
+ScpiLink *byTransport(const AppState &s, USB_Control &usb);
+
+// The single-switch windows' choice: ETR_Main once an Ethernet start
+// succeeded, otherwise the USB object given.
+ScpiLink &byEthConnected(const AppState &s, USB_Control &usb);
+
+// True when the Ethernet link is the one in use (EthConnected set).
+bool ethernetConnected(const AppState &s);
+
+} // namespace Links

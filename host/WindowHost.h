@@ -1,0 +1,59 @@
+#pragma once
+
+#include "host/AppState.h"
+#include "model/WindowKind.h"
+
+#include <QWidget>
+
+class ETR_Switch;
+class ETR_Switch2;
+class USB_Control;
+
+// What a window may ask of the program around it: the program state, the
+// shared transport objects, opening and unloading windows, finding the loaded
+// window of a kind, and the end of the program. Windows include this header,
+// never the application itself, which implements it.
+class WindowHost
+{
+public:
+    enum class Show { Modeless, Modal };
+
+    virtual ~WindowHost() = default;
+
+    static WindowHost &get();
+    static void set(WindowHost *host);
+
+    // The program state of this run.
+    virtual AppState &state() = 0;
+
+    // The shared transport objects: each is created on first use and then
+    // serves every window until the program ends.
+    virtual USB_Control &USB_Main() = 0;
+    virtual USB_Control &USB_FW() = 0;
+    virtual ETR_Switch &ETR_Main() = 0;
+    virtual ETR_Switch2 &ETR_Poll() = 0;
+
+    // Opens a new instance of the window (its load runs as part of showing
+    // it). Modeless: shows it and returns it. Modal: the window takes the
+    // input of every other window, and the call returns once it is closed or
+    // hidden: with the window while it still exists (hidden, for the caller to
+    // read and unload), else nullptr. Returns nullptr also when this build has
+    // no window of that kind. A window opened here is deleted when it closes.
+    virtual QWidget *open(WindowKind kind, Show how = Show::Modeless) = 0;
+    // Unloads a window: hidden, its timers stopped at once, deleted once the
+    // handler that asked has returned. Its close handler does not run.
+    virtual void unload(QWidget *window) = 0;
+    // The loaded window of that kind, or nullptr.
+    virtual QWidget *find(WindowKind kind) const = 0;
+
+    // Closes the transports (without letting window events run) and ends the
+    // process at once.
+    virtual void endProgram() = 0;
+};
+
+// The loaded window of a kind as its own class, or nullptr.
+template <class T>
+T *findWindow(WindowKind kind)
+{
+    return qobject_cast<T *>(WindowHost::get().find(kind));
+}

@@ -1,0 +1,119 @@
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/ETR_Switch2.h"
+#include "devicelink/EthernetAim.h"
+#include "devicelink/LinkModes.h"
+#include "devicelink/ScpiLink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EthernetAim, BoxesToStateAndLinkProperties)
+{
+    EthernetBoxes b{QStringLiteral("127.0.0.1:9999"), QStringLiteral("8080"), QStringLiteral("23abc"),
+                    QStringLiteral("2222x"),          QStringLiteral("  pa ss "), QStringLiteral("ssh_user"),
+                    EthProtocols::Http};
+    const EthernetAim a = EthernetAim::fromBoxes(b);
+    EXPECT_EQ(a.EthIP, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(a.EthHttpPort, QStringLiteral("8080"));
+    EXPECT_EQ(a.EthTelnetPort, QStringLiteral("23abc")); // taken as it stands
+    EXPECT_EQ(a.DeviceSSHPort, 2222);                    // the number the box begins with
+    EXPECT_EQ(a.DeviceSSH_PWD, QStringLiteral("pa ss"));
+    EXPECT_EQ(a.DevicePWD, QStringLiteral("PWD=  pa ss ;"));
+
+    ETR_Switch link;
+    a.applyTo(link);
+    EXPECT_EQ(link.DeviceIPAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(link.DeviceHttpPort, QStringLiteral("8080"));
+    EXPECT_EQ(link.PreferedProtocol, EthProtocols::Http);
+    EXPECT_EQ(link.DeviceSSH_User, QStringLiteral("ssh_user"));
+
+    b.password.clear();
+    b.sshPort = QStringLiteral("abc");
+    const EthernetAim empty = EthernetAim::fromBoxes(b);
+    EXPECT_TRUE(empty.DevicePWD.isEmpty());
+    EXPECT_EQ(empty.DeviceSSHPort, 0);
+}
+
+TEST(EthernetAim, CheckedPortBounds)
+{
+    struct Row
+    {
+        const char *box;
+        int port; // 0: refused
+    } rows[] = {{"", 23}, {"1", 1}, {"65535", 65535}, {"0", 0}, {"65536", 0}, {"23abc", 23}, {"abc", 0}, {"80.5", 80}};
+    for (const Row &r : rows) {
+        const auto p = EthernetAim::checkedPort(QString::fromLatin1(r.box), QStringLiteral("23"));
+        EXPECT_EQ(p.value_or(0), r.port) << r.box;
+    }
+}
+
+TEST(EthernetAim, HeartbeatLinkFollowsTheMainLinksAddressing)
+{
+    ETR_Switch main;
+    ETR_Switch2 poll;
+    main.DeviceIPAddress = QStringLiteral("127.0.0.5");
+    main.DeviceHttpPort = QStringLiteral("81");
+    main.DevicePWD = QStringLiteral("PWD=x;");
+    main.DeviceTelnetPort = QStringLiteral("2323");
+    main.PreferedProtocol = EthProtocols::Telnet;
+    EthernetAim::copyAddressing(main, poll);
+    EXPECT_EQ(poll.DeviceIPAddress, main.DeviceIPAddress);
+    EXPECT_EQ(poll.DeviceHttpPort, main.DeviceHttpPort);
+    EXPECT_EQ(poll.DevicePWD, main.DevicePWD);
+    EXPECT_EQ(poll.DeviceTelnetPort, main.DeviceTelnetPort);
+    EXPECT_EQ(poll.PreferedProtocol, EthProtocols::Http); // the heartbeat link stays on HTTP
+}
+
+// A link whose raw status and reply a test chooses.
+class ScriptedLink : public ScpiLink
+{
+public:
+    int16_t status = 0;
+    QString reply;
+    bool usbRule = true;
+    int16_t Send_SCPI(const QString &, QString &RetSTR) override
+    {
+        if (!reply.isNull())
+            RetSTR = reply;
+        return status;
+    }
+    bool isBusy() const override { return false; }
+
+protected:
+    bool answeredBy(int16_t s, const QString &r) const override
+    {
+        return usbRule ? s == 1 : !r.isEmpty() && r != QLatin1String("-1") && r != QLatin1String("ERROR");
+    }
+};
+
+TEST(ScpiAnswer, AFailedExchangeNeverHandsBackAnEarlierReply)
+{
+    ScriptedLink usb;
+    usb.status = 1;
+    usb.reply = QStringLiteral("USB-1SP8T-71");
+    ScpiAnswer a = usb.ask(QStringLiteral(":MN?"));
+    EXPECT_TRUE(a);
+    EXPECT_EQ(a.reply, QStringLiteral("USB-1SP8T-71"));
+    usb.status = 0;
+    usb.reply = QString(); // the transport leaves the reply as it was
+    a = usb.ask(QStringLiteral(":SN?"));
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(a.reply.isEmpty());
+}
+
+TEST(ScpiAnswer, EthernetLinksJudgeTheReply)
+{
+    ETR_Switch link; // not aimed anywhere: no address, nothing is sent
+    EXPECT_FALSE(link.ask(QStringLiteral(":SN?")));
+    ScriptedLink eth;
+    eth.usbRule = false;
+    for (const char *r : {"-1", "ERROR", ""}) {
+        eth.reply = QString::fromLatin1(r);
+        EXPECT_FALSE(eth.ask(QStringLiteral(":SN?"))) << r;
+    }
+    eth.reply = QStringLiteral("0");
+    EXPECT_TRUE(eth.ask(QStringLiteral(":SN?")));
+}
+
+} // namespace
