@@ -9,6 +9,9 @@
 #include "startup/EthernetFindDevicesForm.h"
 #include "startup/ListForm.h"
 #include "startup/StartForm.h"
+#include "maintenance/EthernetForm.h"
+#include "maintenance/FWForm.h"
+#include "maintenance/FirmwareInfoForm.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -75,6 +78,9 @@ void App::registerWindows()
     factories_[WindowKind::StartForm] = [] { return new StartForm; };
     factories_[WindowKind::ListForm] = [] { return new ListForm; };
     factories_[WindowKind::EthernetFindDevicesForm] = [] { return new EthernetFindDevicesForm; };
+    factories_[WindowKind::EthernetForm] = [] { return new EthernetForm; };
+    factories_[WindowKind::FirmwareInfoForm] = [] { return new FirmwareInfoForm; };
+    factories_[WindowKind::FWForm] = [] { return new FWForm; };
 }
 
 namespace {

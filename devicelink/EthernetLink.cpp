@@ -442,7 +442,7 @@ int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
 
 int16_t EthernetLink::storeSetting(const QString &command)
 {
-    SendCommand(command);
+    lastSetStatus_ = SendCommand(command);
     return 1;
 }
 
