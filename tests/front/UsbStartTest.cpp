@@ -79,6 +79,8 @@ TEST_F(UsbStartTest, ALoneDamagedUnitOffersTheRecovery)
     for (Dialogs::Answer a : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
         SCOPED_TRACE(a == Dialogs::Answer::Yes ? "Yes" : "No");
         App::instance().reset();
+        // The firmware window's own load connects to the unit; this test is about the start window.
+        App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
         dialogs.boxes.clear();
         dialogs.beeps = 0;
         StartForm *f = showStartForm();
