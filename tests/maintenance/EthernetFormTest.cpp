@@ -204,6 +204,21 @@ TEST_F(EthernetFormTest, PollMakesSixteenReadsAtMost)
     EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.0.0.0"));
 }
 
+TEST_F(EthernetFormTest, PollAfterAUsbResetMakesSixteenReadsAtMost)
+{
+    usbUnit(false);
+    boot->backAfterMs = 0;
+    openForm();
+    unit().network.currentIp = QStringLiteral("10.0.0.0");
+    save();
+    EXPECT_EQ(boot->resetsToApplication, 1);
+    int reads = 0;
+    for (auto [op, item] : ops())
+        reads += op == CurrentConfig;
+    EXPECT_EQ(reads, 16);
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.0.0.0"));
+}
+
 // A unit without the full settings refuses the gated reads: those fields are
 // shown empty (flags unset) and are not stored back.
 TEST_F(EthernetFormTest, FailedReadsAreShownEmptyAndNotStored)
@@ -262,6 +277,10 @@ TEST_P(SettingsRefusalTest, MessageAndNothingStored)
     EXPECT_EQ(dialogs.boxes[0].icon, GetParam().icon);
     EXPECT_EQ(stores(), 0);
     EXPECT_EQ(unit().resets, 0);
+    // The checks of the numbers come before the firmware identity is read: not one report.
+    if (GetParam().icon == Dialogs::Icon::Critical || QByteArray(GetParam().message).contains("Port")) {
+        EXPECT_TRUE(reports().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -93,8 +93,11 @@ TEST_F(FirmwareUploadTest, ObjcopyFileGoesRecordByRecordAfterTheMarkAndTheReset)
 
     QStringList percents;
     int pumpsWhileShown = 0;
+    QString caption, heading;
     EventPump::setHook([&] {
         if (auto *fw = qobject_cast<FWForm *>(find(WindowKind::FWForm))) {
+            caption = fw->windowTitle();
+            heading = fw->Label7->text();
             ++pumpsWhileShown;
             percents << fw->Label4->text();
         }
@@ -115,6 +118,8 @@ TEST_F(FirmwareUploadTest, ObjcopyFileGoesRecordByRecordAfterTheMarkAndTheReset)
     const qsizetype lastMark = text.size() - qsizetype(strlen(":00000001FF\r\n")) + 1;
     const QString lastPercent = QString::number(qRound(100.0 * double(lastMark) / double(text.size()))) + u'%';
     EXPECT_EQ(percents.last(), lastPercent);
+    EXPECT_EQ(caption, QStringLiteral("Zentriq  -  Update Firmware"));
+    EXPECT_EQ(heading, QStringLiteral("Update Firmware: ") + path);
 
     EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
     EXPECT_EQ(exits.count(), 0);
