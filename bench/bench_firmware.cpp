@@ -91,10 +91,19 @@ void BM_FirmwareUploadPerRecord(benchmark::State &state)
         rig.unit.clearLog();
 
         auto link = BootLoaderLink::open(rig.boot->device().path);
+        if (!link) {
+            state.SkipWithError("boot loader gone");
+            return;
+        }
+        int accepted = 0;
         t.restart();
         for (const auto &r : file->records())
-            benchmark::DoNotOptimize(link->sendRecord(FirmwareFile::reportOf(r.text)));
+            accepted += link->sendRecord(FirmwareFile::reportOf(r.text)) == BootLoaderLink::kAccepted;
         bareNs += double(t.nsecsElapsed());
+        if (accepted != 4096 || rig.boot->records.size() != 4096) {
+            state.SkipWithError("bare exchange failed");
+            return;
+        }
         ++runs;
     }
     const double perRecordUpload = uploadNs / double(runs) / 4096.0 / 1e6;
@@ -102,7 +111,7 @@ void BM_FirmwareUploadPerRecord(benchmark::State &state)
     state.counters["upload_ms_per_record"] = perRecordUpload;
     state.counters["bare_ms_per_record"] = perRecordBare;
     state.counters["own_ms_per_record"] = perRecordUpload - perRecordBare;
-    state.counters["own_share_of_1ms"] = (perRecordUpload - perRecordBare) / 1.0;
+    state.counters["own_share_of_1ms_exchange"] = (perRecordUpload - perRecordBare) / 1.0;
 }
 BENCHMARK(BM_FirmwareUploadPerRecord)->Unit(benchmark::kMillisecond)->Iterations(10);
 
