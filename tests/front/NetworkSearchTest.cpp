@@ -17,10 +17,7 @@ using Reply = SimSearchResponder::Reply;
 class NetworkSearchTest : public FrontTest
 {
 protected:
-    NetworkSearchTest() : responder(unit)
-    {
-        EXPECT_TRUE(responder.start());
-    }
+    NetworkSearchTest() { EXPECT_TRUE(rig.start(SimRig::Search)); }
 
     // A search window on its own, shown modeless.
     EthernetFindDevicesForm *openSearch()
@@ -48,9 +45,9 @@ protected:
         sender.writeDatagram(datagram, QHostAddress::LocalHost, EthernetFindDevicesForm::kReplyPort);
     }
 
-    SearchPortsLock ports; // first: held while the sockets below exist
-    SimUnit unit;
-    SimSearchResponder responder;
+    // The rig holds the search ports' lock while the sockets below exist.
+    SimUnit &unit = rig.unit;
+    SimSearchResponder &responder = rig.search();
     std::unique_ptr<EthernetFindDevicesForm> form;
     QUdpSocket sender;
 };
