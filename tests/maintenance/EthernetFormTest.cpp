@@ -1,7 +1,6 @@
 #include "MaintenanceFixture.h"
 #include "devicelink/ETR_Switch.h"
 #include "maintenance/EthernetForm.h"
-#include "sim/SimHttpServer.h"
 #include "support/EthernetTestLimits.h"
 
 #include <QCheckBox>
@@ -354,21 +353,19 @@ TEST_F(EthernetFormTest, SpaceKeyNeverReachesThePassword)
 class EthernetLinkFormTest : public EthernetFormTest
 {
 protected:
-    SimHttpServer http{unit()};
     QString firmware = QStringLiteral("B7-122-121");
 
     void SetUp() override
     {
         EthernetFormTest::SetUp();
-        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(rig.start(SimRig::Http));
         unit().addTextHandler([this](SimUnit &, int, const QString &c) -> std::optional<QString> {
             if (c == QLatin1String("Firmware?"))
                 return firmware;
             return std::nullopt;
         });
         ETR_Switch &e = WindowHost::get().ETR_Main();
-        e.DeviceIPAddress = QStringLiteral("127.0.0.1");
-        e.DeviceHttpPort = http.portText();
+        rig.aim(e);
         e.PreferedProtocol = 0;
         useTestLimits(e.limits());
         state().TransportMode = 3;

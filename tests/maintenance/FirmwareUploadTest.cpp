@@ -170,7 +170,7 @@ TEST_F(FirmwareUploadTest, UnitComingBackUnderANewPathIsFoundAsTheFirstUnit)
 {
     boot->newPathOnReturn = true;
     openFrom(WindowKind::Form2);
-    const QString oldPath = devices.front()->path;
+    const QString oldPath = firstDevice->path;
     const QString path = mainWindowFile(40);
     const int64_t t0 = time.nowMs();
     update(path);
@@ -308,11 +308,11 @@ TEST_F(FirmwareUploadTest, MarkWithoutEchoStopsBeforeTheReset)
 
 TEST_F(FirmwareUploadTest, UnconnectedFirmwareObjectStopsBeforeAnythingIsSent)
 {
-    hid.unplug(*devices.front());
+    hid.unplug(*firstDevice);
     openFrom(WindowKind::Form2);
-    plugUnit(QStringLiteral("11401250002"), QStringLiteral("USB-1SP4T-A63"));
+    SimUnit &other = plugUnit(QStringLiteral("11401250002"), QStringLiteral("USB-1SP4T-A63"));
     update(mainWindowFile(40));
-    EXPECT_TRUE(reports(units.back()).empty());
+    EXPECT_TRUE(reports(other).empty());
     EXPECT_EQ(dialogs.texts(), QStringList{kConnectionError});
     EXPECT_EQ(exits.count(), 0);
 }

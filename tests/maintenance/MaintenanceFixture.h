@@ -7,7 +7,6 @@
 #include "host/MainWindowUsb.h"
 #include "host/WindowHost.h"
 #include "platform/EventPump.h"
-#include "sim/FakeHidBackend.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimUnit.h"
 #include "support/ExitRecorder.h"
@@ -15,6 +14,7 @@
 #include "support/GivenFileChooser.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SimRig.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ inline void click(QObject *parent, const char *name)
         b->click();
 }
 
-// Fake time, a fake HID bus with one unit and its boot loader, scripted
+// Fake time, the rig's HID bus with its unit and the unit's boot loader, scripted
 // boxes, the program's end recorded, a file chooser and a process launcher
 // that only record, and stand-ins for the windows that open the firmware and
 // settings windows.
@@ -73,8 +73,8 @@ class MaintenanceTest : public ::testing::Test
 {
 protected:
     FakeTime time;
-    FakeHidBackend hid;
-    std::deque<SimUnit> units;
+    SimRig rig;
+    FakeHidBackend &hid = rig.hid;
     std::unique_ptr<SimBootLoader> boot;
     ScriptedDialogs dialogs;
     ExitRecorder exits;
@@ -88,8 +88,10 @@ protected:
         for (auto [kind, timer] : {std::pair{WindowKind::Form2, "Timer1"}, std::pair{WindowKind::StartForm, (const char *)nullptr},
                                    std::pair{WindowKind::TestForm_1to4, "PSTimer"}, std::pair{WindowKind::TestForm_1to2, "PSTimer"}})
             App::instance().setWindowFactory(kind, [kind = kind, timer = timer] { return new StandInWindow(kind, timer); });
-        SimUnit &u = plugUnit(QStringLiteral("11401250001"), QStringLiteral("USB-1SP4T-A63"));
-        boot = std::make_unique<SimBootLoader>(hid, u, *devices.front());
+        unit().master().serialNumber = QStringLiteral("11401250001");
+        unit().master().modelName = QStringLiteral("USB-1SP4T-A63");
+        firstDevice = &rig.plugUsb();
+        boot = std::make_unique<SimBootLoader>(hid, unit(), *firstDevice);
     }
     void TearDown() override
     {
@@ -99,25 +101,14 @@ protected:
         EventPump::setHook(nullptr);
     }
 
-    std::vector<FakeHidBackend::Device *> devices;
-    SimUnit &unit() { return units.front(); }
-    SimUnit &plugUnit(const QString &sn, const QString &model)
-    {
-        SimUnit &u = units.emplace_back();
-        u.master().serialNumber = sn;
-        u.master().modelName = model;
-        devices.push_back(&hid.plug(u));
-        return u;
-    }
+    FakeHidBackend::Device *firstDevice = nullptr;
+    SimUnit &unit() { return rig.unit; }
+    SimUnit &plugUnit(const QString &sn, const QString &model) { return rig.plugUsbUnit(sn, model); }
     AppState &state() { return WindowHost::get().state(); }
     QWidget *open(WindowKind k) { return WindowHost::get().open(k); }
     QWidget *find(WindowKind k) { return WindowHost::get().find(k); }
 
-    void forget()
-    {
-        for (SimUnit &u : units)
-            u.clearLog();
-    }
+    void forget() { rig.clearLogs(); }
     static std::vector<QByteArray> reports(const SimUnit &u)
     {
         std::vector<QByteArray> out;
