@@ -167,6 +167,35 @@ TEST_F(EthernetFormTest, NonExtendedUsbUnitIsResetWithoutTheQuestionAndPolledAft
     EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.1.2.3"));
 }
 
+TEST_F(EthernetFormTest, DhcpTickedStillStoresTheStaticAddress)
+{
+    usbUnit(true);
+    unit().network.useDhcp = true;
+    openForm();
+    ASSERT_FALSE(form->IPText[0]->isEnabled());
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const auto all = reports();
+    EXPECT_NE(std::find(all.begin(), all.end(), reportBytes({NetworkStore, NetIPAddress, 192, 168, 9, 61})), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), reportBytes({NetworkStore, NetUseDhcp, 1})), all.end());
+}
+
+TEST_F(EthernetFormTest, RefreshAndCopyShowTheConfigurationInUse)
+{
+    usbUnit(true);
+    openForm();
+    unit().network.currentIp = QStringLiteral("10.9.8.7");
+    unit().network.currentGateway = QStringLiteral("10.9.8.1");
+    click(form, "Command4");
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.9.8.7"));
+    EXPECT_EQ(ops(), (std::vector<std::pair<int, int>>{{CurrentConfig, 0}, {MacAddress, 0}}));
+    click(form, "Command3");
+    EXPECT_EQ(form->IPText[0]->text(), QStringLiteral("10"));
+    EXPECT_EQ(form->IPText[3]->text(), QStringLiteral("7"));
+    EXPECT_EQ(form->IPText[11]->text(), QStringLiteral("1"));
+    EXPECT_EQ(ops().size(), 2u); // the copy sends nothing
+}
+
 TEST_F(EthernetFormTest, PollStopsAtTheFirstNonZeroFourthOctet)
 {
     usbUnit(true);
