@@ -17,6 +17,9 @@
 #include "switchwindows/TestForm_1to2.h"
 #include "switchwindows/TestForm_1to4.h"
 #include "switchwindows/TestForm_1to8.h"
+#include "maintenance/EthernetForm.h"
+#include "maintenance/FWForm.h"
+#include "maintenance/FirmwareInfoForm.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -91,6 +94,9 @@ void App::registerWindows()
     factories_[WindowKind::SequenceForm1] = [] { return new SequenceForm1; };
     factories_[WindowKind::SequenceForm2] = [] { return new SequenceForm2; };
     factories_[WindowKind::BrowseForm] = [] { return new BrowseForm; };
+    factories_[WindowKind::EthernetForm] = [] { return new EthernetForm; };
+    factories_[WindowKind::FirmwareInfoForm] = [] { return new FirmwareInfoForm; };
+    factories_[WindowKind::FWForm] = [] { return new FWForm; };
 }
 
 namespace {
