@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <vector>
 
 namespace {
 int listenOnLoopback(int &port)
@@ -40,11 +42,26 @@ SimTcpServer::~SimTcpServer() { stop(); }
 
 int SimTcpServer::unusedPort()
 {
-    int port = 0;
-    const int fd = listenOnLoopback(port);
-    if (fd >= 0)
+    // The port stays bound, never listening, until the test program ends: a
+    // connection to it is refused, and no server of a test running alongside
+    // can take it in between (the socket is bound without SO_REUSEADDR).
+    static std::mutex mutex;
+    static std::vector<int> held;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
         ::close(fd);
-    return port;
+        return 0;
+    }
+    std::lock_guard<std::mutex> l(mutex);
+    held.push_back(fd);
+    return ntohs(a.sin_port);
 }
 
 bool SimTcpServer::start()

@@ -31,7 +31,8 @@ public:
     QString portText() const { return QString::number(port_); }
     // Connections accepted so far.
     int connections() const { return connections_; }
-    // A port of 127.0.0.1 on which nothing listens (bound and released at once).
+    // A port of 127.0.0.1 on which nothing listens; it stays held for the
+    // rest of the test program, so nothing else can start listening there.
     static int unusedPort();
 
 protected:
