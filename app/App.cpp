@@ -3,6 +3,7 @@
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
 #include "devicelink/USB_Control.h"
+#include "mainwindow/Form2.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramExit.h"
 #include "platform/gui/MessageBoxDialogs.h"
@@ -75,6 +76,7 @@ void App::registerWindows()
     factories_[WindowKind::StartForm] = [] { return new StartForm; };
     factories_[WindowKind::ListForm] = [] { return new ListForm; };
     factories_[WindowKind::EthernetFindDevicesForm] = [] { return new EthernetFindDevicesForm; };
+    factories_[WindowKind::Form2] = [] { return new Form2; };
 }
 
 namespace {

@@ -20,10 +20,7 @@ using Reply = SimSearchResponder::Reply;
 class NetworkSearchTest : public FrontTest
 {
 protected:
-    NetworkSearchTest() : responder(unit)
-    {
-        EXPECT_TRUE(responder.start());
-    }
+    NetworkSearchTest() { EXPECT_TRUE(rig.start(SimRig::Search)); }
 
     // A search window on its own, shown modeless.
     EthernetFindDevicesForm *openSearch()
@@ -66,9 +63,9 @@ protected:
         socket->writeDatagram(datagram, QHostAddress::LocalHost, EthernetFindDevicesForm::kReplyPort);
     }
 
-    SearchPortsLock ports; // first: held while the sockets below exist
-    SimUnit unit;
-    SimSearchResponder responder;
+    // The rig holds the search ports' lock while the sockets below exist.
+    SimUnit &unit = rig.unit;
+    SimSearchResponder &responder = rig.search();
     std::unique_ptr<EthernetFindDevicesForm> form;
     QUdpSocket sender;
     std::map<QString, std::unique_ptr<QUdpSocket>> senders;

@@ -40,13 +40,15 @@ SimTcpServer::SimTcpServer(SimUnit &unit) : unit_(unit) {}
 
 SimTcpServer::~SimTcpServer() { stop(); }
 
+namespace {
+std::mutex heldMutex;
+std::vector<int> heldPorts; // sockets bound by unusedPort(), until released
+} // namespace
+
 int SimTcpServer::unusedPort()
 {
-    // The port stays bound, never listening, until the test program ends: a
-    // connection to it is refused, and no server of a test running alongside
-    // can take it in between (the socket is bound without SO_REUSEADDR).
-    static std::mutex mutex;
-    static std::vector<int> held;
+    // Without SO_REUSEADDR no other socket can bind the port, and the kernel
+    // hands it out neither as a free port nor as a connection's source port.
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return 0;
@@ -59,9 +61,17 @@ int SimTcpServer::unusedPort()
         ::close(fd);
         return 0;
     }
-    std::lock_guard<std::mutex> l(mutex);
-    held.push_back(fd);
+    std::lock_guard l(heldMutex);
+    heldPorts.push_back(fd);
     return ntohs(a.sin_port);
+}
+
+void SimTcpServer::releaseUnusedPorts()
+{
+    std::lock_guard l(heldMutex);
+    for (int fd : heldPorts)
+        ::close(fd);
+    heldPorts.clear();
 }
 
 bool SimTcpServer::start()

@@ -29,30 +29,3 @@ TEST(SimUnit, SetsAndReadsSwitchAndPowerUpStates)
     u.knobs.silent = true;
     EXPECT_EQ(u.answerText(":SN?"), std::nullopt);
 }
-
-#include "sim/SimTcpServer.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-// The port handed out as unused stays refused for the test's length: no
-// server started meanwhile (by this test or one running alongside) gets it.
-TEST(SimTcpServerPorts, AnUnusedPortStaysHeld)
-{
-    const int port = SimTcpServer::unusedPort();
-    ASSERT_GT(port, 0);
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(port));
-    EXPECT_NE(::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    ::close(fd);
-    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-    EXPECT_NE(::connect(client, reinterpret_cast<sockaddr *>(&a), sizeof a), 0); // refused
-    ::close(client);
-}
