@@ -73,8 +73,9 @@ TEST_F(SequenceForm2Test, ReadsBackTheStoredSequence)
     s.direction = 2;
     s.cycles = 0;
     s.continuous = 1;
-    s.steps[0] = {1, 65535, 1, QStringLiteral("1:2")};
-    s.steps[1] = {1, 7, 2, QStringLiteral("1:2")}; // the same state twice: both rows fill their cells
+    s.steps[0] = {1, 65535, 1};
+    s.steps[1] = {1, 7, 2};
+    s.stepStates[0] = s.stepStates[1] = QStringLiteral("1:2"); // the same state twice: both rows fill their cells
     showForm2(QStringLiteral("USB-2SP2T-LFH"), QStringLiteral("1"));
     auto w = openWindow<SequenceForm2>();
     EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|A1|B2|65535|ms"));
@@ -95,8 +96,8 @@ TEST_F(SequenceForm2Test, AFailedReadBackExchangeLeavesAnEmptyCellNotThePrevious
 {
     unit.sequence.noOfSteps = 2;
     unit.sequence.cycles = 4;
-    unit.sequence.steps[0] = {3, 65535, 1, QString()};
-    unit.sequence.steps[1] = {5, 9, 1, QString()};
+    unit.sequence.steps[0] = {3, 65535, 1};
+    unit.sequence.steps[1] = {5, 9, 1};
     // The unit falls silent once step 1 is selected.
     unit.addTextHandler([](SimUnit &u, int, const QString &c) -> std::optional<QString> {
         if (c == QLatin1String(":SEQ:STEP:1"))
@@ -114,8 +115,10 @@ TEST_F(SequenceForm2Test, AFailedReadBackExchangeLeavesAnEmptyCellNotThePrevious
 TEST_F(SequenceForm2Test, ReadBackClampsTheStepsAndTheStateParts)
 {
     unit.sequence.noOfSteps = 100;
-    for (int i = 0; i < 100; ++i)
-        unit.sequence.steps[i] = {2, 10, 1, QStringLiteral("2:1:1")}; // more parts than port columns
+    for (int i = 0; i < 100; ++i) {
+        unit.sequence.steps[i] = {2, 10, 1};
+        unit.sequence.stepStates[i] = QStringLiteral("2:1:1"); // more parts than port columns
+    }
     unit.addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
         if (c == QLatin1String(":SEQ:STEPS?"))
             return QStringLiteral("150");
