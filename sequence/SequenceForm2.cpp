@@ -47,12 +47,13 @@ void SequenceForm2::readForm2()
     ModelName->setText(labelText(form2, "LabelSM"));
     if (form2)
         SN->setText(labelText(form2, "Label1_4"));
-    // The chain address goes into every command: only a whole number 0..99 is
-    // taken. Without a selected module (no model shown, no address) the
-    // window addresses the master.
+    // The chain address goes into every command: only a whole number is
+    // taken. Without a selected module (no main window, or its address label
+    // holding no address 0..98, as its design text "99") the window
+    // addresses the master.
     const QString address = labelText(form2, "Label29");
-    const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(address), 0, 99);
-    const bool selected = form2 && !ModelName->text().isEmpty() && n && !address.trimmed().isEmpty();
+    const auto n = Numbers::strictDecimal(address.trimmed(), 0, 98);
+    const bool selected = form2 && n;
     chainAddress_ = QStringLiteral("%1").arg(selected ? int(*n) : 0, 2, 10, QLatin1Char('0'));
 }
 

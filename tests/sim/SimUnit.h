@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 // The simulated unit: one model of a unit's state (or of a daisy chain: a
@@ -137,6 +138,8 @@ public:
     std::map<int, SimSequence> slaveSequences; // the stored sequences of the slaves, by chain address
     SimNetwork network;
     SimKnobs knobs;
+    // Commands (exact text as received, address prefix included) that get no answer at all.
+    std::set<QString> unansweredCommands;
 
     // Everything received, in order.
     std::vector<SimRecord> log;
