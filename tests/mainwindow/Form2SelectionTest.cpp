@@ -108,8 +108,8 @@ TEST_F(Form2SelectionTest, SequenceModeReselectsWithNoLineSelected)
     ASSERT_TRUE(open());
     list()->clear();
     unit.clearLog();
-    // Only the reselection is looked at here: no sequence window opens.
-    App::instance().setWindowFactory(WindowKind::SequenceForm2, {});
+    // No sequence window: the button's handler goes on at once.
+    App::instance().setWindowFactory(WindowKind::SequenceForm2, nullptr);
     click("Command20");
     const QStringList sent = hidTexts();
     ASSERT_GE(sent.size(), 2);
