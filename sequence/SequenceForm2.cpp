@@ -64,6 +64,15 @@ USB_Control &SequenceForm2::USB_Seq()
     return *usbSeq_;
 }
 
+QString SequenceForm2::ReturnNumber(const QString &sString)
+{
+    QString digits;
+    for (QChar ch : sString)
+        if (ch >= u'0' && ch <= u'9')
+            digits += ch;
+    return digits;
+}
+
 SequenceModels::Layout SequenceForm2::makeLayout() const { return SequenceModels::layoutFor(ModelName->text()); }
 
 QString SequenceForm2::rulesModel() const { return ModelName->text(); }
@@ -164,13 +173,8 @@ std::optional<QString> SequenceForm2::SendSequenceToDevice()
     for (int j = 0; j < steps; ++j) {
         const int r = j + 1;
         QStringList ports;
-        for (int c = 1; c <= l.portColumns; ++c) {
-            QString digits;
-            for (QChar ch : table_.cell(r, c))
-                if (ch >= u'0' && ch <= u'9')
-                    digits += ch;
-            ports << digits;
-        }
+        for (int c = 1; c <= l.portColumns; ++c)
+            ports << ReturnNumber(table_.cell(r, c));
         commands << QStringLiteral(":SEQ:STEP:%1").arg(j)
                  << QStringLiteral(":SEQ:DWELLUNITS:") + SequenceCheck::unitLetter(table_.cell(r, l.unitsColumn))
                  << QStringLiteral(":SEQ:DWELLTIME:") + table_.cell(r, l.dwellColumn)

@@ -35,6 +35,14 @@ TEST_F(SequenceForm2Test, LoadsFromForm2sLabelsInItsOrder)
     EXPECT_EQ(lines(textsFrom(":01:SEQ")), lines((std::vector<QString>{":01:SEQ:STEPS?"})));
 }
 
+TEST(SequenceForm2Digits, ReturnNumberKeepsTheDigits)
+{
+    EXPECT_EQ(SequenceForm2::ReturnNumber(QStringLiteral("A3")), QStringLiteral("3"));
+    EXPECT_EQ(SequenceForm2::ReturnNumber(QStringLiteral("16")), QStringLiteral("16"));
+    EXPECT_EQ(SequenceForm2::ReturnNumber(QStringLiteral("B")), QString());
+    EXPECT_EQ(SequenceForm2::ReturnNumber(QString()), QString());
+}
+
 TEST_F(SequenceForm2Test, OpensModallyThroughTheHost)
 {
     showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
