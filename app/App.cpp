@@ -3,12 +3,17 @@
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
 #include "devicelink/USB_Control.h"
+#include "mainwindow/Form2.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramExit.h"
 #include "platform/gui/MessageBoxDialogs.h"
 #include "startup/EthernetFindDevicesForm.h"
 #include "startup/ListForm.h"
 #include "startup/StartForm.h"
+#include "switchwindows/TestForm_1to16.h"
+#include "switchwindows/TestForm_1to2.h"
+#include "switchwindows/TestForm_1to4.h"
+#include "switchwindows/TestForm_1to8.h"
 #include "maintenance/EthernetForm.h"
 #include "maintenance/FWForm.h"
 #include "maintenance/FirmwareInfoForm.h"
@@ -78,6 +83,11 @@ void App::registerWindows()
     factories_[WindowKind::StartForm] = [] { return new StartForm; };
     factories_[WindowKind::ListForm] = [] { return new ListForm; };
     factories_[WindowKind::EthernetFindDevicesForm] = [] { return new EthernetFindDevicesForm; };
+    factories_[WindowKind::Form2] = [] { return new Form2; };
+    factories_[WindowKind::TestForm_1to2] = [] { return new TestForm_1to2; };
+    factories_[WindowKind::TestForm_1to4] = [] { return new TestForm_1to4; };
+    factories_[WindowKind::TestForm_1to8] = [] { return new TestForm_1to8; };
+    factories_[WindowKind::TestForm_1to16] = [] { return new TestForm_1to16; };
     factories_[WindowKind::EthernetForm] = [] { return new EthernetForm; };
     factories_[WindowKind::FirmwareInfoForm] = [] { return new FirmwareInfoForm; };
     factories_[WindowKind::FWForm] = [] { return new FWForm; };
@@ -122,12 +132,10 @@ void App::closeTransports()
         usbMain_->Disconnect();
     if (usbFw_)
         usbFw_->Disconnect();
-    for (EthernetLink *e : {static_cast<EthernetLink *>(etrMain_.get()), static_cast<EthernetLink *>(etrPoll_.get())}) {
-        if (e && e->TelNetIsOpen)
-            e->CloseTelNet();
-        if (e && e->SshIsOpen)
-            e->CloseSSH();
-    }
+    // Closed without letting window events run: no timer may tick after the end.
+    for (EthernetLink *e : {static_cast<EthernetLink *>(etrMain_.get()), static_cast<EthernetLink *>(etrPoll_.get())})
+        if (e)
+            e->closeNow();
 }
 
 void App::tellMissing(WindowKind kind)

@@ -2,10 +2,11 @@
 #include <benchmark/benchmark.h>
 
 // Benchmarks need a Qt application object for the sockets and timers of the
-// transports, and a widget one for the windows (drawn offscreen).
+// transports, and a widget application for the windows (offscreen unless a
+// platform is named).
 int main(int argc, char **argv)
 {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

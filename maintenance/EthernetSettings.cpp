@@ -88,7 +88,7 @@ bool carried(const QString &text, bool ethernet)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
             return false;
     if (ethernet)
-        return EthernetChecks::isPlainText(text);
+        return EthernetChecks::lineBytes(text).has_value();
     return Ansi::encode(text).has_value();
 }
 } // namespace

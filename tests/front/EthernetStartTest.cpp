@@ -166,7 +166,7 @@ TEST_F(EthernetStartTest, ASerialReplyOfMinusOneIsAskedForOnceMore)
     EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":SN?", ":MN?", ":MN?"}));
     ASSERT_NE(opened(), nullptr);
 
-    App::instance().reset();
+    freshRun();
     unit.clearLog();
     f = showStartForm();
     answers(QStringLiteral(":SN?"), {"-1"});
@@ -194,7 +194,7 @@ TEST_F(EthernetStartTest, TheSerialReplyDecidesBeforeTheModelIsAskedFor)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        App::instance().reset();
+        freshRun();
         dialogs.boxes.clear();
         unit.clearLog();
         f = showStartForm();
@@ -231,7 +231,7 @@ TEST_F(EthernetStartTest, NoUnitOrTheLinksFailureTextsAreDeviceNotFound)
     EXPECT_EQ(opened(), nullptr);
 
     // Only an empty model-name reply means no unit.
-    App::instance().reset();
+    freshRun();
     dialogs.boxes.clear();
     f = showStartForm();
     answers(QStringLiteral(":MN?"), {QString()});
@@ -247,7 +247,7 @@ TEST_F(EthernetStartTest, AModelReplyOfTheLinksFailureTextsGoesOnToTheMainWindow
 {
     for (const char *model : {"-1", "ERROR"}) {
         SCOPED_TRACE(model);
-        App::instance().reset();
+        freshRun();
         dialogs.boxes.clear();
         f = showStartForm();
         answers(QStringLiteral(":MN?"), {QString::fromLatin1(model)});
@@ -280,7 +280,7 @@ TEST_F(EthernetStartTest, TheAddressAndPortChecksSendNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        App::instance().reset();
+        freshRun();
         dialogs.boxes.clear();
         f = showStartForm();
         fill(c.proto, QString::fromLatin1(c.password));

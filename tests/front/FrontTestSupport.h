@@ -68,7 +68,7 @@ protected:
     FrontTest()
         : net_(QStringLiteral("127.0.0.1"), {{{127, 0, 0, 1}, {255, 0, 0, 0}}})
     {
-        App::instance().reset();
+        freshRun();
         NetEnvironment::set(&net_);
     }
     ~FrontTest() override
@@ -77,8 +77,21 @@ protected:
         NetEnvironment::set(nullptr);
     }
 
+    // A fresh run. These suites are about the start window: the main control
+    // window it opens is a stand-in that talks to no unit (it has suites of its own).
+    static void freshRun()
+    {
+        App::instance().reset();
+        App::instance().setWindowFactory(WindowKind::Form2, [] { return new QWidget; });
+    }
+
     StartForm *showStartForm()
     {
+        // These suites end at the start window's request: the single-switch
+        // windows it opens have suites of their own.
+        for (WindowKind k : {WindowKind::TestForm_1to2, WindowKind::TestForm_1to4, WindowKind::TestForm_1to8,
+                             WindowKind::TestForm_1to16})
+            App::instance().setWindowFactory(k, {});
         App::instance().showWindow(WindowKind::StartForm);
         return App::instance().startForm();
     }

@@ -63,7 +63,7 @@ TEST_F(StartDemoTest, EveryEntryOpensItsWindowWithItsStateAndNoTraffic)
     ASSERT_EQ(std::size(cases), size_t(StartForm::demoEntries().size()));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
-        App::instance().reset();
+        freshRun();
         StartForm *f = showStartForm();
         unit.clearLog();
         // Values a demo entry may leave as they were.

@@ -86,6 +86,9 @@ public:
     // Runs after every report a device took (the unit's answer is on its way by then).
     std::function<void(Device &, const HidReport &)> onWrite;
     int enumerations() const { return enumerations_; }
+    // hidraw's hidapi lists a device once per usage page and usage of its
+    // report descriptor, every entry with the same path.
+    int entriesPerDevice = 1;
     // Handles open now, over every device.
     int openHandles() const;
 
