@@ -150,14 +150,24 @@ TEST_F(Form2HeartbeatTest, AddressButtonChecksTheRangeAndWrites)
 
 TEST_F(Form2HeartbeatTest, DemoAddressButtonWritesNothing)
 {
-    App::instance().reset();
-    demoMode(QStringLiteral("USB-2SP2T-LFH"), 0);
-    ASSERT_TRUE(open());
-    child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("9"));
-    click("SetAddressButton");
-    EXPECT_TRUE(unit.log.empty());
-    EXPECT_EQ(unit.unitAddress, 1);
-    EXPECT_TRUE(dialogs.boxes.empty());
+    // A demo chosen on the start window, and one accepted over USB with the unit plugged in.
+    for (bool overUsb : {false, true}) {
+        SCOPED_TRACE(overUsb ? "USB demo" : "demo");
+        App::instance().reset();
+        demoMode(QStringLiteral("USB-2SP2T-LFH"), 0);
+        if (overUsb) {
+            usbMode();
+            state().DemoMode = -1;
+        }
+        ASSERT_TRUE(open());
+        unit.clearLog();
+        child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("9"));
+        click("SetAddressButton");
+        for (int op : opcodes())
+            EXPECT_NE(op, HidProtocol::EepromWrite);
+        EXPECT_EQ(unit.unitAddress, 1);
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
 }
 
 TEST_F(Form2HeartbeatTest, ChildWindowsOpenWithTheWindowDisabled)
