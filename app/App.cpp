@@ -118,12 +118,10 @@ void App::closeTransports()
         usbMain_->Disconnect();
     if (usbFw_)
         usbFw_->Disconnect();
-    for (EthernetLink *e : {static_cast<EthernetLink *>(etrMain_.get()), static_cast<EthernetLink *>(etrPoll_.get())}) {
-        if (e && e->TelNetIsOpen)
-            e->CloseTelNet();
-        if (e && e->SshIsOpen)
-            e->CloseSSH();
-    }
+    // Closed without letting window events run: no timer may tick after the end.
+    for (EthernetLink *e : {static_cast<EthernetLink *>(etrMain_.get()), static_cast<EthernetLink *>(etrPoll_.get())})
+        if (e)
+            e->closeNow();
 }
 
 void App::tellMissing(WindowKind kind)

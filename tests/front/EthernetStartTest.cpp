@@ -27,11 +27,7 @@ class EthernetStartTest : public FrontTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(http.start());
-        ASSERT_TRUE(telnet.start());
-        ASSERT_TRUE(ssh.start());
-        ASSERT_TRUE(dir.isValid());
-        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+        ASSERT_TRUE(rig.start(SimRig::Ethernet));
         useTestLimits(App::ETR_Main().limits());
         unit.addTextHandler([s = scripted](SimUnit &, int, const QString &c) -> std::optional<QString> {
             auto it = s->find(c);
@@ -43,11 +39,7 @@ protected:
         unit.master().serialNumber = QStringLiteral("11605280042");
         f = showStartForm();
     }
-    void TearDown() override
-    {
-        EventPump::setHook(nullptr);
-        SshClient::setKnownHostsPath(QString());
-    }
+    void TearDown() override { EventPump::setHook(nullptr); }
 
     QLineEdit *box(const char *name) { return child<QLineEdit>(f, name); }
     // Fills the Ethernet column for the unit's fronts.
@@ -77,11 +69,10 @@ protected:
     const App::WindowRequest *opened() const { return requests().size() > 1 ? &requests().back() : nullptr; }
 
     std::shared_ptr<std::map<QString, QStringList>> scripted = std::make_shared<std::map<QString, QStringList>>();
-    SimUnit unit;
-    SimHttpServer http{unit};
-    SimTelnetServer telnet{unit};
-    SimSshServer ssh{unit};
-    QTemporaryDir dir;
+    SimUnit &unit = rig.unit;
+    SimHttpServer &http = rig.http();
+    SimTelnetServer &telnet = rig.telnet();
+    SimSshServer &ssh = rig.ssh();
     StartForm *f = nullptr;
     const std::vector<QString> identity{":SN?", ":MN?", ":MN?"};
 };
