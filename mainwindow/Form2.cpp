@@ -23,6 +23,7 @@
 #include "startup/StartForm.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,23 @@ protected:
     {
         if (e->button() == Qt::LeftButton && onClick)
             onClick();
+    }
+};
+
+// The module list: a line chosen with the keyboard is a selection as much as a clicked one.
+class ModuleList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> onKeyboardSelection;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(e);
+        if (currentRow() != before && currentRow() >= 0 && onKeyboardSelection)
+            onKeyboardSelection();
     }
 };
 
@@ -158,7 +176,9 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     fw->onClick = [this] { LabelFW_Click(); };
 
     // The module list: fixed pitch, so its lines stand under the column headers.
-    List1 = placed(new QListWidget(this), "List1", 6600, 2640, 4455, 5910);
+    auto *modules = new ModuleList(this);
+    modules->onKeyboardSelection = [this] { List1_Click(); };
+    List1 = placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::Monospace);
     List1->setFont(courier);
