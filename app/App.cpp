@@ -10,6 +10,10 @@
 #include "startup/EthernetFindDevicesForm.h"
 #include "startup/ListForm.h"
 #include "startup/StartForm.h"
+#include "switchwindows/TestForm_1to16.h"
+#include "switchwindows/TestForm_1to2.h"
+#include "switchwindows/TestForm_1to4.h"
+#include "switchwindows/TestForm_1to8.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -77,6 +81,10 @@ void App::registerWindows()
     factories_[WindowKind::ListForm] = [] { return new ListForm; };
     factories_[WindowKind::EthernetFindDevicesForm] = [] { return new EthernetFindDevicesForm; };
     factories_[WindowKind::Form2] = [] { return new Form2; };
+    factories_[WindowKind::TestForm_1to2] = [] { return new TestForm_1to2; };
+    factories_[WindowKind::TestForm_1to4] = [] { return new TestForm_1to4; };
+    factories_[WindowKind::TestForm_1to8] = [] { return new TestForm_1to8; };
+    factories_[WindowKind::TestForm_1to16] = [] { return new TestForm_1to16; };
 }
 
 namespace {

@@ -87,6 +87,11 @@ protected:
 
     StartForm *showStartForm()
     {
+        // These suites end at the start window's request: the single-switch
+        // windows it opens have suites of their own.
+        for (WindowKind k : {WindowKind::TestForm_1to2, WindowKind::TestForm_1to4, WindowKind::TestForm_1to8,
+                             WindowKind::TestForm_1to16})
+            App::instance().setWindowFactory(k, {});
         App::instance().showWindow(WindowKind::StartForm);
         return App::instance().startForm();
     }

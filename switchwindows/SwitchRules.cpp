@@ -1,0 +1,114 @@
+#include "switchwindows/SwitchRules.h"
+
+#include "devicelink/CommandLanguage.h"
+#include "devicelink/LinkModes.h"
+#include "platform/Numbers.h"
+
+namespace SwitchRules {
+
+PositionPlan planPosition(const SwitchVariant &v, int index)
+{
+    PositionPlan p;
+    const auto handled = v.handledIndex(index);
+    if (!handled)
+        return p;
+    p.handled = true;
+    p.index = *handled;
+    p.port = v.portOf(*handled);
+    p.usbCommand = v.usbCommand(*handled);
+    p.usbValue = int16_t(p.port);
+    p.ethernetValue = int16_t(p.port);
+    p.markColour = p.port == 0 ? v.disconnectColour : SwitchColours::kMarkedPort;
+    return p;
+}
+
+bool countsDemoClick(const SwitchVariant &v, int index, int16_t switchDemo, uint32_t buttonColour)
+{
+    return v.countsDemoClicks && switchDemo != 0 && index >= 0 && index < int(v.captions.size()) && index < 9 &&
+           buttonColour != SwitchColours::kMarkedPort;
+}
+
+bool textPositionAccepted(bool answered, const QString &reply)
+{
+    return answered && !CommandLanguage::isIllegalReply(reply) && Numbers::leadingNumber(reply) != 0;
+}
+
+bool typedPositionAccepted(int16_t status) { return status > 0; }
+
+int stateValue(const QString &reply)
+{
+    // A value no window has a button for when it does not fit.
+    const auto v = Numbers::roundHalfEven(Numbers::leadingNumber(reply), -32768, 32767);
+    return v ? int(*v) : -32768;
+}
+
+namespace {
+bool beginsWithNumber(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n'))
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i < n && text[i] == u'.')
+        ++i;
+    return i < n && text[i] >= u'0' && text[i] <= u'9';
+}
+} // namespace
+
+PortReading readPortReply(const QString &reply)
+{
+    PortReading r;
+    if (!beginsWithNumber(reply))
+        return r;
+    const auto v = Numbers::toInt16(Numbers::leadingNumber(reply));
+    if (!v || *v < 0) {
+        r.kind = v ? PortReading::Kind::Failed : PortReading::Kind::NoMask;
+        return r;
+    }
+    r.kind = PortReading::Kind::Mask;
+    r.mask = *v;
+    return r;
+}
+
+bool readsCounters(const QString &fw)
+{
+    if (fw.isEmpty())
+        return false;
+    const char16_t first = fw[0].unicode();
+    if (first > u'C')
+        return true;
+    if (first != u'C' || fw.size() < 2)
+        return false;
+    const char16_t second = fw[1].unicode();
+    return second >= u'0' && second <= u'9' && second - u'0' > 2;
+}
+
+std::optional<int16_t> addressFromBox(const QString &text)
+{
+    const double v = Numbers::leadingNumber(text);
+    if (!(v >= 1 && v <= 255))
+        return std::nullopt;
+    const auto a = Numbers::roundHalfEven(v, 1, 255);
+    if (!a)
+        return std::nullopt;
+    return int16_t(*a);
+}
+
+QString ethernetCaption(int16_t protocol, const QString &ip, const QString &httpPort, const QString &telnetPort,
+                        int32_t sshPort)
+{
+    QString text;
+    if (protocol == EthProtocols::Telnet)
+        text = QStringLiteral("Ethernet Control - Telnet - ") + ip + u':' + telnetPort;
+    else if (protocol == EthProtocols::Ssh)
+        text = QStringLiteral("Ethernet Control - SSH - ") + ip + u':' + QString::number(sshPort);
+    else
+        text = QStringLiteral("Ethernet Control - HTTP - ") + ip + u':' + httpPort;
+    return QStringLiteral("   ") + text + QStringLiteral("   ");
+}
+
+QString demoSuffix() { return QStringLiteral("           (Demo Mode)"); }
+
+} // namespace SwitchRules

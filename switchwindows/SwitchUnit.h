@@ -1,0 +1,32 @@
+#pragma once
+
+#include "switchwindows/SwitchRules.h"
+
+#include <cstdint>
+
+class WindowHost;
+
+// The unit of a single-switch window as its position buttons, address frame
+// and close handler reach it: ETR_Main once an Ethernet start has reached a
+// unit, USB_Main otherwise. (The load, the demo offer and the sequence
+// button always use USB_Main.)
+class SwitchUnit
+{
+public:
+    explicit SwitchUnit(WindowHost &host) : host_(host) {}
+
+    bool ethernet() const;
+    // Sends the position of a plan; true when the unit took it.
+    bool sendPosition(const SwitchRules::PositionPlan &plan);
+    // The unit's own address; 0 when it does not answer.
+    int16_t address();
+    // Writes the unit's own address; more than 0 when the unit took it.
+    int16_t setAddress(int16_t address);
+    // The user closed the window: Telnet counts as closed, or USB is disconnected.
+    void closeLink();
+    // An exchange of either shared link is under way.
+    bool busy() const;
+
+private:
+    WindowHost &host_;
+};

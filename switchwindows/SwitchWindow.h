@@ -1,0 +1,100 @@
+#pragma once
+
+#include "model/SwitchVariants.h"
+#include "switchwindows/SwitchUnit.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class SwitchSchematic;
+class WindowHost;
+
+// The control window of a unit with one switch of 2, 4, 8 or 16 positions:
+// model name and serial number, the drawn switch with one button per
+// position, the unit's own address, "Sequence Mode", "(fw)" and the
+// once-a-second connection poll PSTimer. The four windows are this class
+// with their row of the variant table.
+class SwitchWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    SwitchWindow(WindowKind kind, QWidget *parent = nullptr);
+    ~SwitchWindow() override;
+
+    const SwitchVariant &variant() const { return variant_; }
+
+    // The event handlers, callable as the window's own code calls them.
+    void Load();
+    void Activate();
+    // The position Click handler: shows position `index` and sends it to the unit.
+    void PositionClick(int index);
+    void PSTimer_Timer();
+    void SetAddressButton_Click();
+    void LabelFW_Click();
+    void Command3_Click();
+
+    // The index of the marked position button.
+    int16_t LitIndex() const { return litIndex_; }
+    // The reply text of the last text state query.
+    const QString &replyText() const { return replyText_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void setCaption(const QString &text);
+    void endProgram();
+    void startPoll();
+    void stopPoll();
+    QPushButton *button(int index) const;
+    uint32_t backColour(int index) const;
+    void setBackColour(int index, uint32_t colour);
+    // The text state query of the variant into the reply text, or the typed read.
+    int readState();
+    void loadConnected();
+    void recoverFirmware();
+    void ethernetPoll();
+    void usbCheck();
+    void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly);
+    void showPositionFailed(bool failed);
+
+    const SwitchVariant &variant_;
+    WindowHost &host_;
+    SwitchUnit unit_;
+
+    QLabel *Label12 = nullptr;
+    QLabel *Label19 = nullptr;
+    QLabel *ModelName = nullptr;
+    QLabel *Label18 = nullptr;
+    QLabel *SN = nullptr;
+    QLabel *LabelFW = nullptr;
+    QGroupBox *AddressFrame = nullptr;
+    QLineEdit *AddressTextbox = nullptr;
+    QPushButton *SetAddressButton = nullptr;
+    QPushButton *Command3 = nullptr;
+    QTimer *PSTimer = nullptr;
+    QLabel *LabelControl = nullptr;
+    QLabel *Label13 = nullptr;
+    QGroupBox *ConnectionFrame = nullptr;
+    QLabel *PositionStatus = nullptr;
+    SwitchSchematic *schematic_ = nullptr;
+    std::vector<QPushButton *> buttons_;
+    std::vector<uint32_t> colours_;
+
+    QString replyText_;
+    int16_t litIndex_ = 0;
+    bool loaded_ = false;
+    bool closing_ = false;   // closed for the recovery or the program ends: no activation, no poll
+    bool polling_ = false;   // a poll run is under way
+    bool selecting_ = false; // the position handler is under way
+};

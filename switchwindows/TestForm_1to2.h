@@ -1,0 +1,11 @@
+#pragma once
+
+#include "switchwindows/SwitchWindow.h"
+
+// The single-switch window of a unit with a 2-position switch.
+class TestForm_1to2 : public SwitchWindow
+{
+    Q_OBJECT
+public:
+    explicit TestForm_1to2(QWidget *parent = nullptr) : SwitchWindow(WindowKind::TestForm_1to2, parent) {}
+};

@@ -1,0 +1,395 @@
+#include "model/SchematicGeometry.h"
+#include "model/SwitchVariants.h"
+#include "switchwindows/SwitchRules.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using SwitchRules::PortReading;
+
+const SwitchVariant &v2() { return SwitchVariant::of(WindowKind::TestForm_1to2); }
+const SwitchVariant &v4() { return SwitchVariant::of(WindowKind::TestForm_1to4); }
+const SwitchVariant &v8() { return SwitchVariant::of(WindowKind::TestForm_1to8); }
+const SwitchVariant &v16() { return SwitchVariant::of(WindowKind::TestForm_1to16); }
+
+// --- the variant table ---
+
+TEST(SwitchVariants, SizesModelsAndButtonCaptions)
+{
+    struct Row
+    {
+        WindowKind kind;
+        int w, h;
+        const char *model;
+        const char *array;
+        int buttons;
+        int disconnect;
+        const char *first;
+        const char *last;
+    };
+    const Row rows[] = {
+        {WindowKind::TestForm_1to2, 8925, 7185, "K2V-1SP2T-71VH", "CommandA", 3, 0, "Disconnect", "COM -> A2"},
+        {WindowKind::TestForm_1to4, 10185, 7380, "USB-SP4T-71", "Command1", 5, 4, "COM - > J1", "Disconnect"},
+        {WindowKind::TestForm_1to8, 15915, 8835, "USB-1SP8T-71H", "btn_sp8t", 8, -1, "COM - > J1", "COM -> J8"},
+        {WindowKind::TestForm_1to16, 16875, 9210, "USB-1SP16T-92H", "btn_sp16t", 17, 16, "COM -> J1", "Disconnect"},
+    };
+    for (const Row &r : rows) {
+        const SwitchVariant &v = SwitchVariant::of(r.kind);
+        SCOPED_TRACE(windowKindName(r.kind).toStdString());
+        EXPECT_EQ(v.width, r.w);
+        EXPECT_EQ(v.height, r.h);
+        EXPECT_EQ(v.designModel, QLatin1String(r.model));
+        EXPECT_EQ(v.buttonArray, QLatin1String(r.array));
+        ASSERT_EQ(int(v.captions.size()), r.buttons);
+        EXPECT_EQ(int(v.buttons.size()), r.buttons);
+        EXPECT_EQ(v.disconnectIndex, r.disconnect);
+        EXPECT_EQ(v.captions.front(), QLatin1String(r.first));
+        EXPECT_EQ(v.captions.back(), QLatin1String(r.last));
+    }
+    // The layouts' own spellings.
+    EXPECT_EQ(v8().captions[4], QStringLiteral("COM - > J5"));
+    EXPECT_EQ(v8().captions[5], QStringLiteral("COM -> J6"));
+    EXPECT_EQ(v4().captions[1], QStringLiteral("COM -> J2"));
+    EXPECT_EQ(v16().captions[15], QStringLiteral("COM -> J16"));
+    EXPECT_EQ(v2().captions[1], QStringLiteral("COM -> A1"));
+}
+
+// --- position selection: (variant, index) to what is sent, marked and lit ---
+
+struct PlanCase
+{
+    WindowKind kind;
+    int index;
+    bool handled;
+    int marked;        // LitIndex after it
+    int port;          // lit path, 0 none
+    const char *usb;   // text command, "" typed
+    int typed;         // typed USB value
+    int ethernet;      // Set_SP4T_COM_To over Ethernet
+    uint32_t colour;
+};
+
+class PositionPlanTable : public ::testing::TestWithParam<PlanCase>
+{
+};
+
+TEST_P(PositionPlanTable, SendsMarksAndLights)
+{
+    const PlanCase &c = GetParam();
+    const auto p = SwitchRules::planPosition(SwitchVariant::of(c.kind), c.index);
+    ASSERT_EQ(p.handled, c.handled);
+    if (!c.handled)
+        return;
+    EXPECT_EQ(p.index, c.marked);
+    EXPECT_EQ(p.port, c.port);
+    EXPECT_EQ(p.usbCommand, QLatin1String(c.usb));
+    EXPECT_EQ(p.usbValue, c.typed);
+    EXPECT_EQ(p.ethernetValue, c.ethernet);
+    EXPECT_EQ(p.markColour, c.colour);
+}
+
+constexpr uint32_t G = 0x00C0FFC0;
+INSTANTIATE_TEST_SUITE_P(
+    AllVariants, PositionPlanTable,
+    ::testing::Values(
+        PlanCase{WindowKind::TestForm_1to2, 0, true, 0, 0, ":SP2T:State:0", 0, 0, 0x00C0C0FF},
+        PlanCase{WindowKind::TestForm_1to2, 1, true, 1, 1, ":SP2T:State:1", 1, 1, G},
+        PlanCase{WindowKind::TestForm_1to2, 2, true, 2, 2, ":SP2T:State:2", 2, 2, G},
+        PlanCase{WindowKind::TestForm_1to2, 3, false},
+        PlanCase{WindowKind::TestForm_1to2, -1, false},
+        PlanCase{WindowKind::TestForm_1to4, 0, true, 0, 1, "", 1, 1, G},
+        PlanCase{WindowKind::TestForm_1to4, 3, true, 3, 4, "", 4, 4, G},
+        PlanCase{WindowKind::TestForm_1to4, 4, true, 4, 0, "", 0, 0, G},
+        PlanCase{WindowKind::TestForm_1to4, 5, false},
+        PlanCase{WindowKind::TestForm_1to4, -1, false},
+        PlanCase{WindowKind::TestForm_1to8, 0, true, 0, 1, ":SP8T:State:1", 1, 1, G},
+        PlanCase{WindowKind::TestForm_1to8, 7, true, 7, 8, ":SP8T:State:8", 8, 8, G},
+        PlanCase{WindowKind::TestForm_1to8, 8, false},
+        PlanCase{WindowKind::TestForm_1to8, -1, false},
+        PlanCase{WindowKind::TestForm_1to16, 0, true, 0, 1, ":SP16T:State:1", 1, 1, G},
+        PlanCase{WindowKind::TestForm_1to16, 15, true, 15, 16, ":SP16T:State:16", 16, 16, G},
+        PlanCase{WindowKind::TestForm_1to16, 16, true, 16, 0, ":SP16T:State:0", 0, 0, 0x008080FF},
+        PlanCase{WindowKind::TestForm_1to16, -1, true, 16, 0, ":SP16T:State:0", 0, 0, 0x008080FF},
+        PlanCase{WindowKind::TestForm_1to16, 17, false},
+        PlanCase{WindowKind::TestForm_1to16, -2, false}));
+
+TEST(DemoCount, CountsUnmarkedButtonsInDemoOnly)
+{
+    EXPECT_TRUE(SwitchRules::countsDemoClick(v4(), 2, 1, SwitchColours::kWhite));
+    EXPECT_FALSE(SwitchRules::countsDemoClick(v4(), 2, 1, SwitchColours::kMarkedPort)) << "already marked";
+    EXPECT_FALSE(SwitchRules::countsDemoClick(v4(), 2, 0, SwitchColours::kWhite)) << "not in demo";
+    EXPECT_FALSE(SwitchRules::countsDemoClick(v4(), 5, 1, SwitchColours::kWhite)) << "no button";
+    EXPECT_FALSE(SwitchRules::countsDemoClick(v4(), -1, 1, SwitchColours::kWhite)) << "no button";
+    EXPECT_FALSE(SwitchRules::countsDemoClick(v16(), 2, 1, SwitchColours::kWhite)) << "the 16-position window counts nothing";
+    // The 2-position Disconnect is marked in its own colour, so it counts again.
+    EXPECT_TRUE(SwitchRules::countsDemoClick(v2(), 0, 1, 0x00C0C0FF));
+    EXPECT_TRUE(SwitchRules::countsDemoClick(v8(), 7, 1, SwitchColours::kWhite));
+}
+
+// --- the state read back at load and after the sequence window ---
+
+TEST(StateIndex, AtLoadAndAfterTheSequenceWindow)
+{
+    struct Row
+    {
+        const SwitchVariant &v;
+        int state;
+        int load;
+        std::optional<int> after;
+    };
+    const Row rows[] = {
+        {v2(), 0, 0, 0},   {v2(), 2, 2, 2},    {v2(), 3, 3, 3},
+        {v4(), 0, 4, std::nullopt}, {v4(), 3, 2, 2}, {v4(), 4, 3, 3},
+        {v8(), 0, -1, std::nullopt}, {v8(), 8, 7, 7},
+        {v16(), 0, -1, -1}, {v16(), 16, 15, 15}, {v16(), -1, -2, std::nullopt},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(windowKindName(r.v.kind).toStdString() + " state " + std::to_string(r.state));
+        EXPECT_EQ(r.v.loadIndex(r.state), r.load);
+        EXPECT_EQ(r.v.afterSequenceIndex(r.state), r.after);
+    }
+}
+
+TEST(StateIndex, StateValueOfATextReply)
+{
+    EXPECT_EQ(SwitchRules::stateValue(QStringLiteral("2")), 2);
+    EXPECT_EQ(SwitchRules::stateValue(QStringLiteral("  3")), 3);
+    EXPECT_EQ(SwitchRules::stateValue(QString()), 0);
+    EXPECT_EQ(SwitchRules::stateValue(QStringLiteral("x")), 0);
+    EXPECT_EQ(SwitchRules::stateValue(QStringLiteral("2.5")), 2);
+    EXPECT_LT(SwitchRules::stateValue(QStringLiteral("1e9")), -1) << "a value no window has a button for";
+}
+
+// --- the poll ---
+
+TEST(PollReply, SwPortReplies)
+{
+    struct Row
+    {
+        const char *reply;
+        PortReading::Kind kind;
+        int mask;
+    };
+    const Row rows[] = {
+        {"4", PortReading::Kind::Mask, 4},       {" 8", PortReading::Kind::Mask, 8},
+        {"0", PortReading::Kind::Mask, 0},       {"255", PortReading::Kind::Mask, 255},
+        {"-1", PortReading::Kind::Failed, 0},    {"-5", PortReading::Kind::Failed, 0},
+        {"", PortReading::Kind::NoMask, 0},      {"ERROR", PortReading::Kind::NoMask, 0},
+        {"abc", PortReading::Kind::NoMask, 0},   {"99999999", PortReading::Kind::NoMask, 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.reply);
+        const PortReading p = SwitchRules::readPortReply(QLatin1String(r.reply));
+        EXPECT_EQ(p.kind, r.kind);
+        if (r.kind == PortReading::Kind::Mask)
+            EXPECT_EQ(p.mask, r.mask);
+    }
+}
+
+TEST(PollReply, MaskToPosition)
+{
+    struct Row
+    {
+        const SwitchVariant &v;
+        int mask;
+        std::optional<int> index;
+    };
+    const Row rows[] = {
+        {v2(), 1, 1},  {v2(), 2, 2},  {v2(), 4, std::nullopt}, {v2(), 8, std::nullopt}, {v2(), 0, 0},
+        {v4(), 1, 0},  {v4(), 4, 2},  {v4(), 8, 3},  {v4(), 0, 4},  {v4(), 3, std::nullopt},
+        {v4(), 16, std::nullopt}, {v4(), 255, std::nullopt},
+        {v8(), 8, 3},  {v8(), 0, std::nullopt},  {v8(), 16, std::nullopt},
+        {v16(), 1, 0}, {v16(), 8, 3}, {v16(), 0, 16}, {v16(), 32, std::nullopt},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(windowKindName(r.v.kind).toStdString() + " mask " + std::to_string(r.mask));
+        EXPECT_EQ(r.v.maskIndex(r.mask), r.index);
+    }
+}
+
+TEST(PollReply, CounterRuleByFirmwareText)
+{
+    for (const char *reads : {"C3", "C9", "D", "D1", "Z", "c", "c0"})
+        EXPECT_TRUE(SwitchRules::readsCounters(QLatin1String(reads))) << reads;
+    for (const char *not_ : {"C2x", "C2", "C0", "C", "CX", "B9", "A", "-1", "", "3"})
+        EXPECT_FALSE(SwitchRules::readsCounters(QLatin1String(not_))) << not_;
+}
+
+// --- the address box ---
+
+TEST(AddressBox, RangeAndRounding)
+{
+    struct Row
+    {
+        const char *text;
+        std::optional<int16_t> address;
+    };
+    const Row rows[] = {
+        {"0", std::nullopt},  {"256", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+        {"-3", std::nullopt}, {"0.9", std::nullopt}, {"255.5", std::nullopt},
+        {"255", 255},         {"1", 1},              {"3.5", 4},            {"12.5", 12},
+        {"13.5", 14},         {" 7", 7},             {"9z", 9},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(SwitchRules::addressFromBox(QLatin1String(r.text)), r.address) << r.text;
+}
+
+// --- the transport caption ---
+
+TEST(TransportCaption, NamesTheProtocolAndPortInUse_Deviation)
+{
+    const QString ip = QStringLiteral("10.0.0.7");
+    EXPECT_EQ(SwitchRules::ethernetCaption(0, ip, QStringLiteral("8080"), QStringLiteral("2323"), 2222),
+              QStringLiteral("   Ethernet Control - HTTP - 10.0.0.7:8080   "));
+    EXPECT_EQ(SwitchRules::ethernetCaption(1, ip, QStringLiteral("8080"), QStringLiteral("2323"), 2222),
+              QStringLiteral("   Ethernet Control - Telnet - 10.0.0.7:2323   "));
+    EXPECT_EQ(SwitchRules::ethernetCaption(5, ip, QStringLiteral("8080"), QStringLiteral("2323"), 2222),
+              QStringLiteral("   Ethernet Control - SSH - 10.0.0.7:2222   "));
+}
+
+// --- model-name rules ---
+
+TEST(ModelRules, SequenceWindowAndDisconnect)
+{
+    EXPECT_EQ(SwitchVariant::sequenceFor2(QStringLiteral("K2V-1SP2T-71VH")), SequenceChoice::Sequence1);
+    EXPECT_EQ(SwitchVariant::sequenceFor2(QStringLiteral("NXS-1SP2T-58H")), SequenceChoice::Sequence2);
+    EXPECT_EQ(SwitchVariant::sequenceFor2(QString()), SequenceChoice::Sequence1PcControl);
+    EXPECT_EQ(SwitchVariant::sequenceFor2(QStringLiteral("k2v-1SP2T")), SequenceChoice::Sequence1PcControl);
+    for (const char *fw : {"B7", "C1", "B8-1"})
+        EXPECT_TRUE(SwitchVariant::showsDisconnectAfterLoad(QStringLiteral("K2V-1SP4T-71H"), QLatin1String(fw)));
+    for (const char *fw : {"B6", "A9", ""})
+        EXPECT_FALSE(SwitchVariant::showsDisconnectAfterLoad(QStringLiteral("K2V-1SP4T-71H"), QLatin1String(fw)));
+    EXPECT_FALSE(SwitchVariant::showsDisconnectAfterLoad(QStringLiteral("USB-SP4T-71"), QStringLiteral("C1")));
+    EXPECT_TRUE(SwitchVariant::hidesDisconnectAtActivation(QStringLiteral("USB-SP4T-71")));
+    EXPECT_FALSE(SwitchVariant::hidesDisconnectAtActivation(QStringLiteral("USB-SP4T-71H")));
+}
+
+// --- the schematic geometry, a pure function of the variant ---
+
+struct PathCase
+{
+    WindowKind kind;
+    int port;
+    int x;      // X
+    int b;      // B
+    int lower;  // contacts, blades, vertical line, pictures lower by this
+    bool pictures;
+};
+
+class SchematicGeometryTable : public ::testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P(SchematicGeometryTable, FollowsTheLayoutRule)
+{
+    const PathCase &c = GetParam();
+    const SchematicGeometry g = SchematicGeometry::of(SwitchVariant::of(c.kind));
+    ASSERT_GE(int(g.paths.size()), c.port);
+    const SchematicPath &p = g.paths[size_t(c.port - 1)];
+    const int X = c.x, B = c.b, d = c.lower;
+    EXPECT_EQ(p.x, X);
+    EXPECT_EQ(p.bottom, B);
+    EXPECT_EQ(p.portCircle, (TwRect{X - 120, B - 120, 255, 255}));
+    EXPECT_EQ(p.portLabel, (TwRect{X - 240, B + 120, 495, 375}));
+    EXPECT_EQ(p.hotSpot, (TwRect{X - 240, B - 240, 495, 735}));
+    EXPECT_EQ(p.portLine, d ? (TwLine{X, B, X, B - 720}) : (TwLine{X, B - 120, X, B - 840}));
+    EXPECT_EQ(p.lowerContact, (TwRect{X - 120, B - 1080 + d, 255, 255}));
+    EXPECT_EQ(p.closedBlade, (TwLine{X, B - 960 + d, X - 480, B - 1320 + d}));
+    EXPECT_EQ(p.upperContact, (TwRect{X - 600, B - 1440 + d, 255, 255}));
+    EXPECT_EQ(p.vertical, (TwLine{X - 480, B - 1440 + d, X - 480, B - 2160 + d}));
+    EXPECT_EQ(p.openBlade, (TwLine{X, B - 960 + d, X - 360, B - 600 + d}));
+    EXPECT_EQ(p.fan.x2, X - 480);
+    EXPECT_EQ(p.fan.y2, B - 2160 + d);
+    EXPECT_EQ(p.fan.x1, g.comMarker.x + g.comMarker.w / 2) << "the fan starts at the COM marker";
+    EXPECT_EQ(p.resistor.has_value(), c.pictures);
+    if (c.pictures) {
+        EXPECT_EQ(*p.resistor, (TwRect{X - 980, B - 720 + d, 705, 345}));
+        EXPECT_EQ(*p.ohms, (TwRect{X - 980, B - 480 + d, 570, 405}));
+    }
+    // The port circle sits on the box's bottom edge, inside the box.
+    EXPECT_GT(X, g.left);
+    EXPECT_LT(X, g.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllVariants, SchematicGeometryTable,
+    ::testing::Values(PathCase{WindowKind::TestForm_1to2, 1, 1560, 6240, 0, true},
+                      PathCase{WindowKind::TestForm_1to2, 2, 3000, 6240, 0, true},
+                      PathCase{WindowKind::TestForm_1to4, 1, 2040, 6240, 0, true},
+                      PathCase{WindowKind::TestForm_1to4, 4, 6360, 6240, 0, true},
+                      PathCase{WindowKind::TestForm_1to8, 1, 1455, 6240, 120, true},
+                      PathCase{WindowKind::TestForm_1to8, 8, 11535, 6240, 120, true},
+                      PathCase{WindowKind::TestForm_1to16, 1, 1095, 5040, 120, false},
+                      PathCase{WindowKind::TestForm_1to16, 8, 7815, 5040, 120, false},
+                      PathCase{WindowKind::TestForm_1to16, 9, 8775, 5070, 120, false},
+                      PathCase{WindowKind::TestForm_1to16, 16, 15495, 5070, 120, false}));
+
+TEST(SchematicGeometry, BoxComAndPorts)
+{
+    struct Row
+    {
+        WindowKind kind;
+        int left, top, right, ports, comX, comY;
+        bool comHotSpot;
+    };
+    const Row rows[] = {
+        {WindowKind::TestForm_1to2, 480, 3000, 3360, 2, 1800, 3000, true},
+        {WindowKind::TestForm_1to4, 720, 3000, 7200, 4, 3720, 3000, false},
+        {WindowKind::TestForm_1to8, 120, 3000, 11880, 8, 6000, 3240, false},
+        {WindowKind::TestForm_1to16, 240, 1920, 16320, 16, 7815, 1920, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(windowKindName(r.kind).toStdString());
+        const SchematicGeometry g = SchematicGeometry::of(SwitchVariant::of(r.kind));
+        EXPECT_EQ(g.left, r.left);
+        EXPECT_EQ(g.top, r.top);
+        EXPECT_EQ(g.right, r.right);
+        EXPECT_EQ(int(g.paths.size()), r.ports);
+        EXPECT_EQ(g.comMarker.x + g.comMarker.w / 2, r.comX);
+        EXPECT_EQ(g.comMarker.y + g.comMarker.h / 2, r.comY);
+        EXPECT_EQ(g.comHotSpot.has_value(), r.comHotSpot);
+        EXPECT_LT(g.comLabel.y + g.comLabel.h, g.comMarker.y + 1) << "the COM label stands above the marker";
+        // The window holds the whole drawing.
+        const TwRect b = g.bounds();
+        const SwitchVariant &v = SwitchVariant::of(r.kind);
+        EXPECT_GE(b.x, 0);
+        EXPECT_GE(b.y, 0);
+        EXPECT_LE(b.x + b.w, v.width);
+        EXPECT_LE(b.y + b.h, v.height);
+    }
+    EXPECT_EQ(SchematicGeometry::of(v2()).paths[1].name, QStringLiteral("A2"));
+    EXPECT_EQ(SchematicGeometry::of(v16()).paths[15].name, QStringLiteral("J16"));
+}
+
+TEST(SchematicLook, ResetAndLitRules)
+{
+    const PathLook off = PathLook::of(false);
+    EXPECT_EQ(off.lineWidth, 1);
+    EXPECT_EQ(off.lineColour, SwitchColours::kWindowText);
+    EXPECT_EQ(off.contactColour, SwitchColours::kWindowText);
+    EXPECT_FALSE(off.closedShown);
+    EXPECT_TRUE(off.openShown);
+    EXPECT_EQ(off.portLineWidth, 1);
+    EXPECT_EQ(off.circleColour, SwitchColours::kWindowText);
+    EXPECT_EQ(off.labelColour, SwitchColours::kWindowText);
+
+    const PathLook on = PathLook::of(true);
+    EXPECT_EQ(on.lineWidth, 3);
+    EXPECT_EQ(on.lineColour, 0x0000C000u);
+    EXPECT_EQ(on.contactColour, 0x0000C000u);
+    EXPECT_TRUE(on.closedShown);
+    EXPECT_FALSE(on.openShown);
+    EXPECT_EQ(on.portLineWidth, 3);
+    EXPECT_EQ(on.portLineColour, 0x0000C000u);
+    EXPECT_EQ(on.circleColour, 0x0000C000u);
+    EXPECT_EQ(on.labelColour, 0x0000C000u);
+}
+
+} // namespace

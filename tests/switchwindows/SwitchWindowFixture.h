@@ -1,0 +1,185 @@
+#pragma once
+
+#include "app/App.h"
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/HidProtocol.h"
+#include "devicelink/USB_Control.h"
+#include "sim/FakeHidBackend.h"
+#include "sim/SimHttpServer.h"
+#include "sim/SimUnit.h"
+#include "support/EthernetTestLimits.h"
+#include "support/ExitRecorder.h"
+#include "platform/gui/Twips.h"
+#include "support/ScriptedDialogs.h"
+#include "switchwindows/SwitchRules.h"
+#include "switchwindows/SwitchSchematic.h"
+#include "switchwindows/SwitchWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+// Scripted boxes that can act while a box is up (the user replugs the unit
+// before pressing OK).
+class BoxHookDialogs : public ScriptedDialogs
+{
+public:
+    std::function<void(const QString &)> onBox;
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
+    {
+        if (onBox)
+            onBox(text);
+        return ScriptedDialogs::message(text, buttons, icon, title);
+    }
+};
+
+template <class Pred>
+bool waitFor(Pred done, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+inline void settle(int ms = 30) { waitFor([] { return false; }, ms); }
+
+enum class Via { Usb, Http, Demo };
+
+inline const char *viaName(Via v) { return v == Via::Usb ? "USB" : v == Via::Http ? "HTTP" : "demo"; }
+
+// A fresh run with one simulated unit on the USB bus and its HTTP front on
+// loopback; the program state as the start window leaves it for the chosen
+// transport.
+class SwitchWindowTest : public ::testing::Test
+{
+protected:
+    SwitchWindowTest()
+    {
+        App::instance().reset();
+        unit.master().serialNumber = QStringLiteral("11707060031");
+        for (const char *sw : {"SP2T", "SP8T", "SP16T"})
+            unit.master().switchStates[QLatin1String(sw)] = QStringLiteral("0");
+        unit.network.password = QStringLiteral("abc");
+    }
+    ~SwitchWindowTest() override { App::instance().reset(); }
+
+    void SetUp() override { ASSERT_TRUE(http.start()); }
+
+    static AppState &state() { return App::state(); }
+
+    // The program state for a window reached over `via`.
+    void prepare(Via via, const QString &model = QString())
+    {
+        if (!model.isEmpty())
+            unit.master().modelName = model;
+        AppState &s = state();
+        s.AppCaption = QStringLiteral("Zentriq - Solid State Switch Controller   ( Ver D7 )");
+        s.DeviceSN = unit.master().serialNumber;
+        if (via == Via::Demo) {
+            s.DemoChosen = -1;
+            s.TransportMode = 0;
+        } else if (via == Via::Usb) {
+            s.TransportMode = 1;
+        } else {
+            s.TransportMode = 3;
+            s.EthConnected = -1;
+            s.EthProtocol = 0;
+            ETR_Switch &etr = App::ETR_Main();
+            etr.DeviceIPAddress = QStringLiteral("127.0.0.1");
+            etr.DeviceHttpPort = http.portText();
+            etr.PreferedProtocol = 0;
+            etr.DevicePWD = QStringLiteral("PWD=abc;");
+            unit.network.passwordRequired = true;
+            useTestLimits(etr.limits());
+        }
+    }
+
+    // Opens the window as the start window does and lets its load and first
+    // activation run; the unit's log is cleared afterwards.
+    SwitchWindow *open(WindowKind kind, bool clearLog = true)
+    {
+        QPointer<SwitchWindow> w = qobject_cast<SwitchWindow *>(App::instance().showWindow(kind));
+        EXPECT_NE(w, nullptr);
+        settle();
+        // The tests run the poll themselves.
+        if (w)
+            timer(w)->stop();
+        if (clearLog)
+            unit.clearLog();
+        return w.data();
+    }
+
+    static QTimer *timer(QWidget *w) { return w->findChild<QTimer *>(QStringLiteral("PSTimer")); }
+    static SwitchSchematic *schematic(QWidget *w) { return w->findChild<SwitchSchematic *>(); }
+    template <class T = QWidget>
+    static T *child(QWidget *w, const QString &name)
+    {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << "no control " << name.toStdString();
+        return c;
+    }
+    static QPushButton *positionButton(SwitchWindow *w, int index)
+    {
+        return child<QPushButton>(w, w->variant().buttonName(index));
+    }
+    static QColor colourOf(QPushButton *b) { return b->palette().color(QPalette::Button); }
+    static QString text(QWidget *w, const char *name) { return child<QLabel>(w, QLatin1String(name))->text(); }
+
+    std::vector<QString> sent(SimTransport t) const { return unit.texts(t); }
+    // The opcodes of the HID reports the unit received.
+    std::vector<int> hidOpcodes() const
+    {
+        auto l = unit.lock();
+        std::vector<int> out;
+        for (const auto &r : unit.log)
+            if (r.transport == SimTransport::Hid && r.bytes.size() > 1)
+                out.push_back(uint8_t(r.bytes[1]));
+        return out;
+    }
+    std::vector<QByteArray> httpRequests() const
+    {
+        auto l = unit.lock();
+        std::vector<QByteArray> out;
+        for (const auto &r : unit.log)
+            if (r.transport == SimTransport::Http)
+                out.push_back(r.bytes);
+        return out;
+    }
+    // The unit answers `command` exactly with `reply`.
+    void answer(const QString &command, const QString &reply)
+    {
+        unit.addTextHandler([command, reply](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == command)
+                return reply;
+            return std::nullopt;
+        });
+    }
+
+    SimUnit unit;
+    FakeHidBackend hid;
+    FakeHidBackend::Device *device = &hid.plug(unit);
+    SimHttpServer http{unit};
+    BoxHookDialogs dialogs;
+    ExitRecorder exits;
+};

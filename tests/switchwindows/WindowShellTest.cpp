@@ -1,0 +1,546 @@
+#include "SwitchWindowFixture.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Zentriq - Solid State Switch Controller   ( Ver D7 )");
+const QString kDemoSuffix = QStringLiteral("           (Demo Mode)");
+const QString kDamaged =
+    QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover the firmware? ");
+const QString kNotFound =
+    QStringLiteral("'Zentriq' USB controlled solid state switch not found, continue in demo mode?");
+
+bool contains(const std::vector<App::WindowRequest> &r, WindowKind k)
+{
+    return std::any_of(r.begin(), r.end(), [k](const App::WindowRequest &q) { return q.kind == k; });
+}
+
+// --- load ---
+
+TEST_F(SwitchWindowTest, LoadOverUsbReadsModelSerialAndStateInOrder)
+{
+    prepare(Via::Usb, QStringLiteral("USB-SP4T-71"));
+    unit.sp4tState = 3;
+    SwitchWindow *w = open(WindowKind::TestForm_1to4, false);
+    ASSERT_NE(w, nullptr);
+
+    // After the connect: model name, serial number, the typed state read and
+    // the position shown sent again; no firmware identity for this model.
+    const std::vector<int> ops = hidOpcodes();
+    const std::vector<int> load = {HidProtocol::ModelName, HidProtocol::SerialNumber, HidProtocol::GetSP4TState, 3};
+    const auto at = std::search(ops.begin(), ops.end(), load.begin(), load.end());
+    EXPECT_NE(at, ops.end()) << "reads in order";
+
+    EXPECT_EQ(text(w, "ModelName"), QStringLiteral("USB-SP4T-71"));
+    EXPECT_EQ(text(w, "SN"), unit.master().serialNumber);
+    EXPECT_FALSE(positionButton(w, 4)->isVisibleTo(w)) << "no Disconnect for this model";
+    EXPECT_EQ(w->LitIndex(), 2);
+    EXPECT_EQ(positionButton(w, 2)->text(), QStringLiteral("COM -> J3"));
+    EXPECT_EQ(colourOf(positionButton(w, 2)), bgr(SwitchColours::kMarkedPort));
+    EXPECT_EQ(schematic(w)->litPort(), 3);
+    EXPECT_EQ(w->windowTitle(), kCaption);
+    EXPECT_EQ(state().OpenerForm.data(), w);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SwitchWindowTest, LoadShowsDisconnectByFirmwareTextForK2V)
+{
+    struct Row
+    {
+        const char *firmware;
+        bool shown;
+    };
+    for (const Row r : {Row{"B7", true}, Row{"C1", true}, Row{"B6", false}, Row{"A9", false}}) {
+        SCOPED_TRACE(r.firmware);
+        App::instance().reset();
+        prepare(Via::Usb, QStringLiteral("K2V-1SP4T-71H"));
+        unit.firmwareId = r.firmware;
+        SwitchWindow *w = open(WindowKind::TestForm_1to4);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(positionButton(w, 4)->isVisibleTo(w), r.shown);
+    }
+}
+
+TEST_F(SwitchWindowTest, LoadLightsTheStateReadBack)
+{
+    struct Row
+    {
+        WindowKind kind;
+        const char *sw;
+        const char *state;
+        int lit;
+        int marked; // -1: nothing marked
+    };
+    const Row rows[] = {
+        {WindowKind::TestForm_1to2, "SP2T", "0", 0, 0},   {WindowKind::TestForm_1to2, "SP2T", "2", 2, 2},
+        {WindowKind::TestForm_1to8, "SP8T", "0", 0, -1},  {WindowKind::TestForm_1to8, "SP8T", "6", 6, 5},
+        {WindowKind::TestForm_1to16, "SP16T", "0", 0, 16}, {WindowKind::TestForm_1to16, "SP16T", "11", 11, 10},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(windowKindName(r.kind).toStdString() + " state " + r.state);
+        App::instance().reset();
+        prepare(Via::Usb);
+        unit.master().switchStates[QLatin1String(r.sw)] = QLatin1String(r.state);
+        SwitchWindow *w = open(r.kind);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(schematic(w)->litPort(), r.lit);
+        EXPECT_EQ(text(w, "SN"), state().DeviceSN);
+        for (int i = 0; i < int(w->variant().captions.size()); ++i)
+            EXPECT_EQ(colourOf(positionButton(w, i)) != bgr(SwitchColours::kWhite), i == r.marked) << "button " << i;
+        EXPECT_EQ(w->replyText(), QLatin1String(r.state));
+    }
+}
+
+TEST_F(SwitchWindowTest, EmptyStateReplyAtLoadLightsDisconnect)
+{
+    prepare(Via::Usb);
+    answer(QStringLiteral(":SP2T:STATE?"), QString());
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->LitIndex(), 0);
+    EXPECT_EQ(colourOf(positionButton(w, 0)), bgr(0x00C0C0FF));
+}
+
+TEST_F(SwitchWindowTest, AlreadyConnectedUnitCountsAsConnected_Deviation)
+{
+    prepare(Via::Usb, QStringLiteral("USB-1SP8T-71H"));
+    ASSERT_EQ(App::USB_Main().Connect(state().DeviceSN), 1);
+    ASSERT_EQ(App::USB_Main().Connect(state().DeviceSN), 2) << "the unit answers on the open connection";
+    SwitchWindow *w = open(WindowKind::TestForm_1to8);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(dialogs.texts().contains(kNotFound));
+    EXPECT_EQ(text(w, "ModelName"), QStringLiteral("USB-1SP8T-71H"));
+    EXPECT_EQ(state().SwitchDemo, 0);
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(SwitchWindowTest, MissingUnitOffersDemo)
+{
+    hid.unplug(*device);
+    prepare(Via::Usb);
+    dialogs.answer(Dialogs::Answer::Ok);
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(dialogs.texts(), QStringList{kNotFound});
+    EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::OkCancel);
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::None);
+    EXPECT_EQ(state().DemoChosen, -1);
+    EXPECT_EQ(state().SwitchDemo, 1);
+    EXPECT_EQ(w->windowTitle(), kCaption + kDemoSuffix);
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(SwitchWindowTest, MissingUnitCancelEndsTheProgram)
+{
+    hid.unplug(*device);
+    prepare(Via::Usb);
+    dialogs.answer(Dialogs::Answer::Cancel);
+    open(WindowKind::TestForm_1to16);
+    ASSERT_FALSE(dialogs.boxes.empty());
+    EXPECT_EQ(dialogs.boxes[0].text, kNotFound);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+TEST_F(SwitchWindowTest, EthernetWindowWithoutTheUnitOnUsbOffersDemo)
+{
+    hid.unplug(*device);
+    prepare(Via::Http);
+    dialogs.answer(Dialogs::Answer::Cancel);
+    open(WindowKind::TestForm_1to4);
+    ASSERT_FALSE(dialogs.boxes.empty());
+    EXPECT_EQ(dialogs.boxes[0].text, kNotFound);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        App::instance().reset();
+        ProgramExit::resetRequests();
+        dialogs.boxes.clear();
+        dialogs.beeps = 0;
+        prepare(Via::Usb);
+        state().DeviceSN = QStringLiteral("FN");
+        dialogs.answer(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        QPointer<SwitchWindow> w = open(WindowKind::TestForm_1to4);
+        settle();
+        ASSERT_EQ(dialogs.texts(), QStringList{kDamaged});
+        EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::YesNo);
+        EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Question);
+        EXPECT_EQ(dialogs.beeps, 1);
+        EXPECT_TRUE(sent(SimTransport::Hid).empty() && hidOpcodes().empty()) << "nothing connects";
+        if (yes) {
+            EXPECT_EQ(state().FirmwareRecovery, -1);
+            EXPECT_TRUE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
+            EXPECT_TRUE(!w || !w->isVisible()) << "the window closed";
+            EXPECT_EQ(exits.count(), 0) << "closing for the recovery does not end the program";
+        } else {
+            EXPECT_EQ(exits.count(), 1);
+            EXPECT_FALSE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
+        }
+    }
+}
+
+// --- demo and activation ---
+
+TEST_F(SwitchWindowTest, DemoStart)
+{
+    for (WindowKind k : {WindowKind::TestForm_1to2, WindowKind::TestForm_1to4, WindowKind::TestForm_1to8,
+                         WindowKind::TestForm_1to16}) {
+        SCOPED_TRACE(windowKindName(k).toStdString());
+        App::instance().reset();
+        prepare(Via::Demo);
+        SwitchWindow *w = open(k, false);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), kCaption + kDemoSuffix);
+        EXPECT_EQ(state().SwitchDemo, 1);
+        EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->text(), QStringLiteral("0"));
+        EXPECT_TRUE(child<QPushButton>(w, QStringLiteral("Command3"))->isVisibleTo(w));
+        EXPECT_EQ(w->LitIndex(), 0) << "index 0 lit at the activation";
+        EXPECT_NE(colourOf(positionButton(w, 0)), bgr(SwitchColours::kWhite));
+        EXPECT_EQ(text(w, "LabelControl"), QStringLiteral("DEMO Mode"));
+        EXPECT_TRUE(unit.log.empty()) << "nothing reaches a unit";
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
+}
+
+TEST_F(SwitchWindowTest, FourPositionDemoModelAndDisconnect)
+{
+    prepare(Via::Demo);
+    state().DemoAltSP4T = -1;
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w, "ModelName"), QStringLiteral("K2V-1SP4T-71H"));
+    EXPECT_TRUE(positionButton(w, 4)->isVisibleTo(w));
+
+    App::instance().reset();
+    prepare(Via::Demo);
+    w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w, "ModelName"), QStringLiteral("USB-SP4T-71"));
+    EXPECT_FALSE(positionButton(w, 4)->isVisibleTo(w));
+}
+
+TEST_F(SwitchWindowTest, EthernetActivationShowsTheLinkInUse)
+{
+    prepare(Via::Http, QStringLiteral("K2V-1SP2T-71VH"));
+    unit.unitAddress = 17;
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w, "LabelControl"),
+              QStringLiteral("   Ethernet Control - HTTP - 127.0.0.1:") + http.portText() + QStringLiteral("   "));
+    EXPECT_TRUE(child<QLabel>(w, QStringLiteral("LabelControl"))->isVisibleTo(w));
+    EXPECT_FALSE(child<QLabel>(w, QStringLiteral("LabelFW"))->isVisibleTo(w));
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->text(), QStringLiteral("17"));
+}
+
+// Coming back from a message box or from another window's box is no activation;
+// coming from another window of the program is.
+TEST_F(SwitchWindowTest, ActivationOnlyFromAnotherWindow)
+{
+    prepare(Via::Http, QStringLiteral("K2V-1SP2T-71VH"));
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    auto addressReads = [&] {
+        const auto t = sent(SimTransport::Http);
+        return std::count(t.begin(), t.end(), QStringLiteral("ADD?"));
+    };
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == w; }));
+
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Address successfully changed"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    box->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == box; }));
+    box->close();
+    w->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == w; }));
+    settle();
+    EXPECT_EQ(addressReads(), 0) << "back from a message box";
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &other; }));
+    w->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == w; }));
+    settle();
+    EXPECT_EQ(addressReads(), 1) << "from another window of the program";
+}
+
+// --- the address frame ---
+
+TEST_F(SwitchWindowTest, SetAddress)
+{
+    struct Row
+    {
+        const char *box;
+        int written; // 0: refused
+    };
+    const Row rows[] = {{"0", 0}, {"256", 0}, {"abc", 0}, {"255", 255}, {"3.5", 4}, {"12.5", 12}};
+    prepare(Via::Usb, QStringLiteral("USB-1SP8T-71H"));
+    SwitchWindow *w = open(WindowKind::TestForm_1to8);
+    ASSERT_NE(w, nullptr);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.box);
+        unit.clearLog();
+        dialogs.boxes.clear();
+        unit.unitAddress = 9;
+        child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->setText(QLatin1String(r.box));
+        child<QPushButton>(w, QStringLiteral("SetAddressButton"))->click();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::Ok);
+        EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::None);
+        if (r.written == 0) {
+            EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Address Value must be between 1 to 255"));
+            EXPECT_TRUE(hidOpcodes().empty()) << "nothing written";
+            EXPECT_EQ(unit.unitAddress, 9);
+        } else {
+            EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Address successfully changed"));
+            EXPECT_EQ(unit.unitAddress, r.written);
+        }
+    }
+}
+
+TEST_F(SwitchWindowTest, SetAddressOverHttp)
+{
+    prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->setText(QStringLiteral("42"));
+    child<QPushButton>(w, QStringLiteral("SetAddressButton"))->click();
+    EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral("SetADD=42")});
+    EXPECT_EQ(unit.unitAddress, 42);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Address successfully changed")});
+}
+
+TEST_F(SwitchWindowTest, UnacknowledgedAddressShowsNothing)
+{
+    prepare(Via::Usb);
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    unit.knobs.silent = true;
+    child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->setText(QStringLiteral("5"));
+    child<QPushButton>(w, QStringLiteral("SetAddressButton"))->click();
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// --- firmware label, closing ---
+
+TEST_F(SwitchWindowTest, FirmwareLabel)
+{
+    prepare(Via::Demo);
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    w->LabelFW_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Firmware Info/Upgrade is not avaliable in Demo Mode")});
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
+    EXPECT_FALSE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
+
+    App::instance().reset();
+    prepare(Via::Usb);
+    w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    state().OpenerForm = nullptr;
+    QWidget *shownOpener = nullptr;
+    bool disabledMeanwhile = false;
+    App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [&] {
+        shownOpener = state().OpenerForm.data();
+        disabledMeanwhile = !w->isEnabled();
+        return new QWidget;
+    });
+    w->LabelFW_Click();
+    EXPECT_EQ(shownOpener, w);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_FALSE(w->isEnabled()) << "the firmware window enables its opener again";
+}
+
+TEST_F(SwitchWindowTest, ClosingByTheUserEndsTheProgram)
+{
+    prepare(Via::Usb);
+    SwitchWindow *w = open(WindowKind::TestForm_1to16);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(App::USB_Main().GetUSBConnectionStatus(), 1);
+    w->close();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(App::USB_Main().GetUSBConnectionStatus(), 0) << "USB disconnected";
+}
+
+TEST_F(SwitchWindowTest, ClosingDuringARestartLeavesTheProgramRunning)
+{
+    prepare(Via::Http);
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    App::ETR_Main().TelNetIsOpen = true;
+    state().RestartInProgress = -1;
+    w->close();
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_FALSE(App::ETR_Main().TelNetIsOpen) << "Telnet counts as closed";
+    EXPECT_TRUE(unit.log.empty()) << "nothing is sent";
+}
+
+// --- "Sequence Mode" ---
+
+// A stand-in for a sequence window: the controls the single-switch windows
+// write, and a record of them as the window closes.
+struct SequenceStandIn
+{
+    QString model, serial;
+    bool pcControl = false, pcEnabled = true, fastEnabled = true;
+    bool openerPolled = true;
+    int shown = 0;
+};
+
+void standIn(WindowKind kind, SequenceStandIn &rec, QWidget *opener)
+{
+    App::instance().setWindowFactory(kind, [&rec, opener] {
+        auto *w = new QWidget;
+        auto *m = new QLabel(w);
+        m->setObjectName(QStringLiteral("ModelName"));
+        auto *s = new QLabel(w);
+        s->setObjectName(QStringLiteral("SN"));
+        auto *c2 = new QCheckBox(w);
+        c2->setObjectName(QStringLiteral("Check2"));
+        auto *c6 = new QCheckBox(w);
+        c6->setObjectName(QStringLiteral("Check6"));
+        ++rec.shown;
+        QTimer::singleShot(50, w, [w, m, s, c2, c6, &rec, opener] {
+            rec.model = m->text();
+            rec.serial = s->text();
+            rec.pcControl = c2->isChecked();
+            rec.pcEnabled = c2->isEnabled();
+            rec.fastEnabled = c6->isEnabled();
+            rec.openerPolled = opener->findChild<QTimer *>(QStringLiteral("PSTimer"))->isActive();
+            w->close();
+        });
+        return w;
+    });
+}
+
+TEST_F(SwitchWindowTest, SequenceModeOfTheTwoPositionWindow)
+{
+    struct Row
+    {
+        const char *model;
+        WindowKind window;
+        bool labels;
+        bool forced;
+    };
+    const Row rows[] = {
+        {"K2V-1SP2T-71VH", WindowKind::SequenceForm1, true, false},
+        {"NXS-1SP2T-58H", WindowKind::SequenceForm2, true, false},
+        {"USB-1SP2T-E57", WindowKind::SequenceForm1, false, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.model);
+        App::instance().reset();
+        prepare(Via::Usb, QLatin1String(r.model));
+        SwitchWindow *w = open(WindowKind::TestForm_1to2);
+        ASSERT_NE(w, nullptr);
+        SequenceStandIn rec;
+        standIn(r.window, rec, w);
+        unit.master().switchStates[QStringLiteral("SP2T")] = QStringLiteral("2");
+        unit.clearLog();
+        child<QPushButton>(w, QStringLiteral("Command3"))->click();
+        ASSERT_EQ(rec.shown, 1);
+        EXPECT_EQ(rec.model, r.labels ? QLatin1String(r.model) : QString());
+        EXPECT_EQ(rec.serial, r.labels ? unit.master().serialNumber : QString());
+        EXPECT_EQ(rec.pcControl, r.forced);
+        EXPECT_EQ(rec.pcEnabled, !r.forced);
+        EXPECT_EQ(rec.fastEnabled, !r.forced);
+        EXPECT_FALSE(rec.openerPolled) << "no poll while the sequence window is open";
+        // Afterwards the state is read back and shown (and sent again).
+        EXPECT_EQ(sent(SimTransport::Hid),
+                  (std::vector<QString>{QStringLiteral(":SP2T:STATE?"), QStringLiteral(":SP2T:State:2")}));
+        EXPECT_EQ(w->LitIndex(), 2);
+        EXPECT_TRUE(timer(w)->isActive());
+    }
+}
+
+TEST_F(SwitchWindowTest, SequenceModeOfTheFourPositionWindow)
+{
+    struct Row
+    {
+        int number;
+        const char *firmware;
+        bool opens;
+        bool forced;
+    };
+    const Row rows[] = {{2, "A2", false, false}, {3, "A2", true, true}, {3, "A3", true, false}, {5, "B1", true, false}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::to_string(r.number) + " " + r.firmware);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        prepare(Via::Usb, QStringLiteral("K2V-1SP4T-71H"));
+        unit.firmwareNumber = r.number;
+        unit.master().firmwareText = QLatin1String(r.firmware);
+        SwitchWindow *w = open(WindowKind::TestForm_1to4);
+        ASSERT_NE(w, nullptr);
+        SequenceStandIn rec;
+        standIn(WindowKind::SequenceForm1, rec, w);
+        unit.sp4tState = 3;
+        w->Command3_Click();
+        if (!r.opens) {
+            EXPECT_EQ(rec.shown, 0);
+            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Sequence Mode is not supported in current firmware")});
+            EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
+            continue;
+        }
+        EXPECT_EQ(rec.shown, 1);
+        EXPECT_EQ(rec.model, QStringLiteral("K2V-1SP4T-71H"));
+        EXPECT_EQ(rec.serial, unit.master().serialNumber);
+        EXPECT_EQ(rec.pcControl, r.forced);
+        EXPECT_EQ(rec.pcEnabled, !r.forced);
+        EXPECT_EQ(w->LitIndex(), 2) << "state 3 read back";
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
+}
+
+TEST_F(SwitchWindowTest, SequenceModeInDemoForcesPcControl)
+{
+    prepare(Via::Demo);
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    SequenceStandIn rec;
+    standIn(WindowKind::SequenceForm1, rec, w);
+    w->Command3_Click();
+    EXPECT_EQ(rec.shown, 1);
+    EXPECT_TRUE(rec.pcControl);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SwitchWindowTest, SequenceModeOfTheLargerWindowsOpensTheSecondSequenceWindow)
+{
+    for (WindowKind k : {WindowKind::TestForm_1to8, WindowKind::TestForm_1to16}) {
+        SCOPED_TRACE(windowKindName(k).toStdString());
+        App::instance().reset();
+        prepare(Via::Usb);
+        SwitchWindow *w = open(k);
+        ASSERT_NE(w, nullptr);
+        SequenceStandIn rec;
+        standIn(WindowKind::SequenceForm2, rec, w);
+        child<QPushButton>(w, QStringLiteral("Command3"))->click();
+        EXPECT_EQ(rec.shown, 1);
+        EXPECT_TRUE(rec.model.isEmpty()) << "nothing is written into it";
+        EXPECT_FALSE(rec.pcControl);
+    }
+}
+
+TEST_F(SwitchWindowTest, SequenceModeWithoutTheSequenceWindowIsRequestedThroughTheHost)
+{
+    prepare(Via::Usb);
+    SwitchWindow *w = open(WindowKind::TestForm_1to8);
+    ASSERT_NE(w, nullptr);
+    App::instance().setWindowFactory(WindowKind::SequenceForm2, {});
+    child<QPushButton>(w, QStringLiteral("Command3"))->click();
+    EXPECT_TRUE(contains(App::instance().windowRequests(), WindowKind::SequenceForm2));
+    EXPECT_TRUE(timer(w)->isActive());
+}
+
+} // namespace
