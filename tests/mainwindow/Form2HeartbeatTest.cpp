@@ -189,7 +189,7 @@ TEST_F(Form2HeartbeatTest, ChildWindowsOpenWithTheWindowDisabled)
     EXPECT_EQ(state().OpenerForm.data(), form);
 }
 
-TEST_F(Form2HeartbeatTest, DiagnosticControls)
+TEST_F(Form2HeartbeatTest, DiagnosticControls_Deviation)
 {
     ASSERT_TRUE(open());
     unit.clearLog();
@@ -203,6 +203,20 @@ TEST_F(Form2HeartbeatTest, DiagnosticControls)
     EXPECT_TRUE(chain->ledOn(1));
     click("Command4");
     EXPECT_FALSE(chain->ledOn(1));
+
+    // The module number is written with two digits; one that is no chain address is refused.
+    unit.clearLog();
+    child<QLineEdit>(form, "Text1")->setText(QStringLiteral("7"));
+    click("Command3");
+    EXPECT_EQ(hidTexts(), QStringList{":07:led:1"});
+    EXPECT_EQ(dialogs.texts(), QStringList{QString()}); // unanswered: the reply, empty, is shown
+    dialogs.boxes.clear();
+    unit.clearLog();
+    child<QLineEdit>(form, "Text1")->setText(QStringLiteral("-5"));
+    click("Command4");
+    EXPECT_TRUE(hidTexts().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Module No: must be a chain address from 0 to 99"});
+    dialogs.boxes.clear();
 
     unit.clearLog();
     click("Command7");
