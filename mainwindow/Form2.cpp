@@ -20,9 +20,9 @@
 #include "platform/Sleeper.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
-#include "startup/StartForm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -325,8 +325,10 @@ void Form2::load()
         }
         if (s.FirmwareRecovery != 0)
             return;
-        if (auto *start = findWindow<StartForm>(WindowKind::StartForm))
-            s.MasterSN = start->Combo1Text();
+        // The serial number chosen in the start window's box (read by the box's name).
+        if (QWidget *start = host.find(WindowKind::StartForm))
+            if (auto *box = start->findChild<QComboBox *>(QStringLiteral("Combo1")))
+                s.MasterSN = box->currentText();
         m1.Connect(s.MasterSN);
         AddressTextbox->setText(QString::number(m1.Get_Address()));
     } else if (!link) {
