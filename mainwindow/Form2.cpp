@@ -6,6 +6,7 @@
 #include "devicelink/EthernetAim.h"
 #include "devicelink/LinkModes.h"
 #include "host/Links.h"
+#include "host/MainWindowUsb.h"
 #include "host/WindowHost.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "mainwindow/SwitchPanel.h"
@@ -118,6 +119,8 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The firmware window's update checks go through this window's own object.
+    MainWindowUsb::set(&m1);
 
     // Identity of the master and of the selected module.
     struct Caption
@@ -231,7 +234,11 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     load();
 }
 
-Form2::~Form2() = default;
+Form2::~Form2()
+{
+    if (&MainWindowUsb::get() == &m1)
+        MainWindowUsb::set(nullptr);
+}
 
 void Form2::buildDiagnostics()
 {
