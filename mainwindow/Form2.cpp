@@ -21,9 +21,10 @@
 #include "platform/Sleeper.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
-#include "startup/StartForm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,23 @@ protected:
     {
         if (e->button() == Qt::LeftButton && onClick)
             onClick();
+    }
+};
+
+// The module list: a line chosen with the keyboard is a selection as much as a clicked one.
+class ModuleList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> onKeyboardSelection;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(e);
+        if (currentRow() != before && currentRow() >= 0 && onKeyboardSelection)
+            onKeyboardSelection();
     }
 };
 
@@ -110,12 +128,12 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
         int x, y, w;
     };
     const Caption captions[] = {
-        {1, "Master Model Name ( Address 0 ):", 120, 120, 2880},
-        {3, "Master Serial Number:", 120, 420, 2880},
-        {5, "Existing Modules:", 120, 720, 2880},
-        {12, "Current Model Name:", 6600, 120, 2000},
-        {0, "Current Serial Number:", 6600, 420, 2000},
-        {11, "Current Address:", 6600, 720, 2000},
+        {1, "Master Model Name ( Address 0 ):", 120, 120, 3240},
+        {3, "Master Serial Number:", 120, 420, 3240},
+        {5, "Existing Modules:", 120, 720, 3240},
+        {12, "Current Model Name:", 6600, 120, 2280},
+        {0, "Current Serial Number:", 6600, 420, 2280},
+        {11, "Current Address:", 6600, 720, 2280},
         {14, "Address", 6600, 2400, 840},
         {15, "Model Name", 7440, 2400, 1920},
         {16, "Serial Number", 9360, 2400, 1680},
@@ -123,12 +141,12 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     for (const Caption &c : captions)
         Label1[c.index] = label(this, QStringLiteral("Label1_%1").arg(c.index), QString::fromLatin1(c.text), c.x, c.y,
                                 c.w, 255);
-    Label1[2] = label(this, QStringLiteral("Label1_2"), QStringLiteral("Model Name:"), 3060, 120, 3360, 255);
-    Label1[4] = label(this, QStringLiteral("Label1_4"), QStringLiteral("SN"), 3060, 420, 3360, 255);
-    Label1[6] = label(this, QStringLiteral("Label1_6"), QStringLiteral("99"), 3060, 720, 3360, 255);
-    LabelSM = plainLabel(this, "LabelSM", QStringLiteral("Model Name:"), 8640, 120, 2760, 255);
-    LabelSN = plainLabel(this, "LabelSN", QStringLiteral("Model Name:"), 8640, 420, 2760, 255);
-    Label29 = plainLabel(this, "Label29", QStringLiteral("99"), 8640, 720, 2760, 255);
+    Label1[2] = label(this, QStringLiteral("Label1_2"), QStringLiteral("Model Name:"), 3420, 120, 3060, 255);
+    Label1[4] = label(this, QStringLiteral("Label1_4"), QStringLiteral("SN"), 3420, 420, 3060, 255);
+    Label1[6] = label(this, QStringLiteral("Label1_6"), QStringLiteral("99"), 3420, 720, 3060, 255);
+    LabelSM = plainLabel(this, "LabelSM", QStringLiteral("Model Name:"), 8940, 120, 2460, 255);
+    LabelSN = plainLabel(this, "LabelSN", QStringLiteral("Model Name:"), 8940, 420, 2460, 255);
+    Label29 = plainLabel(this, "Label29", QStringLiteral("99"), 8940, 720, 2460, 255);
 
     // Connection.
     Label88 = plainLabel(this, "Label88", QStringLiteral("Connected"), 120, 1080, 5040, 315);
@@ -159,7 +177,9 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     fw->onClick = [this] { LabelFW_Click(); };
 
     // The module list: fixed pitch, so its lines stand under the column headers.
-    List1 = placed(new QListWidget(this), "List1", 6600, 2640, 4455, 5910);
+    auto *modules = new ModuleList(this);
+    modules->onKeyboardSelection = [this] { List1_Click(); };
+    List1 = placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::Monospace);
     List1->setFont(courier);
@@ -189,6 +209,7 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     nf.setBold(true);
     Label45->setFont(nf);
     Label45->setAlignment(Qt::AlignCenter);
+    Label45->setWordWrap(true);
     Label45->setAutoFillBackground(true);
     QPalette np = Label45->palette();
     np.setColor(QPalette::Window, bgr(0x008080FF));
@@ -307,8 +328,10 @@ void Form2::load()
         }
         if (s.FirmwareRecovery != 0)
             return;
-        if (auto *start = findWindow<StartForm>(WindowKind::StartForm))
-            s.MasterSN = start->Combo1Text();
+        // The serial number chosen in the start window's box (read by the box's name).
+        if (QWidget *start = host.find(WindowKind::StartForm))
+            if (auto *box = start->findChild<QComboBox *>(QStringLiteral("Combo1")))
+                s.MasterSN = box->currentText();
         m1.Connect(s.MasterSN);
         AddressTextbox->setText(QString::number(m1.Get_Address()));
     } else if (!link) {
@@ -396,38 +419,49 @@ bool Form2::enumerate()
         setIndicator(kGreen);
     }
 
-    int modules = 0;
-    if (s.DemoMode != 0) {
-        Label1[2]->setText(QStringLiteral("Demo Mode"));
-        Label1[4]->setText(QStringLiteral("123450000"));
-        modules = std::clamp(int(s.DemoSlaves), -1, ChainList::kMostSlaves) + 1;
-        Label1[6]->setText(QString::number(modules));
-        for (int n = 0; n < modules; ++n)
-            List1->addItem(ChainList::line(n, ChainList::demoModel(n, s.DemoModel), ChainList::demoSerial(n)));
-    } else {
-        auto value = [](const ScpiAnswer &a) { return a.answered ? a.reply : QString(); };
-        Label1[2]->setText(value(link->ask(QStringLiteral(":mn?"))));
-        Label1[4]->setText(value(link->ask(QStringLiteral(":sn?"))));
-        link->ask(QStringLiteral(":ASSIGNADDRESSES"));
-        Sleeper::get().sleepMs(3);
-        const ScpiAnswer count = link->ask(QStringLiteral(":NumberOfSlaves?"));
-        const ChainList::ModuleCount m = ChainList::modulesFrom(count.answered, count.reply);
-        modules = m.modules;
-        Label1[6]->setText(QString::number(modules));
-        if (m.unreadable)
-            Dialogs::get().message(ChainList::unreadableCountMessage(), Dialogs::Buttons::Ok,
-                                   Dialogs::Icon::Exclamation);
-        for (int n = 0; n < modules; ++n) {
-            const QString model = CommandLanguage::valueFrom5th(value(link->ask(CommandLanguage::addressed(n, QStringLiteral(":MN?")))));
-            const QString sn = CommandLanguage::valueFrom5th(value(link->ask(CommandLanguage::addressed(n, QStringLiteral(":SN?")))));
-            List1->addItem(ChainList::line(n, model, sn));
-        }
-    }
+    if (s.DemoMode != 0)
+        listDemoChain();
+    else
+        listUnitChain(*link);
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
         List1_Click();
     }
     return true;
+}
+
+void Form2::listDemoChain()
+{
+    const AppState &s = WindowHost::get().state();
+    Label1[2]->setText(QStringLiteral("Demo Mode"));
+    Label1[4]->setText(QStringLiteral("123450000"));
+    const int modules = std::clamp(int(s.DemoSlaves), -1, ChainList::kMostSlaves) + 1;
+    Label1[6]->setText(QString::number(modules));
+    for (int n = 0; n < modules; ++n)
+        List1->addItem(ChainList::line(n, ChainList::demoModel(n, s.DemoModel), ChainList::demoSerial(n)));
+}
+
+void Form2::listUnitChain(ScpiLink &link)
+{
+    // The master answers unaddressed first (whole replies), then numbers its
+    // slaves; every module, the master as 00, is then asked at its address.
+    auto value = [](const ScpiAnswer &a) { return a.answered ? a.reply : QString(); };
+    Label1[2]->setText(value(link.ask(QStringLiteral(":mn?"))));
+    Label1[4]->setText(value(link.ask(QStringLiteral(":sn?"))));
+    link.ask(QStringLiteral(":ASSIGNADDRESSES"));
+    Sleeper::get().sleepMs(3);
+    const ScpiAnswer count = link.ask(QStringLiteral(":NumberOfSlaves?"));
+    const ChainList::ModuleCount m = ChainList::modulesFrom(count.answered, count.reply);
+    Label1[6]->setText(QString::number(m.modules));
+    if (m.unreadable)
+        Dialogs::get().message(ChainList::unreadableCountMessage(), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+    auto field = [&](int n, const char *query) {
+        return CommandLanguage::valueFrom5th(value(link.ask(CommandLanguage::addressed(n, QString::fromLatin1(query)))));
+    };
+    for (int n = 0; n < m.modules; ++n) {
+        const QString model = field(n, ":MN?");
+        List1->addItem(ChainList::line(n, model, field(n, ":SN?")));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -600,8 +634,8 @@ void Form2::SetAddressButton_Click()
         Dialogs::get().message(MainWindowRules::addressRangeMessage());
         return;
     }
-    if (Links::sendsNothing(s))
-        return; // a demo writes nothing into a unit
+    if (demo() || Links::sendsNothing(s))
+        return; // a demo writes nothing into a unit, also one that is plugged in
     const bool done = s.EthConnected != 0 ? host.ETR_Main().Set_Address(*address).toDouble() > 0
                                           : m1.Set_Address(*address) > 0;
     if (done)

@@ -63,6 +63,8 @@ private:
     void Command2_Click();
     // False when the user declined demo mode (the program ends).
     bool enumerate();
+    void listDemoChain();
+    void listUnitChain(ScpiLink &link);
     // A line of the module list is selected.
     void List1_Click();
     void Timer1_Timer();

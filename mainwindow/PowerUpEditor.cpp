@@ -15,7 +15,7 @@ PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidg
     : QObject(area), spec_(spec), context_(context), disconnect_(disconnectButton)
 {
     const PowerUpSpec &s = spec.powerUp;
-    button_ = placed(new QPushButton(s.caption, area), s.button, areaWidth - 1560, 480, 1500, 375);
+    button_ = placed(new QPushButton(s.caption, area), s.button, areaWidth - 1560, 420, 1500, 375);
     // The frame lies under its button, over the panel's own controls while it is open.
     const int items = s.portItems > 0 ? s.portItems + 1 : int(PowerUpRules::hvsItems().size());
     const int height = std::min(items * 255 + 600, areaHeight - 960);

@@ -61,11 +61,11 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
         const QString name = QStringLiteral("%1_%2").arg(QLatin1String(spec.buttons)).arg(i);
         auto *b = new QPushButton(spec.captions[i], this);
         if (hasDisconnect && i == 0) {
-            b->setGeometry(tw(120), tw(780), tw(hvs ? 1800 : 1380), tw(375));
+            b->setGeometry(tw(120), tw(900), tw(hvs ? 1800 : 1380), tw(375));
             row = 1;
             col = 0;
         } else {
-            b->setGeometry(tw(120 + col * (bw + 45)), tw(780 + row * 420), tw(bw), tw(375));
+            b->setGeometry(tw(120 + col * (bw + 45)), tw(900 + row * 420), tw(bw), tw(375));
             if (++col == perRow) {
                 col = 0;
                 ++row;
@@ -84,7 +84,7 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
     if (col > 0)
         ++row;
 
-    const int below = 780 + row * 420 + 60;
+    const int below = 900 + row * 420 + 60;
     plainLabel(this, "", QStringLiteral("Current State:"), 120, below, 1800, 255);
     state_ = plainLabel(this, spec.stateLabel, QStringLiteral("COM -> X"), 120, below + 270, 1800, 375);
     QFont sf(QStringLiteral("Arial"));

@@ -150,14 +150,24 @@ TEST_F(Form2HeartbeatTest, AddressButtonChecksTheRangeAndWrites)
 
 TEST_F(Form2HeartbeatTest, DemoAddressButtonWritesNothing)
 {
-    App::instance().reset();
-    demoMode(QStringLiteral("USB-2SP2T-LFH"), 0);
-    ASSERT_TRUE(open());
-    child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("9"));
-    click("SetAddressButton");
-    EXPECT_TRUE(unit.log.empty());
-    EXPECT_EQ(unit.unitAddress, 1);
-    EXPECT_TRUE(dialogs.boxes.empty());
+    // A demo chosen on the start window, and one accepted over USB with the unit plugged in.
+    for (bool overUsb : {false, true}) {
+        SCOPED_TRACE(overUsb ? "USB demo" : "demo");
+        App::instance().reset();
+        demoMode(QStringLiteral("USB-2SP2T-LFH"), 0);
+        if (overUsb) {
+            usbMode();
+            state().DemoMode = -1;
+        }
+        ASSERT_TRUE(open());
+        unit.clearLog();
+        child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("9"));
+        click("SetAddressButton");
+        for (int op : opcodes())
+            EXPECT_NE(op, HidProtocol::EepromWrite);
+        EXPECT_EQ(unit.unitAddress, 1);
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
 }
 
 TEST_F(Form2HeartbeatTest, ChildWindowsOpenWithTheWindowDisabled)
@@ -179,7 +189,7 @@ TEST_F(Form2HeartbeatTest, ChildWindowsOpenWithTheWindowDisabled)
     EXPECT_EQ(state().OpenerForm.data(), form);
 }
 
-TEST_F(Form2HeartbeatTest, DiagnosticControls)
+TEST_F(Form2HeartbeatTest, DiagnosticControls_Deviation)
 {
     ASSERT_TRUE(open());
     unit.clearLog();
@@ -193,6 +203,20 @@ TEST_F(Form2HeartbeatTest, DiagnosticControls)
     EXPECT_TRUE(chain->ledOn(1));
     click("Command4");
     EXPECT_FALSE(chain->ledOn(1));
+
+    // The module number is written with two digits; one that is no chain address is refused.
+    unit.clearLog();
+    child<QLineEdit>(form, "Text1")->setText(QStringLiteral("7"));
+    click("Command3");
+    EXPECT_EQ(hidTexts(), QStringList{":07:led:1"});
+    EXPECT_EQ(dialogs.texts(), QStringList{QString()}); // unanswered: the reply, empty, is shown
+    dialogs.boxes.clear();
+    unit.clearLog();
+    child<QLineEdit>(form, "Text1")->setText(QStringLiteral("-5"));
+    click("Command4");
+    EXPECT_TRUE(hidTexts().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Module No: must be a chain address from 0 to 99"});
+    dialogs.boxes.clear();
 
     unit.clearLog();
     click("Command7");

@@ -1,5 +1,7 @@
 #include "Form2TestSupport.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 const QStringList kFrames = {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5", "Frame6", "Frame7", "Frame18"};
@@ -83,6 +85,23 @@ TEST_F(Form2SelectionTest, AnUnknownModelHidesEveryPanel)
     // Once the previous module's panels stayed, and their clicks went to this one.
     EXPECT_TRUE(shownFrames().isEmpty());
     EXPECT_EQ(form->height(), height);
+}
+
+TEST_F(Form2SelectionTest, AKeyboardChoiceSelectsAsAClickDoes)
+{
+    chainOf({QStringLiteral("USB-2SP2T-LFH"), QStringLiteral("USB-1SP8T-517H")});
+    usbMode();
+    ASSERT_TRUE(open());
+    unit.clearLog();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(list(), &down);
+    EXPECT_EQ(text("Label29"), QStringLiteral("01"));
+    EXPECT_EQ(text("LabelSM"), QStringLiteral("USB-1SP8T-517H"));
+    EXPECT_EQ(hidTexts().mid(0, 2), (QStringList{":01:MN?", ":01:sn?"}));
+    // At the last line nothing changes and nothing is sent.
+    unit.clearLog();
+    QCoreApplication::sendEvent(list(), &down);
+    EXPECT_TRUE(hidTexts().isEmpty());
 }
 
 TEST_F(Form2SelectionTest, MaximizedWindowKeepsItsHeight)

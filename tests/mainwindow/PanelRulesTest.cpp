@@ -8,9 +8,10 @@
 
 #include <ostream>
 
-namespace {
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
-std::ostream &operator<<(std::ostream &os, const QString &s) { return os << '"' << s.toStdString() << '"'; }
+
+namespace {
 
 const PanelSpec &panel(int n)
 {
