@@ -272,6 +272,7 @@ void SwitchWindow::closeEvent(QCloseEvent *event)
 
 void SwitchWindow::Load()
 {
+    Running talking(talking_);
     WindowPlacement::place(this);
     AppState &s = host_.state();
     setCaption(s.AppCaption);
@@ -375,6 +376,16 @@ void SwitchWindow::Activate()
 {
     if (closing_)
         return;
+    {
+        Running talking(talking_);
+        activateControls();
+    }
+    startPoll();
+    PSTimer_Timer();
+}
+
+void SwitchWindow::activateControls()
+{
     AppState &s = host_.state();
     const bool sp4t = variant_.kind == WindowKind::TestForm_1to4;
     if (sp4t && s.DemoAltSP4T == -1)
@@ -411,8 +422,6 @@ void SwitchWindow::Activate()
         if (sp4t && SwitchVariant::hidesDisconnectAtActivation(ModelName->text()))
             button(variant_.disconnectIndex)->hide();
     }
-    startPoll();
-    PSTimer_Timer();
 }
 
 // --- position selection ---
@@ -467,9 +476,9 @@ void SwitchWindow::showPositionFailed(bool failed)
 void SwitchWindow::PSTimer_Timer()
 {
     // One run at a time: a tick that falls due while a run, a position
-    // selection, a pumped exchange or a transport's message box is under way
-    // is skipped.
-    if (closing_ || polling_ || selecting_ || unit_.busy())
+    // selection, another handler's exchange (a transport's message box
+    // included) or a pumped exchange is under way is skipped.
+    if (closing_ || polling_ || selecting_ || talking_ || unit_.busy())
         return;
     Running running(polling_);
     const AppState &s = host_.state();
@@ -538,7 +547,12 @@ void SwitchWindow::SetAddressButton_Click()
         Dialogs::get().message(kAddressRange);
         return;
     }
-    if (unit_.setAddress(*address) > 0)
+    int16_t written = 0;
+    {
+        Running talking(talking_);
+        written = unit_.setAddress(*address);
+    }
+    if (written > 0)
         Dialogs::get().message(kAddressChanged);
 }
 

@@ -147,6 +147,11 @@ protected:
     static QString text(QWidget *w, const char *name) { return child<QLabel>(w, QLatin1String(name))->text(); }
 
     std::vector<QString> sent(SimTransport t) const { return unit.texts(t); }
+    bool nothingReceived() const
+    {
+        auto l = unit.lock();
+        return unit.log.empty();
+    }
     // The opcodes of the HID reports the unit received.
     std::vector<int> hidOpcodes() const
     {

@@ -96,6 +96,18 @@ TEST_F(SwitchWindowTest, LoadLightsTheStateReadBack)
     }
 }
 
+TEST_F(SwitchWindowTest, FourPositionStateZeroAtLoadLightsDisconnect)
+{
+    prepare(Via::Usb, QStringLiteral("K2V-1SP4T-71H"));
+    unit.sp4tState = 0;
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->LitIndex(), 4);
+    EXPECT_EQ(colourOf(positionButton(w, 4)), bgr(SwitchColours::kMarkedPort));
+    EXPECT_TRUE(positionButton(w, 4)->isVisibleTo(w)) << "K2V from firmware B7";
+    EXPECT_EQ(schematic(w)->litPort(), 0);
+}
+
 TEST_F(SwitchWindowTest, EmptyStateReplyAtLoadLightsDisconnect)
 {
     prepare(Via::Usb);
@@ -205,7 +217,7 @@ TEST_F(SwitchWindowTest, DemoStart)
         EXPECT_EQ(w->LitIndex(), 0) << "index 0 lit at the activation";
         EXPECT_NE(colourOf(positionButton(w, 0)), bgr(SwitchColours::kWhite));
         EXPECT_EQ(text(w, "LabelControl"), QStringLiteral("DEMO Mode"));
-        EXPECT_TRUE(unit.log.empty()) << "nothing reaches a unit";
+        EXPECT_TRUE(nothingReceived()) << "nothing reaches a unit";
         EXPECT_TRUE(dialogs.boxes.empty());
     }
 }
@@ -382,7 +394,7 @@ TEST_F(SwitchWindowTest, ClosingDuringARestartLeavesTheProgramRunning)
     w->close();
     EXPECT_EQ(exits.count(), 0);
     EXPECT_FALSE(App::ETR_Main().TelNetIsOpen) << "Telnet counts as closed";
-    EXPECT_TRUE(unit.log.empty()) << "nothing is sent";
+    EXPECT_TRUE(nothingReceived()) << "nothing is sent";
 }
 
 // --- "Sequence Mode" ---
