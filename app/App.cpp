@@ -3,6 +3,7 @@
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
 #include "devicelink/USB_Control.h"
+#include "mainwindow/Form2.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramExit.h"
 #include "platform/gui/MessageBoxDialogs.h"
@@ -79,6 +80,7 @@ void App::registerWindows()
     factories_[WindowKind::StartForm] = [] { return new StartForm; };
     factories_[WindowKind::ListForm] = [] { return new ListForm; };
     factories_[WindowKind::EthernetFindDevicesForm] = [] { return new EthernetFindDevicesForm; };
+    factories_[WindowKind::Form2] = [] { return new Form2; };
     factories_[WindowKind::TestForm_1to2] = [] { return new TestForm_1to2; };
     factories_[WindowKind::TestForm_1to4] = [] { return new TestForm_1to4; };
     factories_[WindowKind::TestForm_1to8] = [] { return new TestForm_1to8; };
@@ -124,12 +126,10 @@ void App::closeTransports()
         usbMain_->Disconnect();
     if (usbFw_)
         usbFw_->Disconnect();
-    for (EthernetLink *e : {static_cast<EthernetLink *>(etrMain_.get()), static_cast<EthernetLink *>(etrPoll_.get())}) {
-        if (e && e->TelNetIsOpen)
-            e->CloseTelNet();
-        if (e && e->SshIsOpen)
-            e->CloseSSH();
-    }
+    // Closed without letting window events run: no timer may tick after the end.
+    for (EthernetLink *e : {static_cast<EthernetLink *>(etrMain_.get()), static_cast<EthernetLink *>(etrPoll_.get())})
+        if (e)
+            e->closeNow();
 }
 
 void App::tellMissing(WindowKind kind)

@@ -6,9 +6,7 @@
 // (goal: at most 1.10). Run inside `unshare --net` with lo up.
 
 #include "devicelink/ETR_Switch.h"
-#include "sim/SimHttpServer.h"
-#include "sim/SimTelnetServer.h"
-#include "sim/SimUnit.h"
+#include "support/SimRig.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -29,30 +27,19 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-struct Rig
+// The simulated unit with its HTTP and Telnet fronts, for every benchmark of this file.
+SimRig &rig()
 {
-    SimUnit unit;
-    SimHttpServer http{unit};
-    SimTelnetServer telnet{unit};
-    Rig()
-    {
-        http.start();
-        telnet.start();
-    }
-};
-
-Rig &rig()
-{
-    static Rig r;
+    static SimRig r;
+    static const bool started = r.start(SimRig::Http | SimRig::Telnet);
+    (void)started;
     return r;
 }
 
 // An ETR_Switch aimed at the simulated unit.
-void aim(ETR_Switch &link, Rig &r, int16_t protocol)
+void aim(ETR_Switch &link, SimRig &r, int16_t protocol)
 {
-    link.DeviceIPAddress = QStringLiteral("127.0.0.1");
-    link.DeviceHttpPort = r.http.portText();
-    link.DeviceTelnetPort = r.telnet.portText();
+    r.aim(link);
     link.PreferedProtocol = protocol;
 }
 
@@ -117,14 +104,14 @@ size_t collect(char *data, size_t size, size_t count, void *user)
 
 void BM_Http_SendScpi_vs_Curl(benchmark::State &state)
 {
-    Rig &r = rig();
+    SimRig &r = rig();
     const QString expected = r.unit.master().serialNumber;
     ETR_Switch link;
     aim(link, r, 0);
 
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURL *curl = curl_easy_init();
-    const std::string url = "http://127.0.0.1:" + r.http.portText().toStdString() + "/:SN?";
+    const std::string url = "http://127.0.0.1:" + r.http().portText().toStdString() + "/:SN?";
     std::string body;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
@@ -194,13 +181,13 @@ private:
 
 void BM_Telnet_SendScpi_vs_RawSocket(benchmark::State &state)
 {
-    Rig &r = rig();
+    SimRig &r = rig();
     const QString expected = r.unit.master().serialNumber;
     ETR_Switch link;
     aim(link, r, 1);
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply); // opens the connection
-    RawLine raw(r.telnet.port());
+    RawLine raw(r.telnet().port());
 
     Pairs pairs;
     std::string rawReply;
@@ -220,7 +207,7 @@ void BM_Telnet_SendScpi_vs_RawSocket(benchmark::State &state)
 // CPU time of the thread over the wall time of the wait, in percent.
 void BM_Telnet_SilentWaitCpu(benchmark::State &state)
 {
-    Rig &r = rig();
+    SimRig &r = rig();
     ETR_Switch link;
     aim(link, r, 1);
     link.limits().telnetQueryMs = 1000;

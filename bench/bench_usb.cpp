@@ -3,37 +3,31 @@
 // about 2 ms; the transport's share of an exchange should stay far below that.
 
 #include "devicelink/USB_Control.h"
-#include "sim/FakeHidBackend.h"
-#include "sim/SimUnit.h"
 #include "support/FakeTime.h"
+#include "support/SimRig.h"
 
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <memory>
 #include <optional>
 
 namespace {
-// A bus with `n` units, serial numbers "SN0", "SN1", ...
+// A bus with `n` units, serial numbers "SN0", "SN1", ...: the rig's unit and
+// n - 1 more.
 struct Bus
 {
-    FakeHidBackend hid;
-    std::deque<SimUnit> units;
+    SimRig rig;
+    FakeHidBackend &hid = rig.hid;
 
     explicit Bus(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            SimUnit &u = units.emplace_back();
-            u.master().serialNumber = QStringLiteral("SN%1").arg(i);
-            hid.plug(u);
-        }
+        rig.unit.master().serialNumber = QStringLiteral("SN0");
+        rig.plugUsb();
+        for (int i = 1; i < n; ++i)
+            rig.plugUsbUnit(QStringLiteral("SN%1").arg(i));
     }
     // The log would grow without end over millions of iterations.
-    void forget()
-    {
-        for (SimUnit &u : units)
-            u.clearLog();
-    }
+    void forget() { rig.clearLogs(); }
 };
 
 // One text command through USB_Control::Send_SCPI.

@@ -1,10 +1,14 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
-// Benchmarks need a Qt application object for the sockets and timers of the transports.
+// Benchmarks need a Qt application object for the sockets and timers of the
+// transports, and a widget application for the windows (offscreen unless a
+// platform is named).
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

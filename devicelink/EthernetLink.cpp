@@ -2,27 +2,18 @@
 
 #include "devicelink/EthernetChecks.h"
 #include "devicelink/EthernetReplies.h"
-#include "platform/Ansi.h"
-#include "platform/CurlHttpClient.h"
+#include "devicelink/HttpEngine.h"
+#include "devicelink/SshEngine.h"
+#include "devicelink/TelnetEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/LibsshClient.h"
 #include "platform/Numbers.h"
 #include "platform/ProgramExit.h"
-#include "platform/QtLineSocket.h"
 #include "platform/Sleeper.h"
 
-#include <chrono>
-#include <climits>
 #include <cmath>
 
 namespace {
-int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 QString number(int64_t n) { return QString::number(n); }
 
 QString dotted(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
@@ -35,8 +26,6 @@ QString dotted(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
 std::optional<int16_t> powerOfTwo(int exponent) { return Numbers::toInt16(std::ldexp(1.0, exponent)); }
 
 const QString kFailed = QStringLiteral("-1");
-// A unit's reply is one short line; a peer that sends more without a line feed is cut off here.
-constexpr qsizetype kMaxReply = 1 << 20;
 } // namespace
 
 // Marks the object busy for the length of one exchange.
@@ -54,9 +43,9 @@ private:
 
 EthernetLink::EthernetLink(int telnetQueryMs, bool identityAfterThird)
     : identityAfterThird_(identityAfterThird),
-      http_(std::make_unique<CurlHttpClient>()),
-      socket_(std::make_unique<QtLineSocket>()),
-      ssh_(std::make_unique<LibsshClient>())
+      http_(std::make_unique<HttpEngine>(*this)),
+      telnet_(std::make_unique<TelnetEngine>(*this)),
+      ssh_(std::make_unique<SshEngine>(*this))
 {
     limits_.telnetQueryMs = telnetQueryMs;
 }
@@ -66,34 +55,40 @@ EthernetLink::~EthernetLink() = default;
 // ---------------------------------------------------------------------------
 // Query path and set path
 
+bool EthernetLink::canCarry(const QString &command) const
+{
+    // SSH lines carry no password prefix; HTTP and Telnet refuse the same characters.
+    return EthernetChecks::lineBytes(PreferedProtocol == 5 ? command : DevicePWD + command).has_value();
+}
+
 QString EthernetLink::SendQuery(const QString &command)
 {
-    if (busy_)
-        return kFailed;
+    if (busy_ || !canCarry(command))
+        return kFailed; // nothing is sent
     QString reply;
     int16_t sshOpen = 1;
     {
         Busy busy(busy_);
         switch (PreferedProtocol) {
         case 1:
-            if (!TelNetIsOpen && openTelnet() == 0) {
+            if (!TelNetIsOpen && telnet_->OpenTelNet() == 0) {
                 Sleeper::get().sleepMs(limits_.telnetRetrySleepMs);
-                if (openTelnet() == 0) {
+                if (telnet_->OpenTelNet() == 0) {
                     // From now on this object goes by HTTP; the reply is handed on as it came.
                     PreferedProtocol = 0;
-                    return HTTP_Query(command);
+                    return http_->HTTP_Query(command);
                 }
             }
-            reply = TelNet_Query(command);
+            reply = telnet_->TelNet_Query(command);
             break;
         case 5:
             if (!SshIsOpen)
-                sshOpen = openSsh();
+                sshOpen = ssh_->OpenSSH();
             if (sshOpen > 0)
-                reply = SSH_Query(command);
+                reply = ssh_->SSH_Query(command);
             break;
         default:
-            reply = HTTP_Query(command);
+            reply = http_->HTTP_Query(command);
             break;
         }
     }
@@ -108,24 +103,25 @@ QString EthernetLink::SendQuery(const QString &command)
 
 int16_t EthernetLink::SendCommand(const QString &command)
 {
-    if (busy_)
+    // A failure, but not one that may end the program: nothing was sent.
+    if (busy_ || !canCarry(command))
         return -1;
     int16_t status = 0;
     {
         Busy busy(busy_);
         switch (PreferedProtocol) {
         case 1:
-            if (!TelNetIsOpen && openTelnet() == 0) {
+            if (!TelNetIsOpen && telnet_->OpenTelNet() == 0) {
                 PreferedProtocol = 0;
-                return HTTP_Command(command);
+                return http_->HTTP_Command(command);
             }
-            return TelNet_Command(command);
+            return telnet_->TelNet_Command(command);
         case 5:
             if (!SshIsOpen)
-                openSsh();
-            return SSH_Command(command);
+                ssh_->OpenSSH();
+            return ssh_->SSH_Command(command);
         default:
-            status = HTTP_Command(command);
+            status = http_->HTTP_Command(command);
             break;
         }
     }
@@ -144,96 +140,14 @@ int16_t EthernetLink::Send_SCPI(const QString &SndSTR, QString &RetSTR)
 }
 
 // ---------------------------------------------------------------------------
-// HTTP engine
-
-template <class T, class Judge>
-std::optional<T> EthernetLink::httpExchange(const QString &command, Judge judge, bool &answered)
-{
-    answered = false;
-    const auto port = EthernetChecks::port(DeviceHttpPort);
-    const QString path = DevicePWD + command;
-    if (!port || !EthernetChecks::isHost(DeviceIPAddress) || !EthernetChecks::isPlainText(path))
-        return std::nullopt; // nothing is sent
-    const QByteArray target = '/' + path.toLatin1();
-    const HttpClient::Limits limits{limits_.httpPhaseMs, limits_.httpPhaseMs, limits_.httpPhaseMs,
-                                    limits_.httpPhaseMs};
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const HttpClient::Result r = http_->get(DeviceIPAddress, *port, target, limits);
-        if (!r.ok)
-            continue;
-        answered = true;
-        if (r.body.isEmpty() && attempt == 0)
-            Dialogs::get().beep();
-        if (auto value = judge(Ansi::decode(r.body)))
-            return value;
-    }
-    return std::nullopt;
-}
-
-QString EthernetLink::HTTP_Query(const QString &command)
-{
-    bool answered;
-    const auto reply =
-        httpExchange<QString>(command, [](const QString &body) { return std::optional(body); }, answered);
-    return reply ? *reply : kFailed;
-}
-
-int16_t EthernetLink::HTTP_Command(const QString &command)
-{
-    bool answered;
-    const auto status = httpExchange<int16_t>(command, &EthernetReplies::int16Value, answered);
-    if (status)
-        return *status;
-    // The unit answered, but with a number beyond 16 bits: a failure, yet not
-    // one that may end the program.
-    return answered ? int16_t(-1) : int16_t(0);
-}
-
-// ---------------------------------------------------------------------------
-// Telnet engine
+// Public entries of the engines
 
 int16_t EthernetLink::OpenTelNet()
 {
     if (busy_)
         return 0;
     Busy busy(busy_);
-    return openTelnet();
-}
-
-int16_t EthernetLink::openTelnet()
-{
-    socket_->close();
-    // Whatever happens below, the old connection is gone.
-    TelNetIsOpen = false;
-    const auto port = EthernetChecks::port(DeviceTelnetPort);
-    if (!port || !EthernetChecks::isHost(DeviceIPAddress))
-        return 0;
-    socket_->connectTo(DeviceIPAddress, quint16(*port));
-    for (int checks = 0; checks < limits_.connectChecks && socket_->state() != LineSocket::State::Connected;
-         ++checks) {
-        for (int i = 0; i < 4; ++i)
-            EventPump::pump();
-        if (socket_->state() == LineSocket::State::Closed)
-            break; // refused or failed: no later check can succeed
-        socket_->waitConnected(limits_.connectCheckMs);
-    }
-    if (socket_->state() != LineSocket::State::Connected) {
-        socket_->close();
-        return 0;
-    }
-    // The greeting line is read and dropped; no option negotiation takes place.
-    QByteArray greeting;
-    for (int polls = 0; polls < limits_.greetingPolls && !greeting.contains('\n'); ++polls) {
-        EventPump::pump();
-        greeting += socket_->takeAll();
-        if (greeting.contains('\n') || socket_->state() != LineSocket::State::Connected)
-            break;
-        socket_->waitReadable(limits_.greetingPollMs);
-    }
-    if (socket_->state() != LineSocket::State::Connected)
-        return 0;
-    TelNetIsOpen = true;
-    return 1;
+    return telnet_->OpenTelNet();
 }
 
 int16_t EthernetLink::CloseTelNet()
@@ -242,175 +156,35 @@ int16_t EthernetLink::CloseTelNet()
         return 0;
     Busy busy(busy_);
     EventPump::pump();
-    socket_->close();
+    telnet_->close();
     EventPump::pump();
     TelNetIsOpen = false;
     return 1;
 }
-
-EthernetLink::Sent EthernetLink::telnetSend(const QString &command)
-{
-    const QString line = DevicePWD + command;
-    if (!EthernetChecks::isPlainText(line))
-        return Sent::Refused;
-    // Bytes still waiting belong to an earlier command (a late or split reply).
-    socket_->discardPending();
-    if (!socket_->send(line.toLatin1() + "\r\n")) {
-        TelNetIsOpen = false; // the next exchange opens the connection anew
-        return Sent::NotConnected;
-    }
-    return Sent::Ok;
-}
-
-std::optional<QByteArray> EthernetLink::telnetReply(int limitMs)
-{
-    const int64_t start = nowMs();
-    const int64_t deadline = start + limitMs;
-    int64_t pumped = start;
-    QByteArray got;
-    while (true) {
-        const int64_t now = nowMs();
-        if (now >= deadline || socket_->state() != LineSocket::State::Connected || got.size() > kMaxReply)
-            break;
-        // Block in the socket between pumps: while the reply is awaited window
-        // events run at least every poll interval, and a reply that arrives
-        // ends the block at once.
-        const bool arrived = socket_->waitReadable(int(std::min<int64_t>(deadline - now, limits_.telnetPollMs)));
-        if (arrived) {
-            got += socket_->takeAll();
-            if (got.contains('\n'))
-                return got.left(got.indexOf('\n') + 1);
-        }
-        if (!arrived || nowMs() - pumped >= limits_.telnetPollMs) {
-            EventPump::pump();
-            pumped = nowMs();
-        }
-    }
-    got += socket_->takeAll();
-    if (got.isEmpty())
-        return std::nullopt;
-    return got; // a reply without its line feed
-}
-
-std::optional<QByteArray> EthernetLink::telnetExchange(const QString &command, int limitMs)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (telnetSend(command) != Sent::Ok)
-            return std::nullopt;
-        if (auto reply = telnetReply(limitMs))
-            return reply;
-        openTelnet(); // the unit may have dropped the connection
-    }
-    return std::nullopt;
-}
-
-QString EthernetLink::TelNet_Query(const QString &command)
-{
-    const auto reply = telnetExchange(command, limits_.telnetQueryMs);
-    return reply ? EthernetReplies::chopLineEnds(Ansi::decode(*reply), INT_MAX) : kFailed;
-}
-
-int16_t EthernetLink::TelNet_Command(const QString &command)
-{
-    return telnetExchange(command, limits_.telnetSetMs) ? 1 : -1;
-}
-
-// ---------------------------------------------------------------------------
-// SSH engine
 
 int16_t EthernetLink::OpenSSH()
 {
     if (busy_)
         return -2;
     Busy busy(busy_);
-    return openSsh();
+    return ssh_->OpenSSH();
 }
 
-int16_t EthernetLink::openSsh()
+void EthernetLink::closeNow()
 {
-    // An earlier session and its channel are gone whatever happens below.
-    ssh_->disconnect();
-    SshIsOpen = false;
-    SshChannel = -1;
-    if (!EthernetChecks::isHost(DeviceIPAddress) || !EthernetChecks::isPort(DeviceSSHPort))
-        return -2;
-    if (!ssh_->connect(DeviceIPAddress, DeviceSSHPort, limits_.sshTimeoutMs))
-        return -2;
-    const QString where = QStringLiteral("%1, port %2").arg(DeviceIPAddress).arg(DeviceSSHPort);
-    switch (ssh_->checkHostKey()) {
-    case SshClient::HostKey::Known:
-        break;
-    case SshClient::HostKey::Unknown:
-        if (Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not known yet.\n\n"
-                                                  "Key fingerprint: %2\n\n"
-                                                  "Do you trust this unit and want to keep its key?")
-                                       .arg(where, ssh_->hostKeyFingerprint()),
-                                   Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
-            ssh_->disconnect();
-            return -2;
-        }
-        ssh_->trustHostKey();
-        break;
-    case SshClient::HostKey::Changed:
-        Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not the key kept for it.\n\n"
-                                              "Key fingerprint now: %2\n\n"
-                                              "The connection is refused.")
-                                   .arg(where, ssh_->hostKeyFingerprint()),
-                               Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
-        ssh_->disconnect();
-        return -2;
-    case SshClient::HostKey::Failed:
-        ssh_->disconnect();
-        return -2;
-    }
-    const auto user = Ansi::encode(DeviceSSH_User);
-    const auto password = Ansi::encode(DeviceSSH_PWD);
-    if (!user || !password || !ssh_->loginWithPassword(*user, *password)) {
-        ssh_->disconnect();
-        return -3;
-    }
-    SshChannel = ssh_->openChannel();
-    if (SshChannel < 0) {
-        ssh_->disconnect();
-        return -4;
-    }
-    // The unit's first line is neither shown nor examined.
-    ssh_->receiveLine(SshChannel, limits_.sshTimeoutMs);
-    SshIsOpen = true;
-    return 1;
+    // The program ends right after this: whatever runs is not resumed, and no
+    // window event may run in between.
+    telnet_->close();
+    TelNetIsOpen = false;
+    ssh_->close();
 }
 
 int16_t EthernetLink::CloseSSH()
 {
     if (busy_)
         return 0;
-    ssh_->disconnect();
-    SshChannel = -1;
-    SshIsOpen = false;
+    ssh_->close();
     return 0;
-}
-
-std::optional<QByteArray> EthernetLink::sshExchange(const QString &command)
-{
-    if (!EthernetChecks::isPlainText(command))
-        return std::nullopt;
-    ssh_->discardPending(SshChannel);
-    if (!ssh_->send(SshChannel, command.toLatin1() + '\n'))
-        return std::nullopt;
-    return ssh_->receiveLine(SshChannel, limits_.sshTimeoutMs);
-}
-
-QString EthernetLink::SSH_Query(const QString &command)
-{
-    if (!EthernetChecks::isPlainText(command))
-        return kFailed;
-    const auto reply = sshExchange(command);
-    return reply ? Ansi::decode(*reply) : QStringLiteral("ERROR");
-}
-
-int16_t EthernetLink::SSH_Command(const QString &command)
-{
-    return sshExchange(command) ? 1 : -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -442,6 +216,9 @@ int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
 
 int16_t EthernetLink::storeSetting(const QString &command)
 {
+    // A text that cannot go on the wire is not stored, and the caller hears of it.
+    if (!canCarry(command))
+        return 0;
     SendCommand(command);
     return 1;
 }
@@ -458,6 +235,9 @@ int16_t EthernetLink::GetSwitchesStatus(int16_t &StatusRet)
 
 QString EthernetLink::GetFirmware()
 {
+    // A call refused because an exchange is under way is no answer: nothing is kept.
+    if (busy_)
+        return kFailed;
     // The text belongs to one unit: a new address or port asks anew.
     const QString unit = DeviceIPAddress + u'\n' + DeviceHttpPort + u'\n' + DeviceTelnetPort + u'\n' +
                          QString::number(DeviceSSHPort);

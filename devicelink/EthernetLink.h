@@ -11,9 +11,9 @@
 #include <optional>
 #include <span>
 
-class HttpClient;
-class LineSocket;
-class SshClient;
+class HttpEngine;
+class SshEngine;
+class TelnetEngine;
 
 // The time limits of the Ethernet engines, in milliseconds unless named
 // otherwise. The program uses the defaults; tests put in short ones.
@@ -76,6 +76,9 @@ public:
     int16_t OpenTelNet();
     int16_t CloseTelNet();
     int16_t CloseSSH();
+    // Closes the Telnet connection and the SSH session at the end of the
+    // program: no window events run, and an exchange under way does not hold it up.
+    void closeNow();
 
     // --- network settings ---
     int16_t GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4, int16_t &Mask1,
@@ -150,37 +153,14 @@ protected:
     int16_t queryNumber(const QString &command);                      // numeric value; -1 when out of range
     int16_t queryText(const QString &command, QString &text);         // the reply; 0 when it is "-1"
     int16_t queryPort(const QString &command, int32_t &p);            // 1, or 0 on "-1" or out of range
-    int16_t storeSetting(const QString &command);                     // set path, result always 1
+    int16_t storeSetting(const QString &command);                     // set path; 1, or 0 when the text cannot be sent
 
 private:
     class Busy;
 
-    // HTTP engine.
-    QString HTTP_Query(const QString &command);
-    int16_t HTTP_Command(const QString &command);
-    // One GET with its one repeat: the value `judge` makes of a body, or
-    // nothing when both attempts failed. A body that `judge` refuses counts as
-    // a failed attempt; `answered` tells whether any body came at all.
-    template <class T, class Judge>
-    std::optional<T> httpExchange(const QString &command, Judge judge, bool &answered);
-
-    // Telnet engine.
-    int16_t openTelnet();
-    QString TelNet_Query(const QString &command);
-    int16_t TelNet_Command(const QString &command);
-    enum class Sent { Ok, Refused, NotConnected };
-    Sent telnetSend(const QString &command);
-    // Collects the reply up to its line feed within `limitMs`; nothing when no byte came.
-    std::optional<QByteArray> telnetReply(int limitMs);
-    // Sends, waits, and after a silent wait reconnects and tries once more.
-    std::optional<QByteArray> telnetExchange(const QString &command, int limitMs);
-
-    // SSH engine.
-    int16_t openSsh();
-    QString SSH_Query(const QString &command);
-    int16_t SSH_Command(const QString &command);
-    // The reply line, or nothing when the send was refused.
-    std::optional<QByteArray> sshExchange(const QString &command);
+    // The command (with the password prefix where the protocol sends one) has
+    // no character that a line or a request target cannot carry.
+    bool canCarry(const QString &command) const;
 
     // Both side setters of the dual SP4T: merges `ownBits` with the bits the
     // unit reports for the other side (`keepMask`).
@@ -195,8 +175,7 @@ private:
     // The unit FirmwareText was read from: address and ports at that time.
     QString firmwareUnit_;
 
-    std::unique_ptr<HttpClient> http_;
-    std::unique_ptr<LineSocket> socket_;
-    std::unique_ptr<SshClient> ssh_;
-    int32_t SshChannel = -1;
+    std::unique_ptr<HttpEngine> http_;
+    std::unique_ptr<TelnetEngine> telnet_;
+    std::unique_ptr<SshEngine> ssh_;
 };

@@ -5,21 +5,15 @@
 #include "devicelink/HidProtocol.h"
 #include "devicelink/UsbIds.h"
 #include "platform/Ansi.h"
-#include "platform/Clock.h"
 #include "platform/EventPump.h"
-#include "platform/Sleeper.h"
+
+#include <QSet>
 
 #include <functional>
 
 using namespace HidProtocol;
 
 namespace {
-// Waits of the exchange variants, in milliseconds.
-constexpr int kWaitMs = 3000;
-constexpr int kTextWaitMs = 1500;
-// Upper bound of reports dropped before a write; a device queues far fewer.
-constexpr int kMaxDrain = 256;
-
 // Characters of bytes [from, from + maxChars) of a report, up to the first zero byte.
 QString textAt(const HidReport &r, int from, int maxChars)
 {
@@ -28,154 +22,10 @@ QString textAt(const HidReport &r, int from, int maxChars)
         out.append(Ansi::charOf(r[size_t(i)]));
     return out;
 }
-
-int64_t nowMs() { return Clock::get().nowMs(); }
 } // namespace
-
-// Marks the object busy for the length of one public operation. A call that
-// arrives through the event pump while the object is busy is refused.
-class USB_Control::BusyGuard
-{
-public:
-    explicit BusyGuard(bool &busy) : busy_(busy), owner_(!busy) { busy_ = true; }
-    ~BusyGuard()
-    {
-        if (owner_)
-            busy_ = false;
-    }
-    BusyGuard(const BusyGuard &) = delete;
-    BusyGuard &operator=(const BusyGuard &) = delete;
-    explicit operator bool() const { return owner_; }
-
-private:
-    bool &busy_;
-    bool owner_;
-};
-
-const USB_Control::Variant USB_Control::kWriteChecked{kWaitMs, true, Rule::OnCompletion};
-const USB_Control::Variant USB_Control::kCompletion{kWaitMs, false, Rule::OnCompletion};
-const USB_Control::Variant USB_Control::kEcho{kWaitMs, false, Rule::OnEcho};
-const USB_Control::Variant USB_Control::kNoCheck{kWaitMs, false, Rule::NoCheck};
-const USB_Control::Variant USB_Control::kStatus{kWaitMs, false, Rule::ReadStatus};
-const USB_Control::Variant USB_Control::kText{kTextWaitMs, false, Rule::OnCompletion, true};
 
 USB_Control::USB_Control() = default;
 USB_Control::~USB_Control() = default;
-
-// ---------------------------------------------------------------------------
-// The report exchange
-
-// Opens `path` and checks that it is a unit (hidraw node numbers are reused
-// after a reset or replug, so a path may now name another device).
-std::unique_ptr<HidDevice> USB_Control::openUnit(const QString &path) const
-{
-    if (path.isEmpty())
-        return nullptr;
-    std::unique_ptr<HidDevice> dev = HidBackend::get().open(path);
-    uint16_t vid = 0, pid = 0;
-    if (!dev || !dev->attributes(vid, pid) || vid != kUnitVendorId || pid != kUnitProductId)
-        return nullptr;
-    return dev;
-}
-
-void USB_Control::closeHandles()
-{
-    WriteHandle.reset();
-    ReadHandle.reset();
-}
-
-// Writes the report in `io` and reads input reports until one echoes its
-// opcode (byte 1), the read loop's overall bound of v.waitMs runs out, or a
-// read fails. Input queued before the write is dropped first, so a late
-// answer to an earlier exchange is never taken for this one. On return `io`
-// holds the echoing report, or zeros when none came. The result follows v.rule.
-bool USB_Control::exchange(HidReport &io, const Variant &v)
-{
-    const uint8_t opcode = io[1];
-    const HidReport out = io;
-    io.fill(0);
-    if (v.reopenRead) {
-        ReadHandle.reset();
-        ReadHandle = openUnit(DevicePath);
-    }
-    if (!isOpen())
-        return false;
-
-    HidReport in{};
-    for (int i = 0; i < kMaxDrain; ++i) {
-        const int n = ReadHandle->read(in, 0);
-        if (n == HidDevice::Failed)
-            return false;
-        if (n <= 0)
-            break;
-    }
-
-    const int64_t writeStart = nowMs();
-    if (WriteHandle->write(out) < 0)
-        return false; // nothing went out, so no answer can come
-    if (v.writeCheck && nowMs() - writeStart >= v.waitMs)
-        return false;
-    if (v.pauseAfterWriteMs > 0)
-        Sleeper::get().sleepMs(v.pauseAfterWriteMs);
-
-    const int64_t deadline = nowMs() + v.waitMs;
-    bool echoed = false;
-    bool atOnce = false;
-    for (;;) {
-        const int64_t remaining = deadline - nowMs();
-        if (remaining <= 0)
-            break;
-        int n;
-        if (v.rule == Rule::ReadStatus) {
-            n = ReadHandle->read(in, 0);
-            atOnce = n > 0;
-            if (n == HidDevice::TimedOut)
-                n = ReadHandle->read(in, int(remaining));
-        } else {
-            n = ReadHandle->read(in, int(remaining));
-        }
-        if (n <= 0)
-            break; // timed out, or the device is gone: no spinning on a dead handle
-        if (in[1] == opcode) {
-            echoed = true;
-            break;
-        }
-    }
-    if (echoed)
-        io = in;
-
-    switch (v.rule) {
-    case Rule::OnCompletion:
-    case Rule::OnEcho:
-        return echoed;
-    case Rule::NoCheck:
-        return true;
-    case Rule::ReadStatus:
-        return atOnce;
-    }
-    return false;
-}
-
-// Fills `io` with the opcode and the argument bytes (from byte 1 on), then the
-// bytes of `tail`, the rest 0, and runs the exchange. False, with nothing
-// sent, when the object is not open or an argument does not fit in a byte or
-// in the report.
-bool USB_Control::transact(HidReport &io, std::initializer_list<int> bytes, const Variant &v, const QByteArray &tail)
-{
-    if (!isOpen())
-        return false;
-    io.fill(0);
-    size_t i = 1;
-    for (int b : bytes) {
-        if (b < 0 || b > 255 || i >= io.size())
-            return false;
-        io[i++] = uint8_t(b);
-    }
-    if (tail.size() > qsizetype(io.size() - i))
-        return false;
-    std::copy(tail.begin(), tail.end(), io.begin() + qsizetype(i));
-    return exchange(io, v);
-}
 
 // ---------------------------------------------------------------------------
 // Discovery and connection
@@ -186,9 +36,15 @@ bool USB_Control::transact(HidReport &io, std::initializer_list<int> bytes, cons
 int16_t USB_Control::countDevices(uint16_t productId, int32_t index, QString *path)
 {
     int16_t count = 0;
+    QSet<QString> seen;
     for (const HidDeviceInfo &info : HidBackend::get().enumerate()) {
         if (info.vendorId != kUnitVendorId || info.productId != productId)
             continue; // could never match: not opened at all
+        // hidraw lists a device once per usage pair of its report descriptor:
+        // one unit per device path.
+        if (seen.contains(info.path))
+            continue;
+        seen.insert(info.path);
         std::unique_ptr<HidDevice> dev = HidBackend::get().open(info.path);
         uint16_t vid = 0, pid = 0;
         if (!dev || !dev->attributes(vid, pid) || vid != kUnitVendorId || pid != productId)
@@ -203,28 +59,23 @@ int16_t USB_Control::countDevices(uint16_t productId, int32_t index, QString *pa
 // Opens the write handle (returned) and the read handle on a unit.
 std::unique_ptr<HidDevice> USB_Control::OpenHidDevice(const QString &path)
 {
-    std::unique_ptr<HidDevice> write = openUnit(path);
-    if (!write)
-        return nullptr;
-    ReadHandle = openUnit(path);
-    DevicePath = path;
-    return write;
+    return hid_.openBoth(path);
 }
 
 // The serial-number read: up to four tries with waits of 10, 20, 30 and 40 ms,
 // each on a freshly opened read handle.
 int16_t USB_Control::ReadSNFromHandle(QString &SN)
 {
-    if (!isOpen())
+    if (!hid_.isOpen())
         return 0;
     HidReport io{};
     bool echoed = false;
     for (int attempt = 0; attempt < 4 && !echoed; ++attempt) {
-        const Variant v{(attempt + 1) * 10, false, Rule::OnEcho, true, 5};
+        const HidExchange::Variant v{(attempt + 1) * 10, false, HidExchange::Rule::OnEcho, true, 5};
         io.fill(0);
         io[1] = SerialNumber;
-        echoed = exchange(io, v);
-        if (!isOpen())
+        echoed = hid_.exchange(io, v);
+        if (!hid_.isOpen())
             break; // the unit is gone
     }
     SN = textAt(io, 2, 20);
@@ -234,7 +85,7 @@ int16_t USB_Control::ReadSNFromHandle(QString &SN)
 int16_t USB_Control::ReadAddressFromHandle()
 {
     HidReport io;
-    if (!transact(io, {EepromRead, kEepromUnitAddress, 1}, kNoCheck))
+    if (!hid_.transact(io, {EepromRead, kEepromUnitAddress, 1}, HidExchange::kNoCheck))
         return 0;
     return io[2];
 }
@@ -252,9 +103,9 @@ std::vector<USB_Control::Probed> USB_Control::walkUnits(bool addresses)
         EventPump::pump();
         if (path.isEmpty())
             continue; // unplugged since the count
-        WriteHandle = OpenHidDevice(path);
+        hid_.WriteHandle = OpenHidDevice(path);
         EventPump::pump();
-        if (!WriteHandle)
+        if (!hid_.WriteHandle)
             continue;
         Probed p{path, QString()};
         if (addresses)
@@ -262,7 +113,7 @@ std::vector<USB_Control::Probed> USB_Control::walkUnits(bool addresses)
         else
             ReadSNFromHandle(p.value); // a unit that does not answer is listed empty
         EventPump::pump();
-        closeHandles();
+        hid_.close();
         ConnectedFlag = 0;
         EventPump::pump();
         out.push_back(p);
@@ -292,8 +143,8 @@ QString USB_Control::FindDevicePathByAddress(int16_t Address)
 // lookup the unit at `position`.
 void USB_Control::openFound(int32_t position, const std::function<QString()> &lookup)
 {
-    if (WriteHandle) {
-        closeHandles();
+    if (hid_.WriteHandle) {
+        hid_.close();
         ConnectedFlag = 0;
     }
     if (countDevices(kUnitProductId, 0, nullptr) == 0) {
@@ -301,13 +152,13 @@ void USB_Control::openFound(int32_t position, const std::function<QString()> &lo
         return;
     }
     if (lookup) {
-        DevicePath = lookup();
-    } else if (countDevices(kUnitProductId, position, &DevicePath) == 0) {
+        hid_.DevicePath = lookup();
+    } else if (countDevices(kUnitProductId, position, &hid_.DevicePath) == 0) {
         DeviceFound = 0;
         return;
     }
-    WriteHandle = OpenHidDevice(DevicePath);
-    DeviceFound = WriteHandle ? -1 : 0;
+    hid_.WriteHandle = OpenHidDevice(hid_.DevicePath);
+    DeviceFound = hid_.WriteHandle ? -1 : 0;
 }
 
 void USB_Control::OpenDeviceBySN(int32_t position, const QString &SN)
@@ -332,7 +183,7 @@ int16_t USB_Control::connectBySN(const QString &SN, bool readIdentity)
     EventPump::pump();
     DeviceFound = 0;
     OpenDeviceBySN(0, SN);
-    if (!WriteHandle) {
+    if (!hid_.WriteHandle) {
         DeviceFound = 0;
         return 0;
     }
@@ -357,9 +208,9 @@ int16_t USB_Control::connectBySN(const QString &SN, bool readIdentity)
 
 void USB_Control::disconnectImpl()
 {
-    if (WriteHandle)
+    if (hid_.WriteHandle)
         DeviceFound = 0;
-    closeHandles();
+    hid_.close();
     ConnectedFlag = 0;
     connectedSerial_.clear();
 }
@@ -382,11 +233,11 @@ int16_t USB_Control::listUnits(QString &SN_List, bool addresses)
     return n;
 }
 
-QString USB_Control::GetUSBDeviceName() { return DevicePath; }
+QString USB_Control::GetUSBDeviceName() { return hid_.DevicePath; }
 
 int16_t USB_Control::GetUSBConnectionStatus()
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return firmwareQuery() > 0 ? 1 : 0;
@@ -394,7 +245,7 @@ int16_t USB_Control::GetUSBConnectionStatus()
 
 int16_t USB_Control::Get_Available_SN_List(QString &SN_List)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return listUnits(SN_List, false);
@@ -402,7 +253,7 @@ int16_t USB_Control::Get_Available_SN_List(QString &SN_List)
 
 int16_t USB_Control::Get_Available_Address_List(QString &SN_List)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return listUnits(SN_List, true);
@@ -410,7 +261,7 @@ int16_t USB_Control::Get_Available_Address_List(QString &SN_List)
 
 int16_t USB_Control::GetNoOfMyHid()
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return countDevices(kUnitProductId, 0, nullptr);
@@ -418,7 +269,7 @@ int16_t USB_Control::GetNoOfMyHid()
 
 bool USB_Control::GetMyHid_Info(int16_t &MyHIDTotalNo, const int32_t &Index, QString &DName)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return false;
     MyHIDTotalNo = countDevices(kUnitProductId, Index, &DName);
@@ -427,7 +278,7 @@ bool USB_Control::GetMyHid_Info(int16_t &MyHIDTotalNo, const int32_t &Index, QSt
 
 int16_t USB_Control::CheckHowManyPID_0x12_Exist()
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return countDevices(kCountedProductId, 0, nullptr);
@@ -435,7 +286,7 @@ int16_t USB_Control::CheckHowManyPID_0x12_Exist()
 
 int16_t USB_Control::Connect(const QString &SN)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return connectBySN(SN, true);
@@ -443,7 +294,7 @@ int16_t USB_Control::Connect(const QString &SN)
 
 int16_t USB_Control::Connect4Recover(const QString &SN)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return connectBySN(SN, false);
@@ -451,7 +302,7 @@ int16_t USB_Control::Connect4Recover(const QString &SN)
 
 int16_t USB_Control::ConnectByAddress(int16_t Address)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     if (ConnectedFlag == 1)
@@ -459,7 +310,7 @@ int16_t USB_Control::ConnectByAddress(int16_t Address)
     EventPump::pump();
     DeviceFound = 0;
     OpenDeviceByAddress(0, Address);
-    if (!WriteHandle) {
+    if (!hid_.WriteHandle) {
         DeviceFound = 0;
         return 0;
     }
@@ -476,9 +327,13 @@ int16_t USB_Control::ConnectByAddress(int16_t Address)
 
 void USB_Control::Disconnect()
 {
-    BusyGuard g(busy_);
-    if (!g)
+    HidExchange::Guard g(hid_);
+    if (!g) {
+        // Asked from a window event while a walk or connect runs: carried out
+        // when it ends, so the caller's belief that the object is closed holds.
+        hid_.whenIdle([this] { disconnectImpl(); });
         return;
+    }
     disconnectImpl();
 }
 
@@ -488,22 +343,22 @@ void USB_Control::Disconnect()
 int16_t USB_Control::firmwareQuery()
 {
     HidReport io;
-    return transact(io, {Firmware}, kWriteChecked) ? io[2] : 0;
+    return hid_.transact(io, {Firmware}, HidExchange::kWriteChecked) ? io[2] : 0;
 }
 
 int16_t USB_Control::modelNameRead(QString &ModelName)
 {
     HidReport io;
-    if (!isOpen())
+    if (!hid_.isOpen())
         return 0;
-    const bool echoed = transact(io, {HidProtocol::ModelName}, kEcho);
+    const bool echoed = hid_.transact(io, {HidProtocol::ModelName}, HidExchange::kEcho);
     ModelName = textAt(io, 2, 20);
     return echoed ? 1 : 0;
 }
 
 int16_t USB_Control::GetFirmware()
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return firmwareQuery();
@@ -511,11 +366,11 @@ int16_t USB_Control::GetFirmware()
 
 int16_t USB_Control::GetExtFirmware(int16_t &a0, int16_t &a1, int16_t &a2, int16_t &a3, QString &DocFirmware)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     HidReport io;
-    if (!transact(io, {Firmware}, kNoCheck))
+    if (!hid_.transact(io, {Firmware}, HidExchange::kNoCheck))
         return 0;
     a0 = io[2];
     a1 = io[3];
@@ -531,7 +386,7 @@ int16_t USB_Control::GetExtFirmware(int16_t &a0, int16_t &a1, int16_t &a2, int16
 
 int16_t USB_Control::Read_ModelName(QString &ModelName)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return modelNameRead(ModelName);
@@ -539,7 +394,7 @@ int16_t USB_Control::Read_ModelName(QString &ModelName)
 
 int16_t USB_Control::Read_SN(QString &SN)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return ReadSNFromHandle(SN);
@@ -547,16 +402,16 @@ int16_t USB_Control::Read_SN(QString &SN)
 
 int16_t USB_Control::Set_Address(const int16_t &Address)
 {
-    BusyGuard g(busy_);
-    if (!g || !isOpen() || Address < 1 || Address > 255)
+    HidExchange::Guard g(hid_);
+    if (!g || !hid_.isOpen() || Address < 1 || Address > 255)
         return 0;
     HidReport io;
-    return transact(io, {EepromWrite, kEepromWriteGuard, kEepromUnitAddress, 1, Address}, kEcho) ? 1 : 0;
+    return hid_.transact(io, {EepromWrite, kEepromWriteGuard, kEepromUnitAddress, 1, Address}, HidExchange::kEcho) ? 1 : 0;
 }
 
 int16_t USB_Control::Get_Address()
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return ReadAddressFromHandle();
@@ -564,43 +419,43 @@ int16_t USB_Control::Get_Address()
 
 int16_t USB_Control::WriteEEPROM_LastByte(int16_t val)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     HidReport io;
-    return transact(io, {EepromWrite, kEepromWriteGuard, kEepromLastByte, 1, val}, kNoCheck) ? io[2] : 0;
+    return hid_.transact(io, {EepromWrite, kEepromWriteGuard, kEepromLastByte, 1, val}, HidExchange::kNoCheck) ? io[2] : 0;
 }
 
 int16_t USB_Control::Get_SP4T_State()
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     HidReport io;
-    return transact(io, {GetSP4TState}, kCompletion) ? io[2] : 0;
+    return hid_.transact(io, {GetSP4TState}, HidExchange::kCompletion) ? io[2] : 0;
 }
 
 int16_t USB_Control::Set_SP4T_COM_To(int16_t p)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g || p < 0 || p > 4)
         return 0;
     HidReport io;
-    return transact(io, {p}, kCompletion) ? 1 : 0;
+    return hid_.transact(io, {p}, HidExchange::kCompletion) ? 1 : 0;
 }
 
 uint8_t USB_Control::reset(bool bootLoader)
 {
     HidReport io;
     const bool atOnce = bootLoader
-        ? transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2], kBootLoaderGuard}, kStatus)
-        : transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2]}, kStatus);
+        ? hid_.transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2], kBootLoaderGuard}, HidExchange::kStatus)
+        : hid_.transact(io, {Reset, kResetGuard[0], kResetGuard[1], kResetGuard[2]}, HidExchange::kStatus);
     return atOnce ? 1 : 0;
 }
 
 uint8_t USB_Control::ResetCPU()
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return reset(false);
@@ -608,7 +463,7 @@ uint8_t USB_Control::ResetCPU()
 
 uint8_t USB_Control::ResetCPU_BL()
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     return reset(true);
@@ -619,8 +474,8 @@ uint8_t USB_Control::ResetCPU_BL()
 
 int16_t USB_Control::Send_SCPI(const QString &SndSTR, QString &RetSTR)
 {
-    BusyGuard g(busy_);
-    if (!g || !isOpen())
+    HidExchange::Guard g(hid_);
+    if (!g || !hid_.isOpen())
         return 0;
     if (SndSTR.size() > 63)
         return 99;
@@ -631,7 +486,7 @@ int16_t USB_Control::Send_SCPI(const QString &SndSTR, QString &RetSTR)
     io[1] = TextCommand;
     for (qsizetype i = 0; i < bytes->size(); ++i)
         io[size_t(i) + 2] = uint8_t(bytes->at(i));
-    if (!exchange(io, kText))
+    if (!hid_.exchange(io, HidExchange::kText))
         return 0;
     RetSTR = textAt(io, 2, 62);
     return 1;
@@ -647,20 +502,20 @@ bool fits16(int32_t v) { return v >= 0 && v <= 0xFFFF; }
 
 int16_t USB_Control::sequenceStore(std::initializer_list<int> bytes)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     HidReport io;
-    return transact(io, bytes, kWriteChecked) ? 1 : 0;
+    return hid_.transact(io, bytes, HidExchange::kWriteChecked) ? 1 : 0;
 }
 
 // Reads one item back: answer byte `at`, or with sixteenBits the value of
 // bytes `at` (high) and `at` + 1 (low); 0 on failure.
 int32_t USB_Control::sequenceRead(std::initializer_list<int> bytes, size_t at, bool sixteenBits)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     HidReport io;
-    if (!g || !transact(io, bytes, kWriteChecked))
+    if (!g || !hid_.transact(io, bytes, HidExchange::kWriteChecked))
         return 0;
     return sixteenBits ? 256 * io[at] + io[at + 1] : io[at];
 }
@@ -750,13 +605,13 @@ bool USB_Control::networkGate() const
 
 int16_t USB_Control::networkStore(bool gated, std::initializer_list<int> bytes, const QByteArray &tail)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     if (gated && !networkGate())
         return 0;
     HidReport io;
-    return transact(io, bytes, kCompletion, tail) ? 1 : 0;
+    return hid_.transact(io, bytes, HidExchange::kCompletion, tail) ? 1 : 0;
 }
 
 int16_t USB_Control::networkStorePort(uint8_t item, int32_t p, bool gated)
@@ -779,12 +634,12 @@ bool USB_Control::networkRead(HidReport &io, bool gated, std::initializer_list<i
 {
     if (gated && !networkGate())
         return false;
-    return transact(io, bytes, kCompletion);
+    return hid_.transact(io, bytes, HidExchange::kCompletion);
 }
 
 int16_t USB_Control::networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4, bool sendValues)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     HidReport io;
@@ -801,7 +656,7 @@ int16_t USB_Control::networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, i
 
 int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     HidReport io;
@@ -815,7 +670,7 @@ int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
 // does not fit the report leaves the caller's text as it was.
 int16_t USB_Control::networkReadText(uint8_t item, QString &text, bool gated)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     HidReport io;
@@ -831,10 +686,10 @@ int16_t USB_Control::networkReadText(uint8_t item, QString &text, bool gated)
 // The flag as stored, -1 when the unit did not answer, 0 when not served or not open.
 int16_t USB_Control::networkReadFlag(uint8_t item)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     if (!g)
         return 0;
-    if (!networkGate() || !isOpen())
+    if (!networkGate() || !hid_.isOpen())
         return 0;
     HidReport io;
     return networkRead(io, true, {NetworkRead, item}) ? io[2] : -1;
@@ -843,7 +698,7 @@ int16_t USB_Control::networkReadFlag(uint8_t item)
 // The answer bytes from byte 2 on into `out`, in order.
 int16_t USB_Control::networkReadBytes(uint8_t opcode, std::initializer_list<int16_t *> out)
 {
-    BusyGuard g(busy_);
+    HidExchange::Guard g(hid_);
     HidReport io;
     if (!g || !networkRead(io, true, {opcode}))
         return 0;

@@ -2,7 +2,7 @@
 
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/ScpiLink.h"
-#include "platform/HidBackend.h"
+#include "devicelink/HidExchange.h"
 
 #include <QString>
 #include <cstdint>
@@ -133,6 +133,8 @@ public:
     int16_t Connect4Recover(const QString &SN = QString());
     // 2 already connected, 1 connected, 0 failed. Address 0 takes the first unit found.
     int16_t ConnectByAddress(int16_t Address = 0);
+    // Closes the object. Asked while a walk or connect of this object runs
+    // (from a window event), it is carried out when that ends.
     void Disconnect();
 
     // Sends a text command (at most 63 characters) and hands back the reply
@@ -147,44 +149,16 @@ public:
 
     // True while a walk, a connect or an exchange of this object is running;
     // a timer handler skips its tick then.
-    bool isBusy() const override { return busy_; }
+    bool isBusy() const override { return hid_.isBusy(); }
+    // The report exchange of this object, for work that runs its own reports
+    // on it (the firmware upload); hold its Guard while using it.
+    HidExchange &hid() { return hid_; }
 
 protected:
     // A text command was answered when its exchange completed.
     bool answeredBy(int16_t status, const QString &) const override { return status == 1; }
 
 private:
-    // How an operation judges its exchange.
-    enum class Rule {
-        OnCompletion, // success only when a report echoed the opcode; outputs untouched otherwise
-        OnEcho,       // as OnCompletion, but text outputs are taken from the answer (zeros) in any case
-        NoCheck,      // values taken from the answer whatever happened (zeros when nothing echoed)
-        ReadStatus,   // the result is whether the last read completed at once
-    };
-    // One form of the report exchange.
-    struct Variant
-    {
-        int waitMs;              // the write wait and the overall bound of the read loop
-        bool writeCheck;         // a write slower than waitMs fails the operation without reading
-        Rule rule;
-        bool reopenRead = false; // open the read handle anew before writing
-        int pauseAfterWriteMs = 0;
-    };
-    class BusyGuard;
-    // The forms the operations use.
-    static const Variant kWriteChecked; // firmware query, sequence operations
-    static const Variant kCompletion;   // switch, network settings
-    static const Variant kEcho;         // model name, address store
-    static const Variant kNoCheck;      // extended firmware, address read, last EEPROM byte
-    static const Variant kStatus;       // resets
-    static const Variant kText;         // text commands
-
-    bool isOpen() const { return WriteHandle && ReadHandle; }
-    bool exchange(HidReport &io, const Variant &v);
-    bool transact(HidReport &io, std::initializer_list<int> bytes, const Variant &v, const QByteArray &tail = {});
-    std::unique_ptr<HidDevice> openUnit(const QString &path) const;
-    void closeHandles();
-
     // Discovery and connection.
     std::unique_ptr<HidDevice> OpenHidDevice(const QString &path);
     int16_t ReadSNFromHandle(QString &SN);
@@ -222,12 +196,10 @@ private:
     int16_t networkReadFlag(uint8_t item);
     int16_t networkReadBytes(uint8_t opcode, std::initializer_list<int16_t *> out);
 
-    bool busy_ = false;
+    // The handles (WriteHandle, ReadHandle), DevicePath and the busy guard.
+    HidExchange hid_;
     int16_t ConnectedFlag = 0;
-    std::unique_ptr<HidDevice> WriteHandle;
-    std::unique_ptr<HidDevice> ReadHandle;
     QString ConnectedModelName;
-    QString DevicePath;
     int16_t DeviceFound = 0;
     // Serial number of the unit connected to, as matched or read when
     // connecting; empty when not known.

@@ -1,5 +1,7 @@
 #include "platform/CurlHttpClient.h"
 
+#include "platform/HostLookup.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -77,7 +79,19 @@ HttpClient::Result CurlHttpClient::get(const QString &host, int port, const QByt
     if (!easy)
         return result;
 
+    // The name is looked up here, within the resolve phase's limit, and
+    // handed to libcurl as already resolved: libcurl's own lookup could not
+    // be given up in time (its removal waits for the resolver).
+    const auto address = HostLookup::resolveWithin(host, limits.resolveMs);
+    if (!address) {
+        curl_easy_cleanup(easy);
+        return result;
+    }
     const std::string url = "http://" + host.toStdString() + ":" + std::to_string(port) + "/";
+    curl_slist *resolved = curl_slist_append(
+        nullptr, (host.toStdString() + ":" + std::to_string(port) + ":" + address->toStdString()).c_str());
+    curl_easy_setopt(easy, CURLOPT_RESOLVE, resolved);
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     const std::string requestTarget = target.toStdString();
     Body body;
     const long total = long(limits.resolveMs) + limits.connectMs + limits.sendMs + limits.receiveMs;
@@ -126,6 +140,7 @@ HttpClient::Result CurlHttpClient::get(const QString &host, int port, const QByt
     }
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
+    curl_slist_free_all(resolved);
 
     if (code == CURLE_OK && !body.tooLong) {
         result.ok = true;

@@ -5,6 +5,11 @@
 
 #include <libssh/libssh.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <chrono>
 #include <mutex>
 
@@ -94,12 +99,35 @@ QString LibsshClient::hostKeyFingerprint()
     return text;
 }
 
-bool LibsshClient::trustHostKey()
+bool LibsshClient::trustHostKey(QString &why)
 {
-    if (!session_)
+    if (!session_) {
+        why = QStringLiteral("not connected");
         return false;
-    QDir().mkpath(QFileInfo(knownHostsPath()).absolutePath());
-    return ssh_session_update_known_hosts(session_) == SSH_OK;
+    }
+    // Each missing folder on the way is made readable by its owner only: the
+    // file says which units this user trusts.
+    const QString folder = QFileInfo(knownHostsPath()).absolutePath();
+    QString made;
+    for (const QString &part : folder.split(u'/', Qt::SkipEmptyParts)) {
+        made += u'/' + part;
+        const QByteArray path = QFile::encodeName(made);
+        struct stat st{};
+        int error = 0;
+        if (::stat(path.constData(), &st) == 0)
+            error = S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        else if (::mkdir(path.constData(), 0700) != 0)
+            error = errno;
+        if (error != 0) {
+            why = QStringLiteral("%1: %2").arg(made, QString::fromLocal8Bit(std::strerror(error)));
+            return false;
+        }
+    }
+    if (ssh_session_update_known_hosts(session_) != SSH_OK) {
+        why = QString::fromLocal8Bit(ssh_get_error(session_));
+        return false;
+    }
+    return true;
 }
 
 bool LibsshClient::loginWithPassword(const QByteArray &user, const QByteArray &password)

@@ -19,7 +19,7 @@ public:
     bool connect(const QString &host, int port, int timeoutMs) override;
     HostKey checkHostKey() override;
     QString hostKeyFingerprint() override;
-    bool trustHostKey() override;
+    bool trustHostKey(QString &why) override;
     bool loginWithPassword(const QByteArray &user, const QByteArray &password) override;
     int openChannel() override;
     bool send(int channel, const QByteArray &bytes) override;

@@ -13,10 +13,12 @@ public:
 
     virtual ~LineSocket() = default;
     virtual State state() = 0;
-    // Starts connecting and returns at once; an earlier connection is dropped.
+    // Starts connecting to a dotted address and returns at once; an earlier
+    // connection is dropped. Once connected, small lines go out without delay.
     virtual void connectTo(const QString &host, quint16 port) = 0;
     virtual void close() = 0;
-    // Blocks until connected, failed or `ms` have passed.
+    // Blocks until the connection attempt has an outcome or `ms` have passed;
+    // the attempt goes on either way.
     virtual void waitConnected(int ms) = 0;
     // Blocks until new data has arrived, the connection is gone or `ms` have
     // passed; true when new data arrived.

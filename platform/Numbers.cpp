@@ -4,13 +4,18 @@
 #include <charconv>
 #include <string>
 
-double Numbers::leadingNumber(const QString &text)
+double Numbers::leadingNumber(const QString &raw)
 {
+    // Blanks, tabs and line feeds do not count wherever they stand ("1 0" is
+    // 10); a carriage return is a character like any other and ends the number.
+    QString text;
+    text.reserve(raw.size());
+    for (QChar c : raw)
+        if (c != u' ' && c != u'\t' && c != u'\n')
+            text.append(c);
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto at = [&](qsizetype k) -> char16_t { return k < n ? text[k].unicode() : u'\0'; };
-    while (i < n && (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\n' || at(i) == u'\r'))
-        ++i;
     if (at(i) == u'&' && (at(i + 1) == u'H' || at(i + 1) == u'h')) {
         qsizetype k = i + 2;
         uint64_t v = 0;

@@ -9,10 +9,10 @@
 class Numbers
 {
 public:
-    // The number at the start of `text`: leading blanks, tabs and line breaks
-    // skipped, an optional sign, digits, one decimal point and an exponent; or
-    // "&H" followed by hex digits. Reading stops at the first other character;
-    // no number gives 0.
+    // The number at the start of `text`: blanks, tabs and line feeds skipped
+    // wherever they stand (not carriage returns), an optional sign, digits, one
+    // decimal point and an exponent; or "&H" followed by hex digits. Reading
+    // stops at the first other character; no number gives 0.
     static double leadingNumber(const QString &text);
     // Round half to even; nothing when the result lies outside [lo, hi] or is not finite.
     static std::optional<int64_t> roundHalfEven(double value, int64_t lo, int64_t hi);

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -40,6 +42,12 @@ LineSocket::State QtLineSocket::state()
         return State::Closed;
     switch (socket_->state()) {
     case QAbstractSocket::ConnectedState:
+        if (!noDelaySet_) {
+            // Only a connected socket takes the option; set before, it is lost.
+            const int one = 1;
+            ::setsockopt(int(socket_->socketDescriptor()), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            noDelaySet_ = true;
+        }
         return State::Connected;
     case QAbstractSocket::HostLookupState:
     case QAbstractSocket::ConnectingState:
@@ -54,7 +62,10 @@ void QtLineSocket::connectTo(const QString &host, quint16 port)
     QTcpSocket &s = socket();
     s.abort();
     peerClosed_ = false;
-    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    noDelaySet_ = false;
+    // What the socket reads on its own while window events run stops here; a
+    // peer that keeps sending then fills only the system's buffer.
+    s.setReadBufferSize(kReadBuffer);
     s.connectToHost(host, port);
 }
 
@@ -67,8 +78,18 @@ void QtLineSocket::close()
 
 void QtLineSocket::waitConnected(int ms)
 {
-    if (state() == State::Connecting)
-        socket_->waitForConnected(ms);
+    // Waits on the system socket itself: QTcpSocket::waitForConnected gives
+    // the attempt up when its time runs out, and a connection whose first SYN
+    // was lost completes only a second later. The socket notices the
+    // completion when window events next run.
+    if (state() != State::Connecting)
+        return;
+    pollfd p{int(socket_->socketDescriptor()), POLLOUT, 0};
+    if (p.fd < 0) {
+        ::poll(nullptr, 0, ms);
+        return;
+    }
+    ::poll(&p, 1, ms);
 }
 
 bool QtLineSocket::waitReadable(int ms)

@@ -10,6 +10,9 @@ class QTcpSocket;
 class QtLineSocket : public LineSocket
 {
 public:
+    // The most QTcpSocket buffers on its own between exchanges.
+    static constexpr qint64 kReadBuffer = 64 * 1024;
+
     QtLineSocket();
     ~QtLineSocket() override;
 
@@ -29,4 +32,5 @@ private:
     qsizetype receive(char *buf, size_t size);
     std::unique_ptr<QTcpSocket> socket_;
     bool peerClosed_ = false; // seen here before QTcpSocket noticed
+    bool noDelaySet_ = false;
 };

@@ -20,8 +20,9 @@ public:
     virtual HostKey checkHostKey() = 0;
     // "SHA256:" and the base64 hash of the server's key; empty when not connected.
     virtual QString hostKeyFingerprint() = 0;
-    // Adds the server's key to the known-hosts file.
-    virtual bool trustHostKey() = 0;
+    // Adds the server's key to the known-hosts file, creating its folder
+    // (readable by its owner only) where missing; on failure `why` says why.
+    virtual bool trustHostKey(QString &why) = 0;
     virtual bool loginWithPassword(const QByteArray &user, const QByteArray &password) = 0;
     // Opens the session channel: its number (0 or above), or -1.
     virtual int openChannel() = 0;

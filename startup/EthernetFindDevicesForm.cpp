@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
 {
@@ -90,6 +93,11 @@ EthernetFindDevicesForm::EthernetFindDevicesForm(QWidget *parent) : QDialog(pare
 
     // Load: place the window, bind the receiver.
     WindowPlacement::place(this);
+    bindReceiver();
+}
+
+void EthernetFindDevicesForm::bindReceiver()
+{
     if (!Winsock1->bind(QHostAddress::AnyIPv4, kReplyPort, QAbstractSocket::DontShareAddress))
         Dialogs::get().message(Winsock1->errorString());
 }
@@ -97,9 +105,13 @@ EthernetFindDevicesForm::EthernetFindDevicesForm(QWidget *parent) : QDialog(pare
 void EthernetFindDevicesForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Every showing searches afresh (not a restore by the window system).
-    if (!event->spontaneous())
+    // Every showing searches afresh (not a restore by the window system);
+    // after "Cancel" the receiver is bound again first.
+    if (!event->spontaneous()) {
+        if (std::exchange(receiverReleased_, false))
+            bindReceiver();
         Command1_Click();
+    }
 }
 
 void EthernetFindDevicesForm::Command1_Click()
@@ -135,8 +147,13 @@ void EthernetFindDevicesForm::Command1_Click()
 
 void EthernetFindDevicesForm::Winsock1_DataArrival()
 {
-    // One readiness signal can stand for several datagrams: read them all.
-    while (Winsock1->hasPendingDatagrams()) {
+    // One readiness signal can stand for several datagrams. A pass reads a
+    // bounded number; the socket signals again for the rest once the window's
+    // other events have had their turn, so a flood cannot hold the window.
+    for (int read = 0; Winsock1->hasPendingDatagrams(); ++read) {
+        if (read == kDatagramsPerPass) {
+            return;
+        }
         const qint64 size = Winsock1->pendingDatagramSize();
         const QNetworkDatagram d = Winsock1->receiveDatagram(kMaxDatagram);
         if (!d.isValid())
@@ -150,8 +167,16 @@ void EthernetFindDevicesForm::Winsock1_DataArrival()
         const auto reply = SearchReply::read(d.data(), d.senderAddress());
         if (!reply)
             continue;
-        replies_.push_back(*reply);
-        List1->addItem(reply->entryText());
+        // One entry per unit: a later reply from the same address replaces its entry.
+        const auto same = std::find_if(replies_.begin(), replies_.end(),
+                                       [&](const SearchReply &r) { return r.ip == reply->ip; });
+        if (same != replies_.end()) {
+            *same = *reply;
+            List1->item(int(same - replies_.begin()))->setText(reply->entryText());
+        } else if (replies_.size() < size_t(kMaxEntries)) {
+            replies_.push_back(*reply);
+            List1->addItem(reply->entryText());
+        }
         List1->setCurrentRow(0);
     }
 }
@@ -177,7 +202,14 @@ void EthernetFindDevicesForm::Command2_Click()
     accept();
 }
 
-void EthernetFindDevicesForm::Command3_Click() { reject(); }
+// Hides the window; it stays loaded with its list and log, but the receiver
+// is let go, so that nothing is read while nobody looks.
+void EthernetFindDevicesForm::Command3_Click()
+{
+    Winsock1->close();
+    receiverReleased_ = true;
+    reject();
+}
 
 void EthernetFindDevicesForm::closeEvent(QCloseEvent *event)
 {

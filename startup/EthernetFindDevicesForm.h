@@ -16,7 +16,8 @@ class QUdpSocket;
 // port 4950 to port 4950 of the local subnet's broadcast address, logs every
 // reply that arrives on port 4951 and lists the units that answered. "Select"
 // hands the chosen unit to the program state and unloads the window; "Cancel"
-// only hides it (the receiver stays bound and goes on listing).
+// hides it and releases the receiver until the next showing. A unit is listed
+// once, by its address; the list and the datagrams read per pass are bounded.
 class EthernetFindDevicesForm : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,10 @@ public:
     static constexpr qint64 kMaxDatagram = 1472;
     // The reply log keeps this many lines, dropping the oldest.
     static constexpr int kLogLines = 500;
+    // Datagrams read before the window's other events get their turn.
+    static constexpr int kDatagramsPerPass = 32;
+    // Units listed at most.
+    static constexpr int kMaxEntries = 256;
     static const QByteArray &query();
 
     explicit EthernetFindDevicesForm(QWidget *parent = nullptr);
@@ -52,6 +57,7 @@ protected:
 
 private:
     void Winsock1_DataArrival();
+    void bindReceiver();
     void unload();
 
     QLabel *Label1 = nullptr;
@@ -69,5 +75,6 @@ private:
     std::vector<SearchReply> replies_; // one per entry of List1
     SearchReply chosen_;
     bool unloaded_ = false;
+    bool receiverReleased_ = false; // by "Cancel", until the next showing
     bool selected_ = false;
 };

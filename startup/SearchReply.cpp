@@ -1,5 +1,6 @@
 #include "startup/SearchReply.h"
 
+#include "devicelink/EthernetChecks.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 
@@ -15,25 +16,6 @@ QString trimSpaces(const QString &s)
     while (e > b && s[e - 1] == u' ')
         --e;
     return s.mid(b, e - b);
-}
-
-// Four decimal octets 0..255, digits only, written without leading zeros
-// (which some resolvers read as octal).
-std::optional<quint32> dottedIPv4(const QString &text)
-{
-    const QStringList parts = text.split(u'.');
-    if (parts.size() != 4)
-        return std::nullopt;
-    quint32 v = 0;
-    for (const QString &p : parts) {
-        if (p.size() > 3)
-            return std::nullopt;
-        const auto octet = Numbers::strictDecimal(p, 0, 255);
-        if (!octet || p != QString::number(*octet))
-            return std::nullopt;
-        v = (v << 8) | quint32(*octet);
-    }
-    return v;
 }
 
 std::optional<QString> port(const QString &text)
@@ -91,7 +73,7 @@ std::optional<SearchReply> SearchReply::read(const QByteArray &datagram, const Q
     // where the password goes at the next Ethernet start.
     bool ok = false;
     const quint32 from = sender.toIPv4Address(&ok);
-    const auto address = dottedIPv4(r.ip);
+    const auto address = EthernetChecks::dottedAddress(r.ip);
     if (!ok || !address || *address != from)
         return std::nullopt;
 

@@ -10,6 +10,7 @@
 #include "support/EthernetTestLimits.h"
 #include "support/ExitRecorder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SimRig.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,39 +21,30 @@
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
-// The simulated unit with its HTTP, Telnet and SSH fronts on loopback, and an
-// ETR_Switch pointed at them with short time limits.
+// The simulated unit with its HTTP, Telnet and SSH fronts on loopback (the
+// rig's), and an ETR_Switch pointed at them with short time limits.
 class EthFixture : public ::testing::Test
 {
 protected:
-    SimUnit unit;
-    SimHttpServer http{unit};
-    SimTelnetServer telnet{unit};
-    SimSshServer ssh{unit};
+    SimRig rig;
+    SimUnit &unit = rig.unit;
+    SimHttpServer &http = rig.http();
+    SimTelnetServer &telnet = rig.telnet();
+    SimSshServer &ssh = rig.ssh();
     ScriptedDialogs dialogs;
     ExitRecorder exits;
-    QTemporaryDir dir;
+    QTemporaryDir &dir = rig.knownHostsDir(); // holds the SSH client's known_hosts
     ETR_Switch link;
 
     void SetUp() override
     {
-        ASSERT_TRUE(http.start());
-        ASSERT_TRUE(telnet.start());
-        ASSERT_TRUE(ssh.start());
-        ASSERT_TRUE(dir.isValid());
-        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+        ASSERT_TRUE(rig.start(SimRig::Ethernet));
         pointAtUnit(link);
     }
-    void TearDown() override { SshClient::setKnownHostsPath(QString()); }
 
     void pointAtUnit(EthernetLink &l)
     {
-        l.DeviceIPAddress = QStringLiteral("127.0.0.1");
-        l.DeviceHttpPort = http.portText();
-        l.DeviceTelnetPort = telnet.portText();
-        l.DeviceSSHPort = ssh.port();
-        l.DeviceSSH_User = unit.network.sshLoginName;
-        l.DeviceSSH_PWD = unit.network.password;
+        rig.aim(l);
         useTestLimits(l.limits());
     }
 

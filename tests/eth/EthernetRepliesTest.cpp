@@ -141,23 +141,33 @@ struct HostCase
     bool ok;
 };
 
-TEST(EthernetChecks, HostsPortsAndPlainText)
+TEST(EthernetChecks, HostsAndPorts)
 {
     for (const HostCase &c : {HostCase{"192.168.9.61", true}, HostCase{"unit-7.lab", true}, HostCase{"localhost", true},
-                              HostCase{"", false}, HostCase{"80@evil", false}, HostCase{"host:80", false},
-                              HostCase{"a b", false}, HostCase{"1.2.3.256", false}, HostCase{"1.2.3", false},
-                              HostCase{"host/x", false}, HostCase{"h\xc3\xa9", false}})
+                              HostCase{"10.0.0.0", true}, HostCase{"", false}, HostCase{"80@evil", false},
+                              HostCase{"host:80", false}, HostCase{"a b", false}, HostCase{"1.2.3.256", false},
+                              HostCase{"1.2.3", false}, HostCase{"host/x", false}, HostCase{"h\xc3\xa9", false}})
         EXPECT_EQ(EthernetChecks::isHost(QString::fromUtf8(c.text)), c.ok) << c.text;
 
     EXPECT_EQ(EthernetChecks::port(QStringLiteral("80")), 80);
     EXPECT_EQ(EthernetChecks::port(QStringLiteral("65535")), 65535);
     for (const char *bad : {"0", "65536", "80@host", " 80", "-1", "", "8o", "80/"})
         EXPECT_EQ(EthernetChecks::port(QString::fromLatin1(bad)), std::nullopt) << bad;
+}
 
-    EXPECT_TRUE(EthernetChecks::isPlainText(QStringLiteral("PWD=abc;:SN?")));
-    EXPECT_TRUE(EthernetChecks::isPlainText(QStringLiteral(":ETHERNET:Config:IP:10.0.0.7")));
-    for (const char *bad : {"a b", "a#b", "a%20", "a\r", "a\n", "a\t", "a\x7f"})
-        EXPECT_FALSE(EthernetChecks::isPlainText(QString::fromLatin1(bad))) << bad;
-    EXPECT_FALSE(EthernetChecks::isPlainText(QString::fromUtf8("caf\xc3\xa9")));
+// libcurl, Qt and libssh read a leading zero as octal and "0x" as hex, and
+// take one to three parts as an address: "127.0.0.010" reaches 127.0.0.8.
+// Such a text is neither a dotted address nor a host name.
+TEST(EthernetChecks, NothingAResolverReadsAsANumberOtherThanPlainDottedDecimal)
+{
+    for (const char *bad : {"127.0.0.010", "192.168.001.010", "010.0.0.1", "00.0.0.1", "0x7f.0.0.10", "0x7f000001",
+                            "2130706433", "127.1", "127.0.1", "017700000001", "127.0.0.1.", "host.10", "host.0x1f",
+                            "a.0x"})
+        EXPECT_FALSE(EthernetChecks::isHost(QString::fromLatin1(bad))) << bad;
+    for (const char *good : {"0.0.0.0", "127.0.0.10", "0x7f.lab", "unit10.lab", "10.lab", "host."})
+        EXPECT_TRUE(EthernetChecks::isHost(QString::fromLatin1(good))) << good;
+    EXPECT_EQ(EthernetChecks::dottedAddress(QStringLiteral("127.0.0.10")), 0x7F00000Au);
+    EXPECT_FALSE(EthernetChecks::dottedAddress(QStringLiteral("127.0.0.010")));
+    EXPECT_FALSE(EthernetChecks::dottedAddress(QStringLiteral("localhost")));
 }
 } // namespace

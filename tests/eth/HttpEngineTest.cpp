@@ -190,11 +190,10 @@ TEST_F(Http, RefusesWhatWouldReshapeTheRequest)
         {"127.0.0.1", okWithPath.constData(), "", ":SN?"},
         {"127.0.0.1:1", ok.constData(), "", ":SN?"},
         {"user@127.0.0.1", ok.constData(), "", ":SN?"},
-        {"127.0.0.1", ok.constData(), "PWD=a b;", ":SN?"},
-        {"127.0.0.1", ok.constData(), "", ":SN?#x"},
-        {"127.0.0.1", ok.constData(), "", ":SN?%00"},
+        {"127.0.0.010", ok.constData(), "", ":SN?"},
+        {"0x7f.0.0.1", ok.constData(), "", ":SN?"},
         {"127.0.0.1", ok.constData(), "", ":SN? HTTP/1.0\r\nX:"},
-        {"127.0.0.1", ok.constData(), "", ":SN\xe9?"},
+        {"127.0.0.1", ok.constData(), "PWD=a\nb;", ":SN?"},
     };
     for (const Case &c : cases) {
         link.DeviceIPAddress = QString::fromLatin1(c.ip);
@@ -209,6 +208,7 @@ TEST_F(Http, RefusesWhatWouldReshapeTheRequest)
 
     // A setting refused that way is a failed request.
     link.DeviceIPAddress = QStringLiteral("127.0.0.1");
+    link.DevicePWD.clear();
     link.DeviceHttpPort = QStringLiteral("80@127.0.0.1");
     EXPECT_EQ(link.Set_SP4T_COM_To(1), 0);
     EXPECT_EQ(exits.count(), 1);

@@ -2,6 +2,11 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
 const QString kFailedBox = QStringLiteral("SSH connection is failed !\nplease check the correct SSH port and password !\nError ");
 
@@ -180,5 +185,50 @@ TEST_F(Ssh, RefusesLineBreaksInTheCommand)
     link.Send_SCPI(QStringLiteral(":SN?\n:SYSTEM:RESET_CPU"), reply);
     EXPECT_EQ(reply, QStringLiteral("-1"));
     EXPECT_TRUE(sent(SimTransport::Ssh).empty());
+}
+} // namespace
+
+namespace {
+class SshKeyFile : public EthFixture
+{
+protected:
+    void SetUp() override
+    {
+        EthFixture::SetUp();
+        link.PreferedProtocol = 5;
+    }
+};
+
+// A key the user trusted but that could not be kept is reported with the
+// reason; the connection goes on.
+TEST_F(SshKeyFile, KeyThatCannotBeSavedIsReportedWithTheReason)
+{
+    QFile blocker(dir.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("not-a-folder/ssh/known_hosts")));
+    dialogs.answer(Dialogs::Answer::Yes);
+    EXPECT_EQ(link.OpenSSH(), 1);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    const QString text = dialogs.boxes[1].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("could not be saved"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << text.toStdString();
+    EXPECT_EQ(dialogs.boxes[1].buttons, Dialogs::Buttons::Ok);
+    EXPECT_TRUE(link.SshIsOpen);
+}
+
+TEST_F(SshKeyFile, FoldersOfTheKnownHostsFileAreTheOwnersOnly)
+{
+    const QString path = dir.filePath(QStringLiteral("a/b/known_hosts"));
+    SshClient::setKnownHostsPath(path);
+    dialogs.answer(Dialogs::Answer::Yes);
+    ASSERT_EQ(link.OpenSSH(), 1);
+    EXPECT_TRUE(QFile::exists(path));
+    for (const char *folder : {"a", "a/b"}) {
+        struct stat st{};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QString::fromLatin1(folder))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 } // namespace

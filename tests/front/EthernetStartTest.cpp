@@ -27,11 +27,7 @@ class EthernetStartTest : public FrontTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(http.start());
-        ASSERT_TRUE(telnet.start());
-        ASSERT_TRUE(ssh.start());
-        ASSERT_TRUE(dir.isValid());
-        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+        ASSERT_TRUE(rig.start(SimRig::Ethernet));
         useTestLimits(App::ETR_Main().limits());
         unit.addTextHandler([s = scripted](SimUnit &, int, const QString &c) -> std::optional<QString> {
             auto it = s->find(c);
@@ -43,11 +39,7 @@ protected:
         unit.master().serialNumber = QStringLiteral("11605280042");
         f = showStartForm();
     }
-    void TearDown() override
-    {
-        EventPump::setHook(nullptr);
-        SshClient::setKnownHostsPath(QString());
-    }
+    void TearDown() override { EventPump::setHook(nullptr); }
 
     QLineEdit *box(const char *name) { return child<QLineEdit>(f, name); }
     // Fills the Ethernet column for the unit's fronts.
@@ -77,11 +69,10 @@ protected:
     const App::WindowRequest *opened() const { return requests().size() > 1 ? &requests().back() : nullptr; }
 
     std::shared_ptr<std::map<QString, QStringList>> scripted = std::make_shared<std::map<QString, QStringList>>();
-    SimUnit unit;
-    SimHttpServer http{unit};
-    SimTelnetServer telnet{unit};
-    SimSshServer ssh{unit};
-    QTemporaryDir dir;
+    SimUnit &unit = rig.unit;
+    SimHttpServer &http = rig.http();
+    SimTelnetServer &telnet = rig.telnet();
+    SimSshServer &ssh = rig.ssh();
     StartForm *f = nullptr;
     const std::vector<QString> identity{":SN?", ":MN?", ":MN?"};
 };
@@ -175,7 +166,7 @@ TEST_F(EthernetStartTest, ASerialReplyOfMinusOneIsAskedForOnceMore)
     EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":SN?", ":MN?", ":MN?"}));
     ASSERT_NE(opened(), nullptr);
 
-    App::instance().reset();
+    freshRun();
     unit.clearLog();
     f = showStartForm();
     answers(QStringLiteral(":SN?"), {"-1"});
@@ -203,7 +194,7 @@ TEST_F(EthernetStartTest, TheSerialReplyDecidesBeforeTheModelIsAskedFor)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        App::instance().reset();
+        freshRun();
         dialogs.boxes.clear();
         unit.clearLog();
         f = showStartForm();
@@ -240,7 +231,7 @@ TEST_F(EthernetStartTest, NoUnitOrTheLinksFailureTextsAreDeviceNotFound)
     EXPECT_EQ(opened(), nullptr);
 
     // Only an empty model-name reply means no unit.
-    App::instance().reset();
+    freshRun();
     dialogs.boxes.clear();
     f = showStartForm();
     answers(QStringLiteral(":MN?"), {QString()});
@@ -256,7 +247,7 @@ TEST_F(EthernetStartTest, AModelReplyOfTheLinksFailureTextsGoesOnToTheMainWindow
 {
     for (const char *model : {"-1", "ERROR"}) {
         SCOPED_TRACE(model);
-        App::instance().reset();
+        freshRun();
         dialogs.boxes.clear();
         f = showStartForm();
         answers(QStringLiteral(":MN?"), {QString::fromLatin1(model)});
@@ -289,7 +280,7 @@ TEST_F(EthernetStartTest, TheAddressAndPortChecksSendNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        App::instance().reset();
+        freshRun();
         dialogs.boxes.clear();
         f = showStartForm();
         fill(c.proto, QString::fromLatin1(c.password));

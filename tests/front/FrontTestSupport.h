@@ -7,20 +7,18 @@
 #include "startup/StartForm.h"
 #include "support/ExitRecorder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SearchPortsLock.h"
+#include "support/SimRig.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <sys/file.h>
-#include <unistd.h>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -60,46 +58,31 @@ inline void click(QObject *parent, const char *name)
         b->click();
 }
 
-// The search uses the fixed ports 4950 and 4951; test programs running side
-// by side take turns through this lock.
-class SearchPortsLock
-{
-public:
-    SearchPortsLock()
-    {
-        const QByteArray path = QDir(QCoreApplication::applicationDirPath()).filePath("search-ports.lock").toLocal8Bit();
-        fd_ = ::open(path.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    ~SearchPortsLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    SearchPortsLock(const SearchPortsLock &) = delete;
-    SearchPortsLock &operator=(const SearchPortsLock &) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 // A fresh run: program state cleared, scripted boxes, the end of the program
-// recorded, a simulated USB bus (empty unless a test plugs units in; no test
-// reaches a real device), the loopback as the only network.
+// recorded, the simulated unit's rig with its USB bus (empty unless a test
+// plugs units in; no test reaches a real device) and its network fronts (none
+// running unless a test starts them), the loopback as the only network.
 class FrontTest : public ::testing::Test
 {
 protected:
     FrontTest()
         : net_(QStringLiteral("127.0.0.1"), {{{127, 0, 0, 1}, {255, 0, 0, 0}}})
     {
-        App::instance().reset();
+        freshRun();
         NetEnvironment::set(&net_);
     }
     ~FrontTest() override
     {
         App::instance().reset();
         NetEnvironment::set(nullptr);
+    }
+
+    // A fresh run. These suites are about the start window: the main control
+    // window it opens is a stand-in that talks to no unit (it has suites of its own).
+    static void freshRun()
+    {
+        App::instance().reset();
+        App::instance().setWindowFactory(WindowKind::Form2, [] { return new QWidget; });
     }
 
     StartForm *showStartForm()
@@ -117,7 +100,8 @@ protected:
 
     // The windows and the shared USB objects are gone (destructor above)
     // before the bus they use.
-    FakeHidBackend hid;
+    SimRig rig;
+    FakeHidBackend &hid = rig.hid;
     ScriptedDialogs dialogs;
     ExitRecorder exits;
     NetEnvironmentTable net_;

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QUdpSocket>
 
+#include <map>
+#include <memory>
+
 namespace {
 
 using Reply = SimSearchResponder::Reply;
@@ -17,10 +20,7 @@ using Reply = SimSearchResponder::Reply;
 class NetworkSearchTest : public FrontTest
 {
 protected:
-    NetworkSearchTest() : responder(unit)
-    {
-        EXPECT_TRUE(responder.start());
-    }
+    NetworkSearchTest() { EXPECT_TRUE(rig.start(SimRig::Search)); }
 
     // A search window on its own, shown modeless.
     EthernetFindDevicesForm *openSearch()
@@ -48,11 +48,27 @@ protected:
         sender.writeDatagram(datagram, QHostAddress::LocalHost, EthernetFindDevicesForm::kReplyPort);
     }
 
-    SearchPortsLock ports; // first: held while the sockets below exist
-    SimUnit unit;
-    SimSearchResponder responder;
+    // A reply from another loopback address, naming that address as its own.
+    void sendFrom(const QString &address, Reply form)
+    {
+        const QString kept = responder.addressField;
+        responder.addressField = address;
+        const QByteArray datagram = responder.replyText(form);
+        responder.addressField = kept;
+        auto &socket = senders[address];
+        if (!socket) {
+            socket = std::make_unique<QUdpSocket>();
+            socket->bind(QHostAddress(address), 0);
+        }
+        socket->writeDatagram(datagram, QHostAddress::LocalHost, EthernetFindDevicesForm::kReplyPort);
+    }
+
+    // The rig holds the search ports' lock while the sockets below exist.
+    SimUnit &unit = rig.unit;
+    SimSearchResponder &responder = rig.search();
     std::unique_ptr<EthernetFindDevicesForm> form;
     QUdpSocket sender;
+    std::map<QString, std::unique_ptr<QUdpSocket>> senders;
 };
 
 TEST_F(NetworkSearchTest, OpeningBroadcastsTheQueryAndListsTheReply)
@@ -94,24 +110,76 @@ TEST_F(NetworkSearchTest, ListsEveryReplyFormInArrivalOrder)
 {
     unit.network.telnetPort = 2323;
     unit.master().modelName = QStringLiteral("<b>RC-1SP4T</b>");
-    responder.replies = {Reply::Full,         Reply::HttpMarker,      Reply::PortAndHttp, Reply::NoTelnet,
-                         Reply::NoSsh,        Reply::LowerCaseSsh,    Reply::LowerCaseTelnet,
-                         Reply::AddressOnly,  Reply::Full};
+    const Reply forms[] = {Reply::Full,  Reply::HttpMarker,   Reply::PortAndHttp,     Reply::NoTelnet,
+                           Reply::NoSsh, Reply::LowerCaseSsh, Reply::LowerCaseTelnet, Reply::AddressOnly};
     auto *f = openSearch();
-    ASSERT_TRUE(waitFor([&] { return listed(f) == 9; }));
+    ASSERT_TRUE(waitFor([&] { return listed(f) == 1; })); // the responder's own reply
+    for (int i = 0; i < 8; ++i) {
+        sendFrom(QStringLiteral("127.0.0.%1").arg(i + 2), forms[i]);
+        ASSERT_TRUE(waitFor([&] { return listed(f) == i + 2; })) << i;
+    }
     EXPECT_EQ(entries(f), (QStringList{
                               "127.0.0.1:80 Telnet: 2323 SSH: 22",
-                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
-                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
-                              "127.0.0.1:80 Telnet: 23",
-                              "127.0.0.1:80 Telnet: 2323",
-                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
-                              "127.0.0.1:80 Telnet: 23",
-                              "127.0.0.1",
-                              "127.0.0.1:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.2:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.3:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.4:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.5:80 Telnet: 23",
+                              "127.0.0.6:80 Telnet: 2323",
+                              "127.0.0.7:80 Telnet: 2323 SSH: 22",
+                              "127.0.0.8:80 Telnet: 23",
+                              "127.0.0.9",
                           }));
     EXPECT_EQ(child<QListWidget>(f, "List1")->currentRow(), 0);
     EXPECT_TRUE(log(f).contains(QStringLiteral("Model Name=<b>RC-1SP4T</b> ")));
+}
+
+// A unit that answers again is listed once: its later reply replaces its
+// entry in place. (The search as first written listed every reply.)
+TEST_F(NetworkSearchTest, AUnitThatAnswersTwiceIsListedOnce_Deviation)
+{
+    auto *f = openSearch();
+    ASSERT_TRUE(waitFor([&] { return listed(f) == 1; }));
+    sendFrom(QStringLiteral("127.0.0.2"), Reply::Full);
+    ASSERT_TRUE(waitFor([&] { return listed(f) == 2; }));
+    unit.network.telnetPort = 2424;
+    sendToReplyPort(responder.replyText(Reply::NoSsh));
+    ASSERT_TRUE(waitFor([&] { return entries(f).value(0) == QStringLiteral("127.0.0.1:80 Telnet: 2424"); }));
+    EXPECT_EQ(entries(f), (QStringList{"127.0.0.1:80 Telnet: 2424", "127.0.0.2:80 Telnet: 23 SSH: 22"}));
+}
+
+// However many units answer, the list holds at most kMaxEntries.
+TEST_F(NetworkSearchTest, TheListIsCapped)
+{
+    unit.knobs.silent = true;
+    auto *f = openSearch();
+    ASSERT_TRUE(waitFor([&] { return responder.queries.size() == 1; }));
+    const int senders = EthernetFindDevicesForm::kMaxEntries + 10;
+    for (int i = 0; i < senders; ++i) {
+        sendFrom(QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(1 + i % 200), Reply::Full);
+        if (i % 50 == 49)
+            settle(5);
+    }
+    sendToReplyPort("last one");
+    ASSERT_TRUE(waitFor([&] { return log(f).contains(QStringLiteral("last one")); }));
+    EXPECT_EQ(listed(f), EthernetFindDevicesForm::kMaxEntries);
+}
+
+// A flood of valid replies from one sender lists one entry.
+TEST_F(NetworkSearchTest, AFloodFromOneSenderIsReadInPassesAndListedOnce_Deviation)
+{
+    unit.knobs.silent = true;
+    auto *f = openSearch();
+    ASSERT_TRUE(waitFor([&] { return responder.queries.size() == 1; }));
+    const QByteArray good = responder.replyText(Reply::Full);
+    for (int burst = 0; burst < 4; ++burst) {
+        for (int i = 0; i < 100; ++i)
+            sendToReplyPort(good);
+        settle(5);
+    }
+    sendToReplyPort("last one");
+    ASSERT_TRUE(waitFor([&] { return log(f).contains(QStringLiteral("last one")); }));
+    EXPECT_EQ(listed(f), 1);
+    EXPECT_EQ(entries(f), QStringList{"127.0.0.1:80 Telnet: 23 SSH: 22"});
 }
 
 TEST_F(NetworkSearchTest, AReplyNamingAnotherAddressIsLoggedNotListed)
@@ -135,7 +203,7 @@ TEST_F(NetworkSearchTest, ReadsEveryPendingDatagramCapsThemAndBoundsTheLog)
     // Three replies queued before the window gets to read any of them.
     const QByteArray good = responder.replyText(Reply::Full);
     for (int i = 0; i < 3; ++i)
-        sendToReplyPort(good);
+        sendFrom(QStringLiteral("127.0.0.%1").arg(i + 2), Reply::Full);
     ASSERT_TRUE(waitFor([&] { return listed(f) == 3; }));
 
     // An oversized datagram is logged up to the cap only, and never listed.
@@ -182,7 +250,8 @@ TEST_F(NetworkSearchTest, SelectNeedsAnEntryAndHandsTheUnitOver)
     unit.network.httpPort = 8080;
     unit.network.telnetPort = 2323;
     unit.network.sshPort = 2222;
-    sendToReplyPort(responder.replyText(Reply::NoSsh));
+    sendFrom(QStringLiteral("127.0.0.2"), Reply::NoSsh);
+    ASSERT_TRUE(waitFor([&] { return listed(f) == 1; }));
     sendToReplyPort(responder.replyText(Reply::Full));
     ASSERT_TRUE(waitFor([&] { return listed(f) == 2; }));
     child<QListWidget>(f, "List1")->setCurrentRow(1);
@@ -277,7 +346,9 @@ TEST_F(NetworkSearchTest, AReplyPortHeldElsewhereIsReportedAndTheQueryStillGoes)
     EXPECT_FALSE(dialogs.boxes[0].text.isEmpty());
 }
 
-TEST_F(NetworkSearchTest, CancelAndTheCloseBoxKeepTheBoxes)
+// "Cancel" hides the window and lets the receiver go (the search as first
+// written kept it bound and listening); the next showing binds it again.
+TEST_F(NetworkSearchTest, CancelReleasesTheReceiverAndTheCloseBoxKeepsTheBoxes_Deviation)
 {
     StartForm *start = showStartForm();
     child<QLineEdit>(start, "Text5")->setText(QStringLiteral("10.0.0.9"));
@@ -293,11 +364,14 @@ TEST_F(NetworkSearchTest, CancelAndTheCloseBoxKeepTheBoxes)
     const QStringList boxes = {child<QLineEdit>(start, "Text5")->text(), child<QLineEdit>(start, "Text2")->text(),
                                child<QLineEdit>(start, "Text1")->text(), child<QLineEdit>(start, "Text3")->text()};
     EXPECT_EQ(boxes, (QStringList{"10.0.0.9", "80", "23", "22"}));
-    // Hidden, still loaded, still listening.
+    // Hidden and still loaded, with its list, but no longer listening.
     EXPECT_FALSE(kept->isVisible());
     EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm), kept);
-    sendToReplyPort(responder.replyText(Reply::Full));
-    ASSERT_TRUE(waitFor([&] { return listed(kept) == 2; }));
+    EXPECT_EQ(listed(kept), 1);
+    {
+        QUdpSocket probe;
+        EXPECT_TRUE(probe.bind(QHostAddress::AnyIPv4, EthernetFindDevicesForm::kReplyPort));
+    }
 
     // Shown again: a fresh search with an empty list first; then the close box.
     int listedAtShow = -1;

@@ -17,21 +17,19 @@ class StartDemoTest : public FrontTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(http.start());
-        ASSERT_TRUE(telnet.start());
-        ASSERT_TRUE(ssh.start());
-        ASSERT_TRUE(responder.start());
-        hid.plug(unit);
+        ASSERT_TRUE(rig.start(SimRig::Http | SimRig::Telnet | SimRig::Ssh | SimRig::Search));
+        rig.plugUsb();
     }
+    // The servers' threads read the fake clock: they end before it goes.
+    void TearDown() override { rig.stop(); }
     int connections() const { return http.connections() + telnet.connections() + ssh.connections(); }
 
-    SearchPortsLock ports;
     FakeTime time;
-    SimUnit unit;
-    SimHttpServer http{unit};
-    SimTelnetServer telnet{unit};
-    SimSshServer ssh{unit};
-    SimSearchResponder responder{unit};
+    SimUnit &unit = rig.unit;
+    SimHttpServer &http = rig.http();
+    SimTelnetServer &telnet = rig.telnet();
+    SimSshServer &ssh = rig.ssh();
+    SimSearchResponder &responder = rig.search();
 };
 
 TEST_F(StartDemoTest, EveryEntryOpensItsWindowWithItsStateAndNoTraffic)
@@ -65,7 +63,7 @@ TEST_F(StartDemoTest, EveryEntryOpensItsWindowWithItsStateAndNoTraffic)
     ASSERT_EQ(std::size(cases), size_t(StartForm::demoEntries().size()));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
-        App::instance().reset();
+        freshRun();
         StartForm *f = showStartForm();
         unit.clearLog();
         // Values a demo entry may leave as they were.

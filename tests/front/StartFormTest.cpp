@@ -137,7 +137,7 @@ TEST_F(StartFormTest, ClosingEndsTheProgramUnlessARestartIsUnderWay)
     f->close();
     EXPECT_EQ(exits.count(), 1);
 
-    App::instance().reset();
+    freshRun();
     f = showStartForm();
     state().RestartInProgress = -1;
     f->close();
@@ -159,6 +159,7 @@ TEST_F(StartFormTest, AppStartShowsTheStartWindow)
 
     // A window this build does not have yet: the user is told and gets the
     // start window back rather than no window at all.
+    App::instance().setWindowFactory(WindowKind::Form2, {});
     click(f, "Command4");
     EXPECT_EQ(requests().back().kind, WindowKind::Form2);
     EXPECT_EQ(dialogs.boxes.size(), 1u);

@@ -78,7 +78,7 @@ TEST_F(UsbStartTest, ALoneDamagedUnitOffersTheRecovery)
         QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover the firmware? ");
     for (Dialogs::Answer a : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
         SCOPED_TRACE(a == Dialogs::Answer::Yes ? "Yes" : "No");
-        App::instance().reset();
+        freshRun();
         dialogs.boxes.clear();
         dialogs.beeps = 0;
         StartForm *f = showStartForm();
@@ -125,7 +125,7 @@ TEST_F(UsbStartTest, TheModelNameSelectsTheWindow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.model);
-        App::instance().reset();
+        freshRun();
         {
             auto l = u.lock();
             u.master().modelName = QString::fromLatin1(c.model);
@@ -165,7 +165,7 @@ TEST_F(UsbStartTest, OnlyTheChosenUnitIsReachedAndAnUnansweredModelOpensForm2)
     EXPECT_EQ(requests()[1].state.DeviceSN, QStringLiteral("11401250002"));
 
     // A unit that does not answer the model read: an empty name, Form2.
-    App::instance().reset();
+    freshRun();
     f = showStartForm();
     {
         auto l = first.lock();
@@ -202,7 +202,7 @@ TEST_F(UsbStartTest, OnlyALoneFNAsksAndTheBoxHoldsWhatWasThereAtLoad)
     // serial number is empty and the connection takes the first unit found.
     hid.unplug(d1);
     hid.unplug(d2);
-    App::instance().reset();
+    freshRun();
     f = showStartForm();
     EXPECT_TRUE(serialBox(f).isEmpty());
     SimUnit &late = plug(QStringLiteral("11401250003"), QStringLiteral("K2V-1SP2T-71VH"));

@@ -1,6 +1,7 @@
 #include "model/ModelTable.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -9,6 +10,8 @@ struct WindowCase
     const char *model;
     WindowKind window;
 };
+
+void PrintTo(const WindowCase &c, std::ostream *os) { *os << '"' << c.model << '"'; }
 
 class ChooseWindow : public ::testing::TestWithParam<WindowCase>
 {

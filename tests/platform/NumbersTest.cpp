@@ -30,6 +30,15 @@ INSTANTIATE_TEST_SUITE_P(Replies, LeadingNumberTest,
                                            LeadingCase{"&HFFFF", -1}, LeadingCase{"&H", 0},
                                            LeadingCase{"1,5", 1}, LeadingCase{"192.168.1.1", 192.168}));
 
+// Blanks, tabs and line feeds are skipped wherever they stand; a carriage
+// return is not one of them and ends the number like any other character.
+INSTANTIATE_TEST_SUITE_P(BlanksAnywhere, LeadingNumberTest,
+                         ::testing::Values(LeadingCase{"1 0", 10}, LeadingCase{"- 5", -5},
+                                           LeadingCase{"1\t2\n3", 123}, LeadingCase{"1 . 5", 1.5},
+                                           LeadingCase{"2 e 2", 200}, LeadingCase{"&H 1 F", 31},
+                                           LeadingCase{"\r12", 0}, LeadingCase{"1\r2", 1},
+                                           LeadingCase{"12\r\n", 12}));
+
 TEST(LeadingNumber, IgnoresACommaDecimalLocale)
 {
     const char *old = std::setlocale(LC_NUMERIC, nullptr);

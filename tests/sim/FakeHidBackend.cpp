@@ -179,7 +179,8 @@ std::vector<HidDeviceInfo> FakeHidBackend::enumerate()
     std::sort(listed.begin(), listed.end(), [](const Device *a, const Device *b) { return a->node_ < b->node_; });
     std::vector<HidDeviceInfo> out;
     for (const Device *d : listed)
-        out.push_back({d->path, d->vendorId, d->productId});
+        for (int i = 0; i < entriesPerDevice; ++i)
+            out.push_back({d->path, d->vendorId, d->productId});
     return out;
 }
 

@@ -77,6 +77,9 @@ public:
     // a test plugs or unplugs devices here to change the set between two walks.
     std::function<void(int)> onEnumerate;
     int enumerations() const { return enumerations_; }
+    // hidraw's hidapi lists a device once per usage page and usage of its
+    // report descriptor, every entry with the same path.
+    int entriesPerDevice = 1;
     // Handles open now, over every device.
     int openHandles() const;
 

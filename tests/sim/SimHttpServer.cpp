@@ -39,7 +39,8 @@ void SimHttpServer::serve(int fd)
         return;
     }
     const SimFront::Exchange knobs = SimFront::takeExchangeKnobs(unit_);
-    const auto received = SimFront::receive(unit_, SimTransport::Http, Ansi::decode(words[1].mid(1)), requestLine, true);
+    // As a web server does, the target is read with its percent-escapes decoded.
+    const auto received = SimFront::receive(unit_, SimTransport::Http, Ansi::decode(QByteArray::fromPercentEncoding(words[1].mid(1))), requestLine, true);
     if (knobs.closeUnanswered)
         return;
     const auto reply = SimFront::answer(unit_, received, true);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <vector>
 
 namespace {
 int listenOnLoopback(int &port)
@@ -38,13 +40,38 @@ SimTcpServer::SimTcpServer(SimUnit &unit) : unit_(unit) {}
 
 SimTcpServer::~SimTcpServer() { stop(); }
 
+namespace {
+std::mutex heldMutex;
+std::vector<int> heldPorts; // sockets bound by unusedPort(), until released
+} // namespace
+
 int SimTcpServer::unusedPort()
 {
-    int port = 0;
-    const int fd = listenOnLoopback(port);
-    if (fd >= 0)
+    // Without SO_REUSEADDR no other socket can bind the port, and the kernel
+    // hands it out neither as a free port nor as a connection's source port.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
         ::close(fd);
-    return port;
+        return 0;
+    }
+    std::lock_guard l(heldMutex);
+    heldPorts.push_back(fd);
+    return ntohs(a.sin_port);
+}
+
+void SimTcpServer::releaseUnusedPorts()
+{
+    std::lock_guard l(heldMutex);
+    for (int fd : heldPorts)
+        ::close(fd);
+    heldPorts.clear();
 }
 
 bool SimTcpServer::start()

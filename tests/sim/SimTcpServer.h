@@ -31,8 +31,12 @@ public:
     QString portText() const { return QString::number(port_); }
     // Connections accepted so far.
     int connections() const { return connections_; }
-    // A port of 127.0.0.1 on which nothing listens (bound and released at once).
+    // A port of 127.0.0.1 on which nothing listens: a socket is bound to it
+    // and kept (never listening, so a connection is refused), so no other
+    // test can take the port until releaseUnusedPorts() closes it; the test
+    // programs' main calls that at the end of every test.
     static int unusedPort();
+    static void releaseUnusedPorts();
 
 protected:
     // Serves one accepted connection; the socket is shut down when it returns.

@@ -47,7 +47,7 @@ void SimUnit::clearLog()
 std::optional<QString> SimUnit::answerText(const QString &command)
 {
     auto l = lock();
-    if (knobs.silent)
+    if (knobs.silent || unansweredCommands.count(command))
         return std::nullopt;
     // Address prefix: ":" two digits, then the command with its own ":".
     int module = 0;

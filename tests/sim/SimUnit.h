@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 // The simulated unit: one model of a unit's state (or of a daisy chain: a
@@ -134,6 +135,8 @@ public:
     SimSequence sequence;
     SimNetwork network;
     SimKnobs knobs;
+    // Commands (exact text as received, address prefix included) that get no answer at all.
+    std::set<QString> unansweredCommands;
 
     // Everything received, in order.
     std::vector<SimRecord> log;

@@ -417,7 +417,6 @@ TEST_F(UsbTest, NestedCallsDuringAWalkAreRefused)
         nested.push_back(usb.Get_Available_SN_List(text));
         nested.push_back(usb.GetUSBConnectionStatus());
         nested.push_back(usb.ResetCPU());
-        usb.Disconnect();
         nestedTouched |= text != QStringLiteral("keep") || dev->opens != opens ||
                          reports(units[0]).size() + reports(units[1]).size() != before;
     });
@@ -455,4 +454,53 @@ TEST_F(UsbTest, AnotherObjectMayWorkDuringAWalk)
     EventPump::setHook(nullptr);
     EXPECT_EQ(list, unit().master().serialNumber);
     EXPECT_GT(otherResults, 0);
+}
+
+// A close handler that disconnects while a walk runs must not leave the
+// object connected behind its back: the Disconnect is carried out when the
+// walk ends.
+TEST_F(UsbTest, DisconnectAskedDuringAWalkIsCarriedOutWhenItEnds)
+{
+    bool asked = false;
+    EventPump::setHook([&] {
+        if (!asked) {
+            asked = true;
+            usb.Disconnect();
+            EXPECT_TRUE(usb.isBusy());
+        }
+    });
+    EXPECT_EQ(usb.Connect(), 1);
+    EventPump::setHook(nullptr);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(usb.isBusy());
+    EXPECT_EQ(hid.openHandles(), 0);
+    EXPECT_EQ(usb.GetUSBConnectionStatus(), 0);
+    forget();
+    EXPECT_EQ(usb.GetFirmware(), 0);
+    EXPECT_TRUE(reports().empty());
+    // The next connect walks anew instead of answering 2.
+    EXPECT_EQ(usb.Connect(), 1);
+}
+
+// hidraw lists a unit once per usage pair of its report descriptor, all with
+// the same path: it is still one unit.
+TEST_F(UsbTest, EachDevicePathIsOneUnit)
+{
+    hid.entriesPerDevice = 2;
+    hid.plugDevice(kUnitVendorId, kCountedProductId);
+    EXPECT_EQ(usb.GetNoOfMyHid(), 1);
+    EXPECT_EQ(usb.CheckHowManyPID_0x12_Exist(), 1);
+    QString list;
+    forget();
+    EXPECT_EQ(usb.Get_Available_SN_List(list), 1);
+    EXPECT_EQ(list, QStringLiteral("11401250001"));
+    EXPECT_EQ(reportsWithOpcode(unit(), 41), 1); // probed once
+    FakeHidBackend::Device &second = plugUnit(QStringLiteral("B2"));
+    EXPECT_EQ(usb.Get_Available_SN_List(list), 2);
+    EXPECT_EQ(list, QStringLiteral("11401250001 B2"));
+    int16_t total = 0;
+    QString name;
+    EXPECT_TRUE(usb.GetMyHid_Info(total, 1, name));
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(name, second.path);
 }

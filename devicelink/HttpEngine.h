@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class EthernetLink;
+class HttpClient;
+
+// The HTTP engine of an Ethernet link: one GET per command, the password
+// prefix and the command as the request target, one repeat after a failed
+// attempt. It reads the link's address, HTTP port, password prefix and limits
+// at every request and keeps nothing between requests.
+class HttpEngine
+{
+public:
+    explicit HttpEngine(EthernetLink &link);
+    ~HttpEngine();
+    HttpEngine(const HttpEngine &) = delete;
+    HttpEngine &operator=(const HttpEngine &) = delete;
+
+    // The body of the answer; "-1" when both attempts failed.
+    QString HTTP_Query(const QString &command);
+    // The number at the start of the answer; 0 when both attempts failed.
+    int16_t HTTP_Command(const QString &command);
+
+private:
+    // One GET with its one repeat: the value `judge` makes of a body, or
+    // nothing when both attempts failed. A body that `judge` refuses counts as
+    // a failed attempt; `answered` tells whether any body came at all.
+    template <class T, class Judge>
+    std::optional<T> httpExchange(const QString &command, Judge judge, bool &answered);
+
+    EthernetLink &link_;
+    std::unique_ptr<HttpClient> http_;
+};

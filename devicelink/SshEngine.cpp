@@ -1,0 +1,116 @@
+#include "devicelink/SshEngine.h"
+
+#include "devicelink/EthernetChecks.h"
+#include "devicelink/EthernetLink.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "platform/HostLookup.h"
+#include "platform/LibsshClient.h"
+
+#include <chrono>
+
+namespace {
+const QString kFailed = QStringLiteral("-1");
+} // namespace
+
+SshEngine::SshEngine(EthernetLink &link) : link_(link), ssh_(std::make_unique<LibsshClient>()) {}
+
+SshEngine::~SshEngine() = default;
+
+int16_t SshEngine::OpenSSH()
+{
+    const int timeoutMs = link_.limits().sshTimeoutMs;
+    // An earlier session and its channel are gone whatever happens below.
+    ssh_->disconnect();
+    link_.SshIsOpen = false;
+    SshChannel = -1;
+    if (!EthernetChecks::isHost(link_.DeviceIPAddress) || !EthernetChecks::isPort(link_.DeviceSSHPort))
+        return -2;
+    // A host name is looked up first, within the time limit; libssh's own
+    // lookup could not be given up. The rest of the limit is the connection's.
+    const auto start = std::chrono::steady_clock::now();
+    const auto address = HostLookup::resolveWithin(link_.DeviceIPAddress, timeoutMs);
+    const auto spentMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (!address || spentMs >= timeoutMs)
+        return -2;
+    if (!ssh_->connect(*address, link_.DeviceSSHPort, int(timeoutMs - spentMs)))
+        return -2;
+    const QString where = QStringLiteral("%1, port %2").arg(link_.DeviceIPAddress).arg(link_.DeviceSSHPort);
+    switch (ssh_->checkHostKey()) {
+    case SshClient::HostKey::Known:
+        break;
+    case SshClient::HostKey::Unknown:
+        if (Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not known yet.\n\n"
+                                                  "Key fingerprint: %2\n\n"
+                                                  "Do you trust this unit and want to keep its key?")
+                                       .arg(where, ssh_->hostKeyFingerprint()),
+                                   Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
+            ssh_->disconnect();
+            return -2;
+        }
+        if (QString why; !ssh_->trustHostKey(why))
+            Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 could not be saved in %2:\n%3\n\n"
+                                                  "The connection goes on; next time you will be asked again.")
+                                       .arg(where, SshClient::knownHostsPath(), why),
+                                   Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        break;
+    case SshClient::HostKey::Changed:
+        Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not the key kept for it.\n\n"
+                                              "Key fingerprint now: %2\n\n"
+                                              "The connection is refused.")
+                                   .arg(where, ssh_->hostKeyFingerprint()),
+                               Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        ssh_->disconnect();
+        return -2;
+    case SshClient::HostKey::Failed:
+        ssh_->disconnect();
+        return -2;
+    }
+    const auto user = Ansi::encode(link_.DeviceSSH_User);
+    const auto password = Ansi::encode(link_.DeviceSSH_PWD);
+    if (!user || !password || !ssh_->loginWithPassword(*user, *password)) {
+        ssh_->disconnect();
+        return -3;
+    }
+    SshChannel = ssh_->openChannel();
+    if (SshChannel < 0) {
+        ssh_->disconnect();
+        return -4;
+    }
+    // The unit's first line is neither shown nor examined.
+    ssh_->receiveLine(SshChannel, timeoutMs);
+    link_.SshIsOpen = true;
+    return 1;
+}
+
+void SshEngine::close()
+{
+    ssh_->disconnect();
+    SshChannel = -1;
+    link_.SshIsOpen = false;
+}
+
+std::optional<QByteArray> SshEngine::sshExchange(const QString &command)
+{
+    const auto line = EthernetChecks::lineBytes(command);
+    if (!line)
+        return std::nullopt;
+    ssh_->discardPending(SshChannel);
+    if (!ssh_->send(SshChannel, *line + '\n'))
+        return std::nullopt;
+    return ssh_->receiveLine(SshChannel, link_.limits().sshTimeoutMs);
+}
+
+QString SshEngine::SSH_Query(const QString &command)
+{
+    if (!EthernetChecks::lineBytes(command))
+        return kFailed;
+    const auto reply = sshExchange(command);
+    return reply ? Ansi::decode(*reply) : QStringLiteral("ERROR");
+}
+
+int16_t SshEngine::SSH_Command(const QString &command)
+{
+    return sshExchange(command) ? 1 : -1;
+}

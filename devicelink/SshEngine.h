@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class EthernetLink;
+class SshClient;
+
+// The SSH engine of an Ethernet link: a password login, one session channel,
+// one command per line (the command and a line feed, no password prefix), the
+// reply read up to its line feed. The unit's host key is checked against the
+// known-hosts file before the password goes out; a key not known yet is kept
+// only when the user trusts it. It reads the link's address, SSH port, login
+// name, password and limits, and keeps the link's SshIsOpen.
+class SshEngine
+{
+public:
+    explicit SshEngine(EthernetLink &link);
+    ~SshEngine();
+    SshEngine(const SshEngine &) = delete;
+    SshEngine &operator=(const SshEngine &) = delete;
+
+    // 1 open; -2 connection failed (or the key refused); -3 login refused; -4 no channel.
+    int16_t OpenSSH();
+    // The reply line; "ERROR" when the send is refused, "-1" when the command cannot go on a line.
+    QString SSH_Query(const QString &command);
+    // 1 sent and answered or not; -1 when the send is refused.
+    int16_t SSH_Command(const QString &command);
+    // Ends the session; SshIsOpen is cleared.
+    void close();
+
+private:
+    // The reply line, or nothing when the send was refused.
+    std::optional<QByteArray> sshExchange(const QString &command);
+
+    EthernetLink &link_;
+    std::unique_ptr<SshClient> ssh_;
+    int32_t SshChannel = -1;
+};

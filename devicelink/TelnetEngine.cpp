@@ -1,0 +1,177 @@
+#include "devicelink/TelnetEngine.h"
+
+#include "devicelink/EthernetChecks.h"
+#include "devicelink/EthernetLink.h"
+#include "devicelink/EthernetReplies.h"
+#include "platform/Ansi.h"
+#include "platform/EventPump.h"
+#include "platform/HostLookup.h"
+#include "platform/QtLineSocket.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <functional>
+
+namespace {
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+const QString kFailed = QStringLiteral("-1");
+// A unit's reply or greeting is one short line; a peer that sends more
+// without a line feed is not a unit, and the exchange fails.
+constexpr qsizetype kMaxLine = 64 * 1024;
+} // namespace
+
+TelnetEngine::TelnetEngine(EthernetLink &link) : link_(link), socket_(std::make_unique<QtLineSocket>()) {}
+
+TelnetEngine::~TelnetEngine() = default;
+
+int16_t TelnetEngine::OpenTelNet()
+{
+    const EthernetLimits &limits = link_.limits();
+    socket_->close();
+    // Whatever happens below, the old connection is gone.
+    link_.TelNetIsOpen = false;
+    const auto port = EthernetChecks::port(link_.DeviceTelnetPort);
+    if (!port || !EthernetChecks::isHost(link_.DeviceIPAddress))
+        return 0;
+
+    // The connection wait: each check lets window events run four times and
+    // then blocks for at most one short wait. A host name is looked up first,
+    // within the same checks, and the connection goes to the number found.
+    int checks = 0;
+    auto check = [&](const std::function<void()> &wait) {
+        for (int i = 0; i < 4; ++i)
+            EventPump::pump();
+        wait();
+        ++checks;
+    };
+    QString address = link_.DeviceIPAddress;
+    if (!EthernetChecks::dottedAddress(address)) {
+        const std::shared_ptr<HostLookup::Query> lookup = HostLookup::get().start(address);
+        while (!lookup->done() && checks < limits.connectChecks)
+            check([&] { lookup->wait(limits.connectCheckMs); });
+        address = lookup->done() ? lookup->address() : QString();
+        if (!EthernetChecks::dottedAddress(address))
+            return 0;
+    }
+    socket_->connectTo(address, quint16(*port));
+    while (checks < limits.connectChecks && socket_->state() != LineSocket::State::Connected) {
+        check([] {});
+        if (socket_->state() == LineSocket::State::Closed)
+            break; // refused or failed: no later check can succeed
+        socket_->waitConnected(limits.connectCheckMs);
+    }
+    if (socket_->state() != LineSocket::State::Connected) {
+        socket_->close();
+        return 0;
+    }
+    // The greeting line is read and dropped; no option negotiation takes
+    // place. A greeting that never ends is not a unit's.
+    qsizetype greeting = 0;
+    bool ended = false;
+    for (int polls = 0; polls < limits.greetingPolls && !ended; ++polls) {
+        EventPump::pump();
+        const QByteArray got = socket_->takeAll();
+        greeting += got.size();
+        ended = got.contains('\n');
+        if (!ended && greeting > kMaxLine) {
+            socket_->close();
+            return 0;
+        }
+        if (ended || socket_->state() != LineSocket::State::Connected)
+            break;
+        socket_->waitReadable(limits.greetingPollMs);
+    }
+    if (socket_->state() != LineSocket::State::Connected)
+        return 0;
+    link_.TelNetIsOpen = true;
+    return 1;
+}
+
+void TelnetEngine::close() { socket_->close(); }
+
+TelnetEngine::Sent TelnetEngine::telnetSend(const QString &command)
+{
+    const auto line = EthernetChecks::lineBytes(link_.DevicePWD + command);
+    if (!line)
+        return Sent::Refused;
+    // Bytes still waiting belong to an earlier command (a late or split reply).
+    socket_->discardPending();
+    if (!socket_->send(*line + "\r\n")) {
+        link_.TelNetIsOpen = false; // the next exchange opens the connection anew
+        return Sent::NotConnected;
+    }
+    return Sent::Ok;
+}
+
+std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
+{
+    const int pollMs = link_.limits().telnetPollMs;
+    const int64_t start = nowMs();
+    const int64_t deadline = start + limitMs;
+    int64_t pumped = start;
+    QByteArray got;
+    while (true) {
+        const int64_t now = nowMs();
+        if (now >= deadline || socket_->state() != LineSocket::State::Connected)
+            break;
+        // Block in the socket between pumps: while the reply is awaited window
+        // events run at least every poll interval, and a reply that arrives
+        // ends the block at once.
+        const bool arrived = socket_->waitReadable(int(std::min<int64_t>(deadline - now, pollMs)));
+        if (arrived) {
+            const QByteArray more = socket_->takeAll();
+            const qsizetype lf = more.indexOf('\n');
+            if (lf >= 0)
+                return got + more.left(lf + 1);
+            got += more;
+            if (got.size() > kMaxLine) {
+                overflowed_ = true;
+                return std::nullopt;
+            }
+        }
+        if (!arrived || nowMs() - pumped >= pollMs) {
+            EventPump::pump();
+            pumped = nowMs();
+        }
+    }
+    got += socket_->takeAll();
+    if (got.isEmpty())
+        return std::nullopt;
+    return got; // a reply without its line feed
+}
+
+std::optional<QByteArray> TelnetEngine::telnetExchange(const QString &command, int limitMs)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (telnetSend(command) != Sent::Ok)
+            return std::nullopt;
+        overflowed_ = false;
+        if (auto reply = telnetReply(limitMs))
+            return reply;
+        if (overflowed_) {
+            // Whatever streams there is no unit's reply: the connection is dropped.
+            socket_->close();
+            link_.TelNetIsOpen = false;
+            return std::nullopt;
+        }
+        OpenTelNet(); // the unit may have dropped the connection
+    }
+    return std::nullopt;
+}
+
+QString TelnetEngine::TelNet_Query(const QString &command)
+{
+    const auto reply = telnetExchange(command, link_.limits().telnetQueryMs);
+    return reply ? EthernetReplies::chopLineEnds(Ansi::decode(*reply), INT_MAX) : kFailed;
+}
+
+int16_t TelnetEngine::TelNet_Command(const QString &command)
+{
+    return telnetExchange(command, link_.limits().telnetSetMs) ? 1 : -1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class EthernetLink;
+class LineSocket;
+
+// The Telnet engine of an Ethernet link: one TCP connection that stays open
+// between commands, one command per line ("PWD=...;" prefix, the command,
+// CR LF), the reply collected up to its line feed. The waits let window
+// events run. It reads the link's address, Telnet port, password prefix and
+// limits, and keeps the link's TelNetIsOpen.
+class TelnetEngine
+{
+public:
+    explicit TelnetEngine(EthernetLink &link);
+    ~TelnetEngine();
+    TelnetEngine(const TelnetEngine &) = delete;
+    TelnetEngine &operator=(const TelnetEngine &) = delete;
+
+    // 1 connected (TelNetIsOpen set), 0 not.
+    int16_t OpenTelNet();
+    // The reply without its line ends; "-1" when two waits bring nothing or the line cannot be sent.
+    QString TelNet_Query(const QString &command);
+    // 1 answered, -1 not.
+    int16_t TelNet_Command(const QString &command);
+    // Closes the connection (the link's flag is left to the caller).
+    void close();
+
+private:
+    enum class Sent { Ok, Refused, NotConnected };
+    Sent telnetSend(const QString &command);
+    // Collects the reply up to its line feed within `limitMs`; nothing when no byte came.
+    std::optional<QByteArray> telnetReply(int limitMs);
+    // Sends, waits, and after a silent wait reconnects and tries once more.
+    std::optional<QByteArray> telnetExchange(const QString &command, int limitMs);
+
+    EthernetLink &link_;
+    std::unique_ptr<LineSocket> socket_;
+    bool overflowed_ = false; // the last reply wait gave up on a line without end
+};

@@ -1,0 +1,762 @@
+#include "mainwindow/Form2.h"
+
+#include "devicelink/CommandLanguage.h"
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/ETR_Switch2.h"
+#include "devicelink/EthernetAim.h"
+#include "devicelink/LinkModes.h"
+#include "host/Links.h"
+#include "host/WindowHost.h"
+#include "mainwindow/PowerUpEditor.h"
+#include "mainwindow/SwitchPanel.h"
+#include "model/ChainList.h"
+#include "model/MainWindowRules.h"
+#include "model/PanelLayout.h"
+#include "model/PanelTable.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/Numbers.h"
+#include "platform/Sleeper.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/WindowPlacement.h"
+#include "startup/StartForm.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr uint32_t kGreen = 0x00C000;
+constexpr uint32_t kRed = 0x000000FF;
+constexpr uint32_t kLightRed = 0x00C0C0FF;
+
+// A label that answers a click (the "(fw)" label).
+class ClickLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && onClick)
+            onClick();
+    }
+};
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, int y, int w, int h)
+{
+    auto *l = plainLabel(parent, "", text, x, y, w, h);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
+{
+    return placed(new QPushButton(text, parent), name, x, y, w, h);
+}
+
+// Where each panel stands inside its frame (twips; left, top, width, height).
+struct PanelPlace
+{
+    int number, x, y, w, h;
+};
+const PanelPlace kPlaces[] = {
+    {1, 0, 0, 3127, 3105},    {2, 3128, 0, 3127, 3105}, {3, 0, 0, 3127, 3000}, {4, 3128, 0, 3127, 3000},
+    {5, 0, 0, 6255, 3735},    {6, 0, 0, 6255, 2932},    {7, 0, 2933, 6255, 2932}, {8, 0, 0, 6255, 3735},
+    {9, 0, 0, 3255, 3000},    {55, 0, 0, 6255, 3735},   {56, 0, 0, 6255, 4935},
+};
+
+// The panels' frames as designed: name, left, top, width, height, shown.
+struct FramePlace
+{
+    const char *name;
+    int x, y, w, h;
+    bool shown;
+};
+const FramePlace kFrames[] = {
+    {"Frame1", 120, 2640, 6255, 3105, true},  {"Frame2", 120, 5760, 6255, 3000, true},
+    {"Frame3", 12000, 120, 6255, 3735, false}, {"Frame4", 12000, 3960, 6255, 5865, true},
+    {"Frame5", 18360, 120, 6255, 3735, false}, {"Frame6", 18360, 3960, 3255, 3000, true},
+    {"Frame7", 24600, 120, 6255, 3735, false}, {"Frame18", 24600, 3960, 6255, 4935, true},
+};
+
+} // namespace
+
+Form2::Form2(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // Identity of the master and of the selected module.
+    struct Caption
+    {
+        int index;
+        const char *text;
+        int x, y, w;
+    };
+    const Caption captions[] = {
+        {1, "Master Model Name ( Address 0 ):", 120, 120, 2880},
+        {3, "Master Serial Number:", 120, 420, 2880},
+        {5, "Existing Modules:", 120, 720, 2880},
+        {12, "Current Model Name:", 6600, 120, 2000},
+        {0, "Current Serial Number:", 6600, 420, 2000},
+        {11, "Current Address:", 6600, 720, 2000},
+        {14, "Address", 6600, 2400, 840},
+        {15, "Model Name", 7440, 2400, 1920},
+        {16, "Serial Number", 9360, 2400, 1680},
+    };
+    for (const Caption &c : captions)
+        Label1[c.index] = label(this, QStringLiteral("Label1_%1").arg(c.index), QString::fromLatin1(c.text), c.x, c.y,
+                                c.w, 255);
+    Label1[2] = label(this, QStringLiteral("Label1_2"), QStringLiteral("Model Name:"), 3060, 120, 3360, 255);
+    Label1[4] = label(this, QStringLiteral("Label1_4"), QStringLiteral("SN"), 3060, 420, 3360, 255);
+    Label1[6] = label(this, QStringLiteral("Label1_6"), QStringLiteral("99"), 3060, 720, 3360, 255);
+    LabelSM = plainLabel(this, "LabelSM", QStringLiteral("Model Name:"), 8640, 120, 2760, 255);
+    LabelSN = plainLabel(this, "LabelSN", QStringLiteral("Model Name:"), 8640, 420, 2760, 255);
+    Label29 = plainLabel(this, "Label29", QStringLiteral("99"), 8640, 720, 2760, 255);
+
+    // Connection.
+    Label88 = plainLabel(this, "Label88", QStringLiteral("Connected"), 120, 1080, 5040, 315);
+    Label88->setAutoFillBackground(true);
+    Label88->setAlignment(Qt::AlignCenter);
+    setIndicator(0x0000C000);
+    LabelControl = plainLabel(this, "LabelControl", QStringLiteral("   USB Control   "), 120, 1440, 2400, 255);
+    LabelControl->hide();
+    Command2 = button(this, "Command2", QString(), 5280, 1020, 495, 435);
+    Command2->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    Command2->setToolTip(QStringLiteral("Reconnect"));
+
+    AddressFrame = placed(new QGroupBox(QStringLiteral("Master USB Address (1 to 255)"), this), "AddressFrame", 120,
+                          1500, 3360, 855);
+    AddressTextbox = placed(new QLineEdit(QStringLiteral("1"), AddressFrame), "AddressTextbox", 240, 360, 960, 315);
+    AddressTextbox->setMaxLength(3);
+    AddressTextbox->setAlignment(Qt::AlignCenter);
+    SetAddressButton = button(AddressFrame, "SetAddressButton", QStringLiteral("Set"), 1320, 330, 960, 375);
+
+    Command20 = button(this, "Command20", QStringLiteral("Sequence Mode"), 3600, 1620, 1800, 495);
+    Ethernet_Command = button(this, "Ethernet_Command", QStringLiteral("Ethernet-Config"), 6600, 1620, 1800, 495);
+    Ethernet_Command->setToolTip(QStringLiteral("Ethernet - Configuration"));
+    Ethernet_Command->hide();
+    auto *fw = new ClickLabel(QStringLiteral("(fw)"), this);
+    LabelFW = placed<QLabel>(fw, "LabelFW", 10560, 1740, 600, 255);
+    LabelFW->setTextFormat(Qt::PlainText);
+    LabelFW->setToolTip(QStringLiteral("Firmware - Update"));
+    fw->onClick = [this] { LabelFW_Click(); };
+
+    // The module list: fixed pitch, so its lines stand under the column headers.
+    List1 = placed(new QListWidget(this), "List1", 6600, 2640, 4455, 5910);
+    QFont courier(QStringLiteral("Courier New"), 9);
+    courier.setStyleHint(QFont::Monospace);
+    List1->setFont(courier);
+    QPalette lp = List1->palette();
+    lp.setColor(QPalette::Base, bgr(0x00C0FFFF));
+    List1->setPalette(lp);
+
+    // The switch panels in their frames.
+    for (const FramePlace &f : kFrames) {
+        auto *fr = placed(new QFrame(this), f.name, f.x, f.y, f.w, f.h);
+        fr->setAutoFillBackground(true);
+        QPalette fp = fr->palette();
+        fp.setColor(QPalette::Window, bgr(0x00C0FFC0));
+        fr->setPalette(fp);
+        fr->setVisible(f.shown);
+        frames_[QString::fromLatin1(f.name)] = fr;
+    }
+    for (const PanelPlace &p : kPlaces) {
+        const PanelSpec *spec = PanelTable::find(p.number);
+        panels_.push_back(new SwitchPanel(*spec, *this, frame(QString::fromLatin1(spec->frame)), p.x, p.y, p.w, p.h));
+    }
+    Label45 = plainLabel(this, "Label45",
+                         QStringLiteral("When \"Disconnect\" is selected, ports 1 and 2 are connected internally to 50 ohm"),
+                         120, 9000, 8175, 495);
+    QFont nf(QStringLiteral("MS Sans Serif"));
+    nf.setPointSizeF(9.75);
+    nf.setBold(true);
+    Label45->setFont(nf);
+    Label45->setAlignment(Qt::AlignCenter);
+    Label45->setAutoFillBackground(true);
+    QPalette np = Label45->palette();
+    np.setColor(QPalette::Window, bgr(0x008080FF));
+    Label45->setPalette(np);
+    Label45->hide();
+
+    buildDiagnostics();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+
+    connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+    connect(List1, &QListWidget::itemClicked, this, &Form2::List1_Click);
+    connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
+    connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
+    connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
+    connect(Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);
+
+    load();
+}
+
+Form2::~Form2() = default;
+
+void Form2::buildDiagnostics()
+{
+    // Test controls for exercising a chain by hand; nothing in the program shows them.
+    const int x = 12000, y = 9600;
+    auto hidden = [](QWidget *w) {
+        w->hide();
+        return w;
+    };
+    auto *c1 = button(this, "Command1", QStringLiteral("Command1"), x, y, 1200, 375);
+    auto *c15 = button(this, "Command15", QStringLiteral("Test"), x + 1320, y, 1200, 375);
+    auto *c3 = button(this, "Command3", QStringLiteral("Turn LED ON"), x, y + 480, 1500, 375);
+    auto *c4 = button(this, "Command4", QStringLiteral("Turn LED OFF"), x + 1620, y + 480, 1500, 375);
+    Label1[8] = label(this, QStringLiteral("Label1_8"), QStringLiteral("Module No:"), x + 3240, y + 540, 1000, 255);
+    Text1 = placed(new QLineEdit(QStringLiteral("1"), this), "Text1", x + 4320, y + 480, 600, 315);
+    Text1->setMaxLength(2);
+    Text1->setAlignment(Qt::AlignCenter);
+    auto *c5 = button(this, "Command5", QStringLiteral("Turn ALL LED ON/OFF"), x, y + 960, 2400, 375);
+    Label1[9] = label(this, QStringLiteral("Label1_9"), QStringLiteral("Send SCPI Command:"), x, y + 1440, 2000, 255);
+    Text2 = placed(new QLineEdit(QStringLiteral(":01:SP2T:A:LABEL:ABcdE"), this), "Text2", x, y + 1740, 3000, 315);
+    auto *c6 = button(this, "Command6", QStringLiteral("Send"), x + 3120, y + 1710, 900, 375);
+    LabelRet = plainLabel(this, "LabelRet", QStringLiteral("RET"), x + 4140, y + 1740, 3000, 315);
+    Label1[10] = label(this, QStringLiteral("Label1_10"), QStringLiteral("Send SCPI Command:"), x, y + 2160, 2000, 255);
+    Text3 = placed(new QLineEdit(QStringLiteral(":01:SP2T:A:LABEL?"), this), "Text3", x, y + 2460, 3000, 315);
+    auto *c7 = button(this, "Command7", QStringLiteral("Send"), x + 3120, y + 2430, 900, 375);
+    LabelRet2 = plainLabel(this, "LabelRet2", QStringLiteral("RET"), x + 4140, y + 2460, 3000, 315);
+    auto *c8 = button(this, "Command8", QStringLiteral("Command8"), x, y + 2880, 1200, 375);
+    Label2 = plainLabel(this, "Label2", QStringLiteral("Label2"), x + 1320, y + 2940, 1500, 255);
+    auto *c9 = button(this, "Command9", QStringLiteral("Command9"), x, y + 3360, 1200, 375);
+    Text4 = placed(new QLineEdit(QStringLiteral("0"), this), "Text4", x + 1320, y + 3360, 600, 315);
+    Text4->setMaxLength(2);
+    for (QWidget *w : std::initializer_list<QWidget *>{c1, c15, c3, c4, Label1[8], Text1, c5, Label1[9], Text2, c6,
+                                                        LabelRet, Label1[10], Text3, c7, LabelRet2, c8, Label2, c9,
+                                                        Text4})
+        hidden(w);
+    connect(c1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(c15, &QPushButton::clicked, this, &Form2::Command15_Click);
+    connect(c3, &QPushButton::clicked, this, &Form2::Command3_Click);
+    connect(c4, &QPushButton::clicked, this, &Form2::Command4_Click);
+    connect(c5, &QPushButton::clicked, this, &Form2::Command5_Click);
+    connect(c6, &QPushButton::clicked, this, &Form2::Command6_Click);
+    connect(c7, &QPushButton::clicked, this, &Form2::Command7_Click);
+    connect(c8, &QPushButton::clicked, this, &Form2::Command8_Click);
+    connect(c9, &QPushButton::clicked, this, &Form2::Command9_Click);
+}
+
+// ---------------------------------------------------------------------------
+// What other windows read
+
+QString Form2::masterModelName() const { return Label1[2]->text(); }
+QString Form2::masterSerialNumber() const { return Label1[4]->text(); }
+QString Form2::selectedModelName() const { return LabelSM->text(); }
+QString Form2::selectedSerialNumber() const { return LabelSN->text(); }
+QString Form2::selectedAddressText() const { return Label29->text(); }
+
+// ---------------------------------------------------------------------------
+// Load and close
+
+void Form2::load()
+{
+    WindowHost &host = WindowHost::get();
+    AppState &s = host.state();
+    if (QWidget *start = host.find(WindowKind::StartForm))
+        setWindowTitle(start->windowTitle());
+    else
+        setWindowTitle(s.AppCaption);
+    s.Form2InUse = -1;
+
+    // The panels that stand in Frame1's place keep their sizes.
+    for (const char *name : {"Frame3", "Frame4", "Frame7", "Frame18"})
+        frame(QString::fromLatin1(name))->move(frame(QStringLiteral("Frame1"))->pos());
+    resize(tw(11500), tw(9400));
+    WindowPlacement::place(this);
+
+    ScpiLink *link = Links::byTransport(s, m1);
+    QString transportText = LabelControl->text();
+    if (link == &m1) {
+        QString list;
+        m1.Get_Available_SN_List(list);
+        if (list == QLatin1String("FN")) {
+            Dialogs &d = Dialogs::get();
+            d.beep();
+            s.FirmwareRecovery = -1;
+            if (d.message(QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover "
+                                         "the firmware? "),
+                          Dialogs::Buttons::YesNo, Dialogs::Icon::Question) == Dialogs::Answer::Yes) {
+                s.FirmwareRecovery = -1;
+                host.open(WindowKind::FirmwareInfoForm);
+            }
+            return;
+        }
+        if (s.FirmwareRecovery != 0)
+            return;
+        if (auto *start = findWindow<StartForm>(WindowKind::StartForm))
+            s.MasterSN = start->Combo1Text();
+        m1.Connect(s.MasterSN);
+        AddressTextbox->setText(QString::number(m1.Get_Address()));
+    } else if (!link) {
+        transportText = QStringLiteral("Demo Mode");
+    } else {
+        ETR_Switch &e = host.ETR_Main();
+        transportText = MainWindowRules::ethernetTransportText(e.PreferedProtocol, e.DeviceIPAddress,
+                                                               e.DeviceHttpPort, e.DeviceTelnetPort, e.DeviceSSHPort);
+        AddressTextbox->setText(QString::number(e.Get_Address()));
+    }
+    Label88->setText(transportText);
+
+    if (!enumerate())
+        return; // the program ends
+    if (List1->count() > 0) {
+        List1->setCurrentRow(0);
+        List1_Click();
+    }
+    if (LabelSM->text().startsWith(u'N'))
+        Ethernet_Command->show();
+    Timer1->start();
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Timer1->stop();
+    if (WindowHost::get().state().RestartInProgress == 0)
+        WindowHost::get().endProgram();
+}
+
+// ---------------------------------------------------------------------------
+// Command path
+
+ScpiLink *Form2::commandPath()
+{
+    const AppState &s = WindowHost::get().state();
+    ScpiLink *link = Links::byTransport(s, m1);
+    if (link == &m1)
+        m1.Connect(s.MasterSN); // its status is not examined: the exchange tells
+    return link;
+}
+
+bool Form2::demo() const { return WindowHost::get().state().DemoMode != 0; }
+
+QString Form2::selectedLine() const
+{
+    const QListWidgetItem *item = List1->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+int Form2::chainAddress() const { return ChainList::chainAddress(selectedLine()); }
+
+QString Form2::caption(const char *labelName) const
+{
+    const QLabel *l = findChild<QLabel *>(QString::fromLatin1(labelName));
+    return l ? l->text() : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Chain enumeration
+
+void Form2::Command2_Click() { enumerate(); }
+
+bool Form2::enumerate()
+{
+    AppState &s = WindowHost::get().state();
+    Label1[2]->clear();
+    Label1[4]->clear();
+    Label1[6]->clear();
+    List1->clear();
+
+    ScpiLink *link = Links::byTransport(s, m1);
+    const bool reached = link && (link != &m1 || m1.Connect(s.MasterSN) != 0);
+    if (!reached) {
+        Label88->setText(QStringLiteral("Demo Mode"));
+        setIndicator(kLightRed);
+        if (s.DemoMode == 0 && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
+                                                      Dialogs::Icon::Question) == Dialogs::Answer::No) {
+            WindowHost::get().endProgram();
+            return false;
+        }
+        s.DemoMode = -1;
+    } else {
+        setIndicator(kGreen);
+    }
+
+    int modules = 0;
+    if (s.DemoMode != 0) {
+        Label1[2]->setText(QStringLiteral("Demo Mode"));
+        Label1[4]->setText(QStringLiteral("123450000"));
+        modules = std::clamp(int(s.DemoSlaves), -1, ChainList::kMostSlaves) + 1;
+        Label1[6]->setText(QString::number(modules));
+        for (int n = 0; n < modules; ++n)
+            List1->addItem(ChainList::line(n, ChainList::demoModel(n, s.DemoModel), ChainList::demoSerial(n)));
+    } else {
+        auto value = [](const ScpiAnswer &a) { return a.answered ? a.reply : QString(); };
+        Label1[2]->setText(value(link->ask(QStringLiteral(":mn?"))));
+        Label1[4]->setText(value(link->ask(QStringLiteral(":sn?"))));
+        link->ask(QStringLiteral(":ASSIGNADDRESSES"));
+        Sleeper::get().sleepMs(3);
+        const ScpiAnswer count = link->ask(QStringLiteral(":NumberOfSlaves?"));
+        const ChainList::ModuleCount m = ChainList::modulesFrom(count.answered, count.reply);
+        modules = m.modules;
+        Label1[6]->setText(QString::number(modules));
+        if (m.unreadable)
+            Dialogs::get().message(ChainList::unreadableCountMessage(), Dialogs::Buttons::Ok,
+                                   Dialogs::Icon::Exclamation);
+        for (int n = 0; n < modules; ++n) {
+            const QString model = CommandLanguage::valueFrom5th(value(link->ask(CommandLanguage::addressed(n, QStringLiteral(":MN?")))));
+            const QString sn = CommandLanguage::valueFrom5th(value(link->ask(CommandLanguage::addressed(n, QStringLiteral(":SN?")))));
+            List1->addItem(ChainList::line(n, model, sn));
+        }
+    }
+    if (List1->count() > 0) {
+        List1->setCurrentRow(0);
+        List1_Click();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Module selection
+
+void Form2::List1_Click()
+{
+    const AppState &s = WindowHost::get().state();
+    ScpiLink *link = commandPath();
+    Label45->hide();
+    const QString line = selectedLine();
+    const QString a = ChainList::addressText(line);
+
+    QString model, sn;
+    if (s.DemoMode != 0) {
+        const int n = ChainList::chainAddress(line);
+        model = ChainList::demoModel(n, s.DemoModel);
+        sn = ChainList::demoSerial(n);
+    } else if (link) {
+        const ScpiAnswer m = link->ask(QStringLiteral(":") + a + QStringLiteral(":MN?"));
+        model = m.answered ? CommandLanguage::valueFrom5th(m.reply) : QString();
+        const ScpiAnswer n = link->ask(QStringLiteral(":") + a + QStringLiteral(":sn?"));
+        sn = n.answered ? CommandLanguage::valueFrom5th(n.reply) : QString();
+    }
+    LabelSM->setText(model);
+    LabelSM_Change();
+    LabelSN->setText(sn);
+    Label29->setText(a);
+
+    // An open power-up frame belongs to the module it was opened for.
+    for (SwitchPanel *p : panels_)
+        p->powerUp().close();
+    const std::optional<PanelLayoutSpec> layout = PanelLayout::choose(model);
+    if (!layout) {
+        // No panel of another module may stay clickable for this one.
+        hidePanels();
+        return;
+    }
+    applyLayout(*layout, model);
+}
+
+void Form2::applyLayout(const PanelLayoutSpec &l, const QString &model)
+{
+    hidePanels();
+    for (const QString &f : l.frames)
+        frame(f)->show();
+    QFrame *f4 = frame(QStringLiteral("Frame4"));
+    if (l.place == PanelLayoutSpec::Place::Frame6BesideFrame4)
+        frame(QStringLiteral("Frame6"))->move(f4->x() + tw(1400), f4->y());
+    else if (l.place == PanelLayoutSpec::Place::Frame5AtFrame4)
+        frame(QStringLiteral("Frame5"))->move(f4->pos());
+
+    int listHeight = l.listFixed;
+    if (l.list == PanelLayoutSpec::ListHeight::FrameHeight)
+        listHeight = frame(l.listFrame)->height() * 15;
+    else if (l.list == PanelLayoutSpec::ListHeight::TwiceFrameHeight)
+        listHeight = 2 * frame(l.listFrame)->height() * 15;
+    auto sizeWindow = [&] {
+        setListHeight(listHeight);
+        // The window follows the height the list reports.
+        setWindowHeight(l.windowFixed > 0 ? l.windowFixed : List1->y() * 15 + List1->height() * 15 + l.windowMargin);
+        if (l.listAfterWindow > 0)
+            setListHeight(l.listAfterWindow);
+    };
+    if (l.sp2tOrder) {
+        sizeWindow();
+        applySp2tRules(model);
+    }
+    for (int n : l.panels)
+        panel(n)->readBack();
+    for (int n : l.panels)
+        panel(n)->powerUp().probe();
+    if (!l.sp2tOrder)
+        sizeWindow();
+}
+
+void Form2::setListHeight(int twips) { List1->resize(List1->width(), tw(twips)); }
+
+void Form2::setWindowHeight(int twips)
+{
+    if (isMinimized() || isMaximized() || isFullScreen())
+        return;
+    resize(width(), tw(twips));
+}
+
+void Form2::applySp2tRules(const QString &model)
+{
+    QFrame *f6 = frame(QStringLiteral("Frame6"));
+    if (PanelLayout::sp2tNoteShown(model)) {
+        Label45->move(f6->x(), f6->y() + f6->height() + tw(200));
+        Label45->show();
+        Label45->raise();
+    }
+    panel(9)->button(0)->setVisible(PanelLayout::sp2tDisconnectShown(model));
+}
+
+void Form2::LabelSM_Change() { panel(5)->button(0)->setVisible(PanelLayout::sp8tDisconnectShown(LabelSM->text())); }
+
+void Form2::hidePanels()
+{
+    for (const QString &f : PanelLayout::panelFrames())
+        frame(f)->hide();
+}
+
+SwitchPanel *Form2::panel(int number) const
+{
+    for (SwitchPanel *p : panels_)
+        if (p->spec().number == number)
+            return p;
+    return nullptr;
+}
+
+QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
+
+void Form2::setIndicator(uint32_t colour)
+{
+    QPalette p = Label88->palette();
+    p.setColor(QPalette::Window, bgr(colour));
+    Label88->setPalette(p);
+}
+
+// ---------------------------------------------------------------------------
+// Heartbeat
+
+void Form2::Timer1_Timer()
+{
+    WindowHost &host = WindowHost::get();
+    const AppState &s = host.state();
+    // A tick that arrives while one is still running (its exchange waits, or
+    // shows a transport's message) is skipped.
+    if (ticking_ || s.DemoMode != 0)
+        return;
+    ScpiLink *link = Links::byTransport(s, m1);
+    if (!link || link->isBusy())
+        return;
+    if (link == &m1) {
+        m1.Connect(s.MasterSN);
+    } else if (s.EthProtocol == EthProtocols::Telnet) {
+        // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
+        EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
+        link = &host.ETR_Poll();
+        if (link->isBusy())
+            return;
+    }
+    ticking_ = true;
+    QPointer<Form2> self(this);
+    const ScpiAnswer a = [&] {
+        // A transport's message is told once, not on every tick that fails the same way.
+        OnceOnlyMessages::Scope once(tickMessages_);
+        return link->ask(QStringLiteral(":Firmware?"));
+    }();
+    if (!self)
+        return;
+    ticking_ = false;
+    const bool connected = MainWindowRules::heartbeatConnected(a.answered, a.reply);
+    if (connected)
+        tickMessages_.rearm();
+    setIndicator(connected ? kGreen : kRed);
+}
+
+// ---------------------------------------------------------------------------
+// Unit address and child windows
+
+void Form2::SetAddressButton_Click()
+{
+    WindowHost &host = WindowHost::get();
+    const AppState &s = host.state();
+    const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
+    if (!address) {
+        Dialogs::get().message(MainWindowRules::addressRangeMessage());
+        return;
+    }
+    if (Links::sendsNothing(s))
+        return; // a demo writes nothing into a unit
+    const bool done = s.EthConnected != 0 ? host.ETR_Main().Set_Address(*address).toDouble() > 0
+                                          : m1.Set_Address(*address) > 0;
+    if (done)
+        Dialogs::get().message(MainWindowRules::addressChangedMessage());
+}
+
+void Form2::Command20_Click()
+{
+    QPointer<Form2> self(this);
+    Timer1->stop();
+    WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
+    if (!self)
+        return;
+    if (WindowHost::get().state().SwitchDemo == 0)
+        List1_Click();
+    Timer1->start();
+}
+
+void Form2::Ethernet_Command_Click()
+{
+    setEnabled(false);
+    // The settings window enables this window again when it closes.
+    if (!WindowHost::get().open(WindowKind::EthernetForm))
+        setEnabled(true);
+}
+
+void Form2::LabelFW_Click()
+{
+    setEnabled(false);
+    WindowHost::get().state().OpenerForm = this;
+    if (!WindowHost::get().open(WindowKind::FirmwareInfoForm))
+        setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Diagnostic controls. In demo mode they send nothing.
+
+void Form2::Command1_Click()
+{
+    ScpiLink *link = commandPath();
+    if (demo() || !link)
+        return;
+    for (const QString &c : MainWindowRules::diagnosticCommandList())
+        link->ask(c);
+}
+
+void Form2::Command15_Click()
+{
+    ScpiLink *link = commandPath();
+    if (demo() || !link)
+        return;
+    for (int i = 0; i < 100; ++i) {
+        link->ask(QStringLiteral(":00:SP2T:B:STATE:2"));
+        link->ask(QStringLiteral(":00:SP2T:B:STATE:1"));
+    }
+}
+
+void Form2::Command3_Click() { ledCommand(QStringLiteral(":led:1")); }
+void Form2::Command4_Click() { ledCommand(QStringLiteral(":led:0")); }
+
+void Form2::ledCommand(const QString &command)
+{
+    ledLoopStop_ = -1;
+    ScpiLink *link = commandPath();
+    if (demo() || !link)
+        return;
+    const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
+    if (!n) {
+        Dialogs::get().message(QStringLiteral("Module No: must be a chain address from 0 to 99"));
+        return;
+    }
+    const ScpiAnswer a = link->ask(CommandLanguage::addressed(int(*n), command));
+    // A failure, or a refusal the unit gives as a negative number, is shown.
+    if (!a.answered || Numbers::leadingNumber(a.reply) < 0)
+        Dialogs::get().message(a.reply.mid(3));
+}
+
+void Form2::Command5_Click()
+{
+    ledLoopStop_ = 0;
+    if (demo() || !commandPath())
+        return;
+    QPointer<Form2> self(this);
+    auto beepUnless = [](bool ok) {
+        if (!ok)
+            Dialogs::get().beep();
+    };
+    // Runs until "Turn LED ON" or "Turn LED OFF" is clicked from one of its event pumps.
+    while (self && ledLoopStop_ == 0) {
+        const int modules = int(Numbers::leadingNumber(Label1[6]->text()));
+        for (int n = 0; n < std::min(modules, ChainList::kMostSlaves + 1) && self && ledLoopStop_ == 0; ++n) {
+            const QString p = CommandLanguage::addressPrefix(n) + QStringLiteral(":");
+            ScpiLink *link = commandPath();
+            if (!link)
+                return;
+            beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:1"))).reply == p + QStringLiteral("1"));
+            EventPump::pump();
+            if (!self || !(link = commandPath()))
+                return;
+            beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":mn?"))).reply.startsWith(p + QStringLiteral("USB")));
+            Sleeper::get().sleepMs(100);
+            beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:0"))).reply == p + QStringLiteral("1"));
+            beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":sn?"))).reply.startsWith(p + QStringLiteral("116")));
+            EventPump::pump();
+            if (!self)
+                return;
+            Sleeper::get().sleepMs(100);
+        }
+        if (!self)
+            return;
+        EventPump::pump();
+        if (modules <= 0 && self && ledLoopStop_ == 0)
+            Sleeper::get().sleepMs(100); // an empty chain: wait for the stop without spinning
+    }
+}
+
+void Form2::Command6_Click() { sendOperatorText(Text2, LabelRet); }
+void Form2::Command7_Click() { sendOperatorText(Text3, LabelRet2); }
+
+void Form2::sendOperatorText(QLineEdit *box, QLabel *reply)
+{
+    ScpiLink *link = commandPath();
+    if (demo() || !link)
+        return;
+    if (!MainWindowRules::isSendableOperatorText(box->text())) {
+        Dialogs::get().message(MainWindowRules::refusedOperatorTextMessage());
+        return;
+    }
+    reply->setText(link->ask(box->text()).reply);
+}
+
+void Form2::Command8_Click()
+{
+    if (demo())
+        return;
+    const int64_t started = Clock::get().nowMs();
+    QString text;
+    for (int i = 0; i < 20; ++i) {
+        text += QChar(char16_t(u'A' + i));
+        Text2->setText(QStringLiteral(":02:SP2T:D:LABEL:") + text);
+        Text3->setText(QStringLiteral(":02:SP2T:D:LABEL?"));
+        Command6_Click();
+        Command7_Click();
+        if (LabelRet2->text() != Text2->text().left(4) + text)
+            Dialogs::get().beep();
+    }
+    Label2->setText(QString::number(double(Clock::get().nowMs() - started) / 1000.0));
+}
+
+void Form2::Command9_Click()
+{
+    if (demo())
+        return;
+    QString text;
+    for (int i = 0; i < 20; ++i) {
+        text += QChar(char16_t(u'A' + i));
+        Text2->setText(QStringLiteral(":02:SP2T:A:STATE:2 ") + text);
+        Text3->setText(QStringLiteral(":02:mn?"));
+        Command6_Click();
+    }
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "devicelink/USB_Control.h"
+#include "mainwindow/OnceOnlyMessages.h"
+#include "mainwindow/PanelContext.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class SwitchPanel;
+struct PanelLayoutSpec;
+
+// The main control window: the chain of modules behind the master (the
+// master at chain address 00, the slaves from 01), the identity of the
+// master and of the selected module, the switch panels of the selected
+// module with their power-up editors, the heartbeat that colours the
+// connection indicator, the unit-address box and the doors to the sequence,
+// network-settings and firmware windows.
+//
+// Every handler that talks to the unit takes the link of the program's
+// transport; over USB the window's own object `m1` is connected to the
+// master's serial number before each command. Every exchange starts from an
+// empty reply: what a failed exchange leaves is no value at all.
+class Form2 : public QWidget, private PanelContext
+{
+    Q_OBJECT
+public:
+    explicit Form2(QWidget *parent = nullptr);
+    ~Form2() override;
+
+    // The window's own USB object: connected to the master before each USB
+    // command, never disconnected by the window. The firmware window takes it
+    // for its update checks.
+    USB_Control m1;
+    // The heartbeat (300 ms); stopped while the sequence window is open and by a firmware upload.
+    QTimer *Timer1 = nullptr;
+
+    // What other windows read: the master's model name and serial number, and
+    // the selected module's model name, serial number and chain address text.
+    QString masterModelName() const;
+    QString masterSerialNumber() const;
+    QString selectedModelName() const;
+    QString selectedSerialNumber() const;
+    QString selectedAddressText() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The load: identity and connection texts, the enumeration, the first selection, the heartbeat.
+    void load();
+    // "Reconnect": the chain enumeration.
+    void Command2_Click();
+    // False when the user declined demo mode (the program ends).
+    bool enumerate();
+    // A line of the module list is selected.
+    void List1_Click();
+    void Timer1_Timer();
+    void SetAddressButton_Click();
+    void Command20_Click();      // "Sequence Mode"
+    void Ethernet_Command_Click();
+    void LabelFW_Click();        // "(fw)"
+
+    // The diagnostic controls (hidden).
+    void Command1_Click();
+    void Command15_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void ledCommand(const QString &state);
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void sendOperatorText(QLineEdit *box, QLabel *reply);
+    void Command8_Click();
+    void Command9_Click();
+
+    // PanelContext.
+    ScpiLink *commandPath() override;
+    bool demo() const override;
+    int chainAddress() const override;
+    QString caption(const char *labelName) const override;
+
+    QString selectedLine() const;
+    void applyLayout(const PanelLayoutSpec &layout, const QString &modelName);
+    void setListHeight(int twips);
+    void setWindowHeight(int twips);
+    void applySp2tRules(const QString &modelName);
+    void LabelSM_Change();
+    void hidePanels();
+    void setIndicator(uint32_t colour);
+    SwitchPanel *panel(int number) const;
+    QFrame *frame(const QString &name) const;
+    void buildDiagnostics();
+
+    QLabel *Label1[17] = {};
+    QLabel *LabelSM = nullptr;
+    QLabel *LabelSN = nullptr;
+    QLabel *Label29 = nullptr;
+    QListWidget *List1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QLabel *Label88 = nullptr;
+    QLabel *LabelControl = nullptr;
+    QGroupBox *AddressFrame = nullptr;
+    QLineEdit *AddressTextbox = nullptr;
+    QPushButton *SetAddressButton = nullptr;
+    QPushButton *Command20 = nullptr;
+    QPushButton *Ethernet_Command = nullptr;
+    QLabel *LabelFW = nullptr;
+    QLabel *Label45 = nullptr;
+    std::map<QString, QFrame *> frames_;
+    std::vector<SwitchPanel *> panels_;
+
+    // Diagnostics.
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    QLabel *LabelRet = nullptr;
+    QLabel *LabelRet2 = nullptr;
+    QLabel *Label2 = nullptr;
+    int16_t ledLoopStop_ = 0; // -1 stop, 0 run
+
+    bool ticking_ = false;        // a heartbeat tick is under way (a box it shows lets the timer fire again)
+    OnceOnlyMessages tickMessages_;
+};

@@ -1,0 +1,125 @@
+#include "mainwindow/PowerUpEditor.h"
+
+#include "devicelink/ScpiLink.h"
+#include "mainwindow/PanelContext.h"
+#include "model/PowerUpRules.h"
+#include "platform/Dialogs.h"
+#include "platform/gui/Controls.h"
+
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+
+PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidget *area, int areaWidth,
+                             int areaHeight, QPushButton *disconnectButton)
+    : QObject(area), spec_(spec), context_(context), disconnect_(disconnectButton)
+{
+    const PowerUpSpec &s = spec.powerUp;
+    button_ = placed(new QPushButton(s.caption, area), s.button, areaWidth - 1560, 480, 1500, 375);
+    // The frame lies under its button, over the panel's own controls while it is open.
+    const int items = s.portItems > 0 ? s.portItems + 1 : int(PowerUpRules::hvsItems().size());
+    const int height = std::min(items * 255 + 600, areaHeight - 960);
+    frame_ = placed(new QFrame(area), s.frame, areaWidth - 2460, 900, 2400, height);
+    frame_->setFrameShape(QFrame::Box);
+    frame_->setAutoFillBackground(true);
+    list_ = placed(new QListWidget(frame_), s.list, 60, 60, 2280, height - 555);
+    save_ = placed(new QPushButton(QStringLiteral("Save"), frame_), s.save, 60, height - 435, 1020, 375);
+    if (s.disconnect == PowerUpDisconnect::Fixed) {
+        // The HVS list keeps its five items for the life of the window.
+        for (const QString &t : PowerUpRules::hvsItems()) {
+            auto *item = new QListWidgetItem(t, list_);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+    frame_->hide();
+
+    connect(button_, &QPushButton::clicked, this, &PowerUpEditor::toggle);
+    connect(save_, &QPushButton::clicked, this, &PowerUpEditor::save);
+    connect(list_, &QListWidget::itemChanged, this, &PowerUpEditor::singleTick);
+}
+
+void PowerUpEditor::probe()
+{
+    ScpiLink *link = context_.commandPath();
+    if (context_.demo()) {
+        button_->show();
+        return;
+    }
+    if (!link)
+        return;
+    const ScpiAnswer a = link->ask(PowerUpRules::probeCommand(context_.chainAddress()));
+    button_->setVisible(!PowerUpRules::probeHidesEditor(a.reply));
+}
+
+void PowerUpEditor::toggle()
+{
+    ScpiLink *link = context_.commandPath();
+    if (frame_->isVisible()) {
+        frame_->hide();
+        return;
+    }
+    const PowerUpSpec &s = spec_.powerUp;
+    if (s.disconnect != PowerUpDisconnect::Fixed) {
+        ticking_ = true; // filling the list is no click
+        list_->clear();
+        for (const QString &t : PowerUpRules::items(s, disconnect_ && !disconnect_->isHidden())) {
+            auto *item = new QListWidgetItem(t, list_);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        ticking_ = false;
+    }
+    std::optional<int> preselect;
+    if (context_.demo()) {
+        preselect = PowerUpRules::demoPreselect(list_->count());
+    } else if (link) {
+        const ScpiAnswer a = link->ask(PowerUpRules::getCommand(context_.chainAddress(), s));
+        preselect = PowerUpRules::preselect(s, list_->count(), a.answered, a.reply);
+    }
+    tick(preselect.value_or(-1));
+    frame_->show();
+    frame_->raise();
+}
+
+void PowerUpEditor::save()
+{
+    ScpiLink *link = context_.commandPath();
+    if (context_.demo() || !link)
+        return;
+    const PowerUpSpec &s = spec_.powerUp;
+    const QString value = PowerUpRules::saveValue(s, tickedIndex());
+    const ScpiAnswer a = link->ask(PowerUpRules::saveCommand(context_.chainAddress(), s, value));
+    Dialogs::get().message(PowerUpRules::saved(a.answered, a.reply) ? PowerUpRules::savedMessage()
+                                                                     : PowerUpRules::failedMessage());
+    frame_->hide();
+}
+
+void PowerUpEditor::close() { frame_->hide(); }
+
+void PowerUpEditor::tick(int index)
+{
+    ticking_ = true;
+    for (int i = 0; i < list_->count(); ++i)
+        list_->item(i)->setCheckState(i == index ? Qt::Checked : Qt::Unchecked);
+    if (index >= 0 && index < list_->count())
+        list_->setCurrentRow(index);
+    ticking_ = false;
+}
+
+void PowerUpEditor::singleTick(QListWidgetItem *item)
+{
+    if (ticking_ || !item)
+        return;
+    list_->setCurrentItem(item);
+    tick(list_->row(item));
+}
+
+int PowerUpEditor::tickedIndex() const
+{
+    // The first ticked item counts (the list keeps at most one).
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->checkState() == Qt::Checked)
+            return i;
+    return -1;
+}

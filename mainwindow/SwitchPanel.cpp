@@ -1,0 +1,153 @@
+#include "mainwindow/SwitchPanel.h"
+
+#include "devicelink/CommandLanguage.h"
+#include "devicelink/ScpiLink.h"
+#include "mainwindow/PanelContext.h"
+#include "mainwindow/PowerUpEditor.h"
+#include "platform/gui/Controls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+void colour(QPushButton *b, const QColor &c)
+{
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, c);
+    b->setPalette(p);
+}
+} // namespace
+
+const QColor &SwitchPanel::litColour()
+{
+    static const QColor c = bgr(0x00C000);
+    return c;
+}
+
+const QColor &SwitchPanel::unlitColour()
+{
+    static const QColor c = bgr(0x00FFFFFF);
+    return c;
+}
+
+SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *frame, int x, int y, int w, int h)
+    : QFrame(frame), spec_(spec), context_(context)
+{
+    setObjectName(QStringLiteral("Panel%1").arg(spec.number));
+    setGeometry(tw(x), tw(y), tw(w), tw(h));
+    setFrameShape(QFrame::Box); // the rectangle around the switch area
+
+    title_ = plainLabel(this, spec.titleLabel, spec.title, 60, 60, w - 1680, 375);
+    QFont tf(QStringLiteral("Arial"), 12);
+    tf.setBold(true);
+    tf.setUnderline(true);
+    title_->setFont(tf);
+    title_->setAlignment(Qt::AlignCenter);
+    QPalette tp = title_->palette();
+    tp.setColor(QPalette::WindowText, bgr(0x00C00000));
+    title_->setPalette(tp);
+
+    const bool hvs = spec.value == PanelValue::IndexOrLetter;
+    plainLabel(this, "", hvs ? QStringLiteral("Switch to State ...") : QStringLiteral("Switch to ..."), 120, 480,
+               std::min(2400, w - 1740), 255);
+
+    // One row for the Disconnect button where the panel has one, then rows
+    // of numbered buttons (the HVS panel: 1-4, then the hidden A-D and E-G).
+    const bool hasDisconnect = spec.value != PanelValue::IndexPlusOne;
+    const int perRow = hvs ? 4 : 8;
+    const int bw = hvs ? 1080 : (spec.value == PanelValue::IndexPlusOne ? 1200 : 690);
+    int row = 0, col = 0;
+    for (int i = 0; i < spec.captions.size(); ++i) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(spec.buttons)).arg(i);
+        auto *b = new QPushButton(spec.captions[i], this);
+        if (hasDisconnect && i == 0) {
+            b->setGeometry(tw(120), tw(780), tw(hvs ? 1800 : 1380), tw(375));
+            row = 1;
+            col = 0;
+        } else {
+            b->setGeometry(tw(120 + col * (bw + 45)), tw(780 + row * 420), tw(bw), tw(375));
+            if (++col == perRow) {
+                col = 0;
+                ++row;
+            }
+        }
+        b->setObjectName(name);
+        b->setAutoFillBackground(true);
+        colour(b, unlitColour());
+        if (i < spec.toolTips.size())
+            b->setToolTip(spec.toolTips[i]);
+        buttons_.push_back(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { click(i); });
+    }
+    for (int i : spec.hidden)
+        buttons_[size_t(i)]->hide();
+    if (col > 0)
+        ++row;
+
+    const int below = 780 + row * 420 + 60;
+    plainLabel(this, "", QStringLiteral("Current State:"), 120, below, 1800, 255);
+    state_ = plainLabel(this, spec.stateLabel, QStringLiteral("COM -> X"), 120, below + 270, 1800, 375);
+    QFont sf(QStringLiteral("Arial"));
+    sf.setPointSizeF(9.75);
+    sf.setBold(true);
+    state_->setFont(sf);
+    state_->setAlignment(Qt::AlignCenter);
+    state_->setFrameShape(QFrame::Box);
+    state_->setAutoFillBackground(true);
+    QPalette spal = state_->palette();
+    spal.setColor(QPalette::Window, bgr(0x00C0E0FF));
+    state_->setPalette(spal);
+    result_ = plainLabel(this, spec.resultLabel, QStringLiteral("RET"), 2040, below + 270, 900, 375);
+    result_->hide();
+
+    powerUp_ = new PowerUpEditor(spec, context, this, w, h, hasDisconnect ? buttons_.front() : nullptr);
+}
+
+QString SwitchPanel::selector() const { return context_.caption(spec_.selectorLabel); }
+
+void SwitchPanel::click(int index)
+{
+    ScpiLink *link = context_.commandPath();
+    if (context_.demo()) {
+        result_->setText(QStringLiteral("OK"));
+        setState(PanelTable::demoStateAfterClick(spec_, index));
+        return;
+    }
+    if (!link)
+        return;
+    const int nn = context_.chainAddress();
+    const QString sel = selector();
+    const ScpiAnswer set = link->ask(PanelTable::setCommand(nn, sel, PanelTable::valueSent(spec_, index)));
+    result_->setText(set.answered && CommandLanguage::isAcknowledged(set.reply) ? QStringLiteral("OK")
+                                                                               : QStringLiteral("FAIL"));
+    const ScpiAnswer state = link->ask(PanelTable::stateQuery(nn, sel));
+    setState(PanelTable::stateAfterClick(spec_, state.answered ? state.reply : QString()));
+}
+
+void SwitchPanel::readBack()
+{
+    ScpiLink *link = context_.commandPath();
+    if (context_.demo()) {
+        setState(spec_.bareReadBack ? QStringLiteral("1") : QStringLiteral("COM -> 1"));
+        return;
+    }
+    if (!link)
+        return;
+    const ScpiAnswer state = link->ask(PanelTable::stateQuery(context_.chainAddress(), selector()));
+    setState(PanelTable::stateAfterReadBack(spec_, state.answered ? state.reply : QString()));
+}
+
+void SwitchPanel::setState(const QString &text)
+{
+    state_->setText(text);
+    highlight();
+}
+
+void SwitchPanel::highlight()
+{
+    if (spec_.highlight == PanelHighlight::None)
+        return;
+    const std::optional<int> lit = PanelTable::highlighted(spec_, state_->text());
+    for (int i = 0; i < buttonCount(); ++i)
+        colour(buttons_[size_t(i)], lit && *lit == i ? litColour() : unlitColour());
+}

@@ -1,0 +1,66 @@
+#include "model/MainWindowRules.h"
+
+#include "platform/Numbers.h"
+
+bool MainWindowRules::heartbeatConnected(bool answered, const QString &reply) { return answered && reply.size() >= 2; }
+
+std::optional<int16_t> MainWindowRules::unitAddress(const QString &box)
+{
+    const double v = Numbers::leadingNumber(box);
+    if (v < 1 || v > 255)
+        return std::nullopt;
+    const auto rounded = Numbers::roundHalfEven(v, 1, 255);
+    if (!rounded)
+        return std::nullopt;
+    return int16_t(*rounded);
+}
+
+const QString &MainWindowRules::addressRangeMessage()
+{
+    static const QString m = QStringLiteral("Address Value must be between 1 to 255");
+    return m;
+}
+
+const QString &MainWindowRules::addressChangedMessage()
+{
+    static const QString m = QStringLiteral("Address successfully changed");
+    return m;
+}
+
+QString MainWindowRules::ethernetTransportText(int protocol, const QString &ip, const QString &httpPort,
+                                               const QString &telnetPort, int sshPort)
+{
+    QString t;
+    if (protocol == 1)
+        t = QStringLiteral(" Ethernet Control - Telnet - ") + ip + QStringLiteral(":") + telnetPort;
+    else if (protocol == 5)
+        t = QStringLiteral(" Ethernet Control - SSH - ") + ip + QStringLiteral(":") + QString::number(sshPort);
+    else
+        t = QStringLiteral(" Ethernet Control - HTTP - ") + ip + QStringLiteral(":") + httpPort;
+    return t + QStringLiteral(" ");
+}
+
+const QStringList &MainWindowRules::diagnosticCommandList()
+{
+    static const QStringList l = {
+        QStringLiteral(":00:sn?"),   QStringLiteral(":02:sn?"),   QStringLiteral(":00:mn?"),
+        QStringLiteral(":01:mn?"),   QStringLiteral(":00:led:1"), QStringLiteral(":01:led:1"),
+        QStringLiteral(":02:led:1"), QStringLiteral(":00:Led:0"), QStringLiteral(":01:Led:0"),
+        QStringLiteral(":00:SlavesNo?"),
+    };
+    return l;
+}
+
+bool MainWindowRules::isSendableOperatorText(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+            return false;
+    return true;
+}
+
+const QString &MainWindowRules::refusedOperatorTextMessage()
+{
+    static const QString m = QStringLiteral("The command holds control characters and was not sent");
+    return m;
+}

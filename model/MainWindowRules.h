@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Small rules of the main control window outside the panels: the heartbeat's
+// judgement, the address box, the diagnostic controls' commands.
+class MainWindowRules
+{
+public:
+    // The indicator is green for an answered reply of two characters or more.
+    // The link's own failure replies ("-1", "ERROR", empty) are not answers.
+    static bool heartbeatConnected(bool answered, const QString &reply);
+
+    // The address the box asks for: its leading number, rounded, within 1..255.
+    static std::optional<int16_t> unitAddress(const QString &box);
+    static const QString &addressRangeMessage();
+    static const QString &addressChangedMessage();
+
+    // The transport text of the indicator over Ethernet (protocol 1 Telnet,
+    // 5 SSH, anything else HTTP), with its trailing blank.
+    static QString ethernetTransportText(int protocol, const QString &ip, const QString &httpPort,
+                                         const QString &telnetPort, int sshPort);
+
+    // The fixed command list of the first diagnostic button.
+    static const QStringList &diagnosticCommandList();
+    // Operator text for the raw command boxes must hold no control characters.
+    static bool isSendableOperatorText(const QString &text);
+    static const QString &refusedOperatorTextMessage();
+};

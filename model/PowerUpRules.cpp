@@ -1,0 +1,105 @@
+#include "model/PowerUpRules.h"
+
+#include "devicelink/CommandLanguage.h"
+
+QString PowerUpRules::probeCommand(int chainAddress)
+{
+    return CommandLanguage::addressed(chainAddress, QStringLiteral(":ONPOWERUP:STATE?"));
+}
+
+QString PowerUpRules::getCommand(int chainAddress, const PowerUpSpec &s)
+{
+    return CommandLanguage::addressed(chainAddress, QStringLiteral(":ONPOWERUP:") + s.keyword + QStringLiteral("?"));
+}
+
+QString PowerUpRules::saveCommand(int chainAddress, const PowerUpSpec &s, const QString &value)
+{
+    return CommandLanguage::addressed(chainAddress,
+                                      QStringLiteral(":ONPOWERUP:") + s.keyword + QStringLiteral(":") + value);
+}
+
+bool PowerUpRules::probeHidesEditor(const QString &reply) { return CommandLanguage::isIllegalReply(reply); }
+
+const QStringList &PowerUpRules::hvsItems()
+{
+    static const QStringList items = {QStringLiteral("SW->COM-1"), QStringLiteral("SW->COM-2"),
+                                      QStringLiteral("SW->COM-3"), QStringLiteral("SW->COM-4"),
+                                      QStringLiteral("Disconnect")};
+    return items;
+}
+
+QStringList PowerUpRules::items(const PowerUpSpec &s, bool disconnectButtonShown)
+{
+    if (s.disconnect == PowerUpDisconnect::Fixed)
+        return hvsItems();
+    QStringList out;
+    for (int n = 1; n <= s.portItems; ++n)
+        out << QStringLiteral("Switch -> Port ") + QString::number(n);
+    if (s.disconnect == PowerUpDisconnect::WhenButtonShown && disconnectButtonShown)
+        out << QStringLiteral("Disconnect");
+    return out;
+}
+
+std::optional<int> PowerUpRules::preselect(const PowerUpSpec &s, int itemCount, bool answered, const QString &reply)
+{
+    if (!answered)
+        return std::nullopt;
+    const QString value = CommandLanguage::valueFrom5th(reply);
+    if (s.disconnect == PowerUpDisconnect::Fixed) {
+        // The state is compared whole and exactly; the letter states have no item.
+        static const QStringList states = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                           QStringLiteral("4"), QStringLiteral("0")};
+        const int k = int(states.indexOf(value));
+        return k < 0 ? std::nullopt : std::optional<int>(k);
+    }
+    // The decimal number the value begins with, blanks skipped; a value
+    // without one is no state at all (a refusal or a garbled reply).
+    qsizetype i = 0;
+    while (i < value.size() && value[i] == u' ')
+        ++i;
+    int number = 0;
+    int digits = 0;
+    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9' && digits < 4; ++i, ++digits)
+        number = number * 10 + (value[i].unicode() - u'0');
+    if (digits == 0)
+        return std::nullopt;
+    if (number >= 1 && number <= s.portItems)
+        return number - 1;
+    if (number == 0 && itemCount == s.portItems + 1)
+        return s.portItems;
+    return std::nullopt;
+}
+
+std::optional<int> PowerUpRules::demoPreselect(int itemCount)
+{
+    return itemCount > 2 ? std::optional<int>(2) : std::nullopt;
+}
+
+QString PowerUpRules::saveValue(const PowerUpSpec &s, int ticked)
+{
+    if (s.disconnect == PowerUpDisconnect::Fixed)
+        return ticked >= 0 && ticked <= 3 ? QString::number(ticked + 1) : QStringLiteral("0");
+    return ticked >= 0 && ticked < s.portItems ? QString::number(ticked + 1) : QStringLiteral("0");
+}
+
+bool PowerUpRules::saved(bool answered, const QString &reply)
+{
+    if (!answered)
+        return false;
+    QString value = CommandLanguage::valueFrom5th(reply);
+    while (value.endsWith(u'\r') || value.endsWith(u'\n'))
+        value.chop(1);
+    return value == QLatin1String("1");
+}
+
+const QString &PowerUpRules::savedMessage()
+{
+    static const QString m = QStringLiteral("Saved !");
+    return m;
+}
+
+const QString &PowerUpRules::failedMessage()
+{
+    static const QString m = QStringLiteral("Failed to Saved !");
+    return m;
+}

@@ -1,0 +1,263 @@
+#include "EthFixture.h"
+
+#include "platform/EventPump.h"
+#include "sim/SimTcpServer.h"
+#include "support/TableHostLookup.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+// Resident memory of this process, in MiB.
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void pumpFor(int ms)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(ms)) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+int64_t msSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A peer that greets (or not), answers the first line with "1", and then
+// sends bytes without a line feed for as long as it is connected.
+class StreamingPeer : public SimTcpServer
+{
+public:
+    explicit StreamingPeer(SimUnit &unit, bool greet) : SimTcpServer(unit), greet_(greet) {}
+    ~StreamingPeer() override { stop(); }
+
+protected:
+    void serve(int fd) override
+    {
+        const QByteArray junk(16 * 1024, 'x');
+        if (greet_) {
+            if (!writeAll(fd, "Welcome\r\n"))
+                return;
+            char buf[256];
+            QByteArray line;
+            while (!line.contains('\n')) {
+                const int n = readSome(fd, buf, sizeof buf);
+                if (n <= 0)
+                    return;
+                line.append(buf, n);
+            }
+            if (!writeAll(fd, "1\r\n"))
+                return;
+        }
+        while (!stopping() && writeAll(fd, junk)) {
+        }
+    }
+
+private:
+    bool greet_;
+};
+
+// A listener whose accept queue is full: the kernel drops the next SYN, and
+// the client's system sends it again about a second later. The queue is
+// emptied shortly after the test's connection attempt has begun.
+class FullQueueListener
+{
+public:
+    FullQueueListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(fd_, 0);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        // Fill the queue until a connection no longer completes at once.
+        for (int i = 0; i < 16; ++i) {
+            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            fillers_.push_back(c);
+            ::connect(c, reinterpret_cast<sockaddr *>(&a), sizeof a);
+            pollfd p{c, POLLOUT, 0};
+            if (::poll(&p, 1, 100) == 0)
+                break; // this one's SYN was dropped: the queue is full
+        }
+    }
+    ~FullQueueListener()
+    {
+        stop_ = true;
+        if (acceptor_.joinable())
+            acceptor_.join();
+        for (int c : fillers_)
+            ::close(c);
+        for (int c : accepted_)
+            ::close(c);
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+    // After `ms`, accepts whatever waits and greets every connection accepted.
+    void drainAfter(int ms)
+    {
+        acceptor_ = std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            ::fcntl(fd_, F_SETFL, O_NONBLOCK);
+            while (!stop_) {
+                const int c = ::accept(fd_, nullptr, nullptr);
+                if (c >= 0) {
+                    ::send(c, "Welcome\r\n", 9, MSG_NOSIGNAL);
+                    accepted_.push_back(c);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+        });
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_, accepted_;
+    std::thread acceptor_;
+    std::atomic<bool> stop_{false};
+};
+
+class TelnetConnect : public EthFixture
+{
+protected:
+    void SetUp() override
+    {
+        EthFixture::SetUp();
+        link.PreferedProtocol = 1;
+    }
+    // The client socket of this process connected to `port` on loopback, or -1.
+    static int clientSocketTo(int port)
+    {
+        for (int fd = 3; fd < 1024; ++fd) {
+            sockaddr_in peer{};
+            socklen_t len = sizeof peer;
+            if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &len) == 0 && peer.sin_family == AF_INET &&
+                ntohs(peer.sin_port) == port)
+                return fd;
+        }
+        return -1;
+    }
+};
+
+// A first SYN lost (here: to a full accept queue) costs a second; the
+// connection wait lasts as long as its checks allow, so the unit is reached.
+TEST_F(TelnetConnect, ConnectionThatCompletesAfterALostSynSucceeds)
+{
+    FullQueueListener listener;
+    listener.drainAfter(200);
+    link.DeviceTelnetPort = QString::number(listener.port());
+    link.limits().connectChecks = 6000;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.OpenTelNet(), 1);
+    EXPECT_TRUE(link.TelNetIsOpen);
+    EXPECT_GE(msSince(t0), 500) << "the queue was not full; the test proves nothing";
+}
+
+// Small lines go out at once: the option only takes on a connected socket.
+TEST_F(TelnetConnect, NoDelayIsSetOnTheConnectedSocket)
+{
+    ASSERT_EQ(link.OpenTelNet(), 1);
+    const int fd = clientSocketTo(telnet.port());
+    ASSERT_GE(fd, 0);
+    int on = 0;
+    socklen_t len = sizeof on;
+    ASSERT_EQ(::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &len), 0);
+    EXPECT_NE(on, 0);
+}
+
+// A host name is looked up through the program's resolver, and the
+// connection goes to the number found.
+TEST_F(TelnetConnect, HostNameIsLookedUpAndTheNumberConnected)
+{
+    TableHostLookup names;
+    names.names[QStringLiteral("unit.test")] = QStringLiteral("127.0.0.1");
+    link.DeviceIPAddress = QStringLiteral("unit.test");
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_EQ(sent(SimTransport::Telnet), std::vector<QString>{QStringLiteral(":SN?")});
+    EXPECT_EQ(names.started, 1);
+}
+
+// With a name server that never answers, the lookup keeps to the connection
+// wait's checks and window events go on running meanwhile.
+TEST_F(TelnetConnect, LookupThatNeverAnswersKeepsToTheChecksAndPumpsEvents)
+{
+    TableHostLookup names;
+    names.neverAnswers = true;
+    link.DeviceIPAddress = QStringLiteral("unit.test");
+    link.limits().connectChecks = 150;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.OpenTelNet(), 0);
+    EXPECT_LT(msSince(t0), 3000);
+    EXPECT_GT(ticks, 3);
+    EXPECT_EQ(telnet.connections(), 0);
+}
+
+// A peer that answers once and then streams without a line feed: what the
+// socket holds between exchanges is bounded, and the next reply wait fails.
+TEST_F(TelnetConnect, StreamingPeerFillsNoMemoryAndFailsTheNextQuery)
+{
+    StreamingPeer peer(unit, true);
+    ASSERT_TRUE(peer.start());
+    link.DeviceTelnetPort = peer.portText();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("1"));
+    const double before = residentMiB();
+    pumpFor(1000); // idle, as between two clicks
+    EXPECT_LT(residentMiB() - before, 48.0);
+    const auto t0 = std::chrono::steady_clock::now();
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("-1"));
+    EXPECT_FALSE(link.TelNetIsOpen);
+    EXPECT_LT(msSince(t0), 1500);
+}
+
+// A greeting that never ends is not a unit's: the opening fails soon, without
+// collecting the stream.
+TEST_F(TelnetConnect, EndlessGreetingFailsTheOpening)
+{
+    StreamingPeer peer(unit, false);
+    ASSERT_TRUE(peer.start());
+    link.DeviceTelnetPort = peer.portText();
+    const double before = residentMiB();
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.OpenTelNet(), 0);
+    EXPECT_FALSE(link.TelNetIsOpen);
+    EXPECT_LT(msSince(t0), 1500);
+    EXPECT_LT(residentMiB() - before, 48.0);
+}
+} // namespace

@@ -1,0 +1,161 @@
+#include "Form2TestSupport.h"
+
+#include "devicelink/ETR_Switch2.h"
+#include "platform/SshClient.h"
+#include "sim/SimHttpServer.h"
+#include "sim/SimSshServer.h"
+#include "sim/SimTelnetServer.h"
+#include "support/EthernetTestLimits.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+// The main window over Ethernet, as the start window leaves it after an Ethernet start.
+class Form2EthernetTest : public Form2Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(telnet.start());
+        ASSERT_TRUE(dir.isValid());
+        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+        chain = std::make_unique<SimChain>(unit, QStringList{QStringLiteral("NXS-2SP2T-E591"), QStringLiteral("USB-1SP8T-517H")});
+        unit.unitAddress = 12;
+        useTestLimits(App::ETR_Main().limits());
+        useTestLimits(App::ETR_Poll().limits());
+    }
+    void TearDown() override { SshClient::setKnownHostsPath(QString()); }
+    void ethernetMode(int protocol, const QString &password = QString())
+    {
+        AppState &s = state();
+        s.TransportMode = 3;
+        s.EthProtocol = int16_t(protocol);
+        s.EthConnected = -1;
+        s.MasterSN = unit.master().serialNumber;
+        ETR_Switch &e = App::ETR_Main();
+        e.DeviceIPAddress = QStringLiteral("127.0.0.1");
+        e.DeviceHttpPort = http.portText();
+        e.DeviceTelnetPort = telnet.portText();
+        e.DeviceSSHPort = SimTcpServer::unusedPort();
+        e.PreferedProtocol = int16_t(protocol);
+        e.DevicePWD = password.isEmpty() ? QString() : QStringLiteral("PWD=") + password + QStringLiteral(";");
+        if (!password.isEmpty()) {
+            auto l = unit.lock();
+            unit.network.password = password;
+            unit.network.passwordRequired = true;
+        }
+    }
+    QStringList sent(SimTransport t) const
+    {
+        QStringList out;
+        for (const QString &s : unit.texts(t))
+            out << s;
+        return out;
+    }
+
+    SimHttpServer http{unit};
+    SimTelnetServer telnet{unit};
+    QTemporaryDir dir;
+};
+
+TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
+{
+    ethernetMode(0);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(text("Label88"), QStringLiteral(" Ethernet Control - HTTP - 127.0.0.1:") + http.portText() + " ");
+    EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+    EXPECT_EQ(child<QLineEdit>(form, "AddressTextbox")->text(), QStringLiteral("12"));
+    const QStringList http = sent(SimTransport::Http);
+    ASSERT_GE(http.size(), 11);
+    EXPECT_EQ(http.mid(0, 9), (QStringList{"ADD?", ":mn?", ":sn?", ":ASSIGNADDRESSES", ":NumberOfSlaves?", ":00:MN?",
+                                           ":00:SN?", ":01:MN?", ":01:SN?"}));
+    EXPECT_EQ(lines(), (QStringList{"  00    NXS-2SP2T-E591    11605280000", "  01    USB-1SP8T-517H    11605280001"}));
+    EXPECT_TRUE(sent(SimTransport::Hid).empty());
+    // A master whose model name begins with "N" offers its network settings.
+    EXPECT_TRUE(button("Ethernet_Command")->isVisibleTo(form));
+    // A click goes the same way.
+    unit.clearLog();
+    select(1);
+    click("Command14_3");
+    EXPECT_EQ(sent(SimTransport::Http).mid(4), (QStringList{":01:SP8T:State:3", ":01:SP8T:State?"}));
+    EXPECT_EQ(text("Label25"), QStringLiteral("COM -> 3"));
+}
+
+TEST_F(Form2EthernetTest, AnUnreachableUnitListsNothingAndTheHeartbeatTurnsRed_Deviation)
+{
+    ethernetMode(0);
+    http.stop();
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(text("Label1_6"), QStringLiteral("0"));
+    // The link's failure reply is no value: the labels stay empty ("-1" once showed here).
+    EXPECT_EQ(text("Label1_2"), QString());
+    EXPECT_EQ(text("Label1_4"), QString());
+    EXPECT_FALSE(button("Ethernet_Command")->isVisibleTo(form));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    tick();
+    // "-1" is the link's failure, not an answer: red (it once counted as green).
+    EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
+}
+
+TEST_F(Form2EthernetTest, HeartbeatRedOnTheFailureReplyGreenOnAnAnswer)
+{
+    ethernetMode(0);
+    ASSERT_TRUE(open());
+    tick();
+    EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+    auto fail = std::make_shared<bool>(true);
+    unit.addTextHandler([fail](SimUnit &, int, const QString &c) -> std::optional<QString> {
+        if (*fail && c == QLatin1String(":Firmware?"))
+            return QStringLiteral("-1");
+        return std::nullopt;
+    });
+    tick();
+    EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
+    *fail = false;
+    tick();
+    EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+}
+
+TEST_F(Form2EthernetTest, TelnetChosenSendsTheHeartbeatByHttpWithThePassword)
+{
+    ethernetMode(1, QStringLiteral("abc"));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(text("Label88"), QStringLiteral(" Ethernet Control - Telnet - 127.0.0.1:") + telnet.portText() + " ");
+    EXPECT_TRUE(sent(SimTransport::Telnet).contains(QStringLiteral(":NumberOfSlaves?")));
+    unit.clearLog();
+    tick();
+    tick();
+    EXPECT_EQ(sent(SimTransport::Http), (QStringList{":Firmware?", ":Firmware?"}));
+    EXPECT_TRUE(sent(SimTransport::Telnet).isEmpty());
+    {
+        auto l = unit.lock();
+        ASSERT_FALSE(unit.log.empty());
+        EXPECT_TRUE(unit.log.back().bytes.startsWith("GET /PWD=abc;:Firmware? "));
+    }
+    EXPECT_EQ(App::ETR_Poll().PreferedProtocol, 0);
+    EXPECT_EQ(App::ETR_Poll().DeviceHttpPort, http.portText());
+    EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+}
+
+TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceNotOnEveryTick)
+{
+    ethernetMode(5);
+    dialogs.answer(Dialogs::Answer::Ok);
+    ASSERT_TRUE(open());
+    const int shownAtLoad = int(dialogs.boxes.size());
+    EXPECT_GE(shownAtLoad, 1); // the load's exchanges tell the failure themselves
+    dialogs.boxes.clear();
+    for (int i = 0; i < 3; ++i)
+        tick();
+    int ssh = 0;
+    for (const auto &b : dialogs.boxes)
+        ssh += b.text.startsWith(QLatin1String("SSH connection is failed !"));
+    EXPECT_EQ(ssh, 1);
+    EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
+}
+
+} // namespace

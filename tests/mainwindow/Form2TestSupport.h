@@ -1,0 +1,158 @@
+#pragma once
+
+#include "app/App.h"
+#include "devicelink/ETR_Switch.h"
+#include "mainwindow/Form2.h"
+#include "sim/FakeHidBackend.h"
+#include "sim/SimChain.h"
+#include "sim/SimUnit.h"
+#include "support/ExitRecorder.h"
+#include "support/FakeTime.h"
+#include "support/ScriptedDialogs.h"
+#include "platform/gui/Twips.h"
+
+#include <QCoreApplication>
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+// Runs the event loop until `done` holds or `ms` have passed (real time).
+template <class Pred>
+bool waitFor(Pred done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+template <class T = QWidget>
+T *child(QObject *parent, const QString &name)
+{
+    T *w = parent->findChild<T *>(name);
+    EXPECT_NE(w, nullptr) << "no control " << name.toStdString();
+    return w;
+}
+
+// The main window over a simulated chain on a simulated HID bus (fake time:
+// the unit answers at once and nothing really sleeps).
+class Form2Test : public ::testing::Test
+{
+protected:
+    Form2Test() { App::instance().reset(); }
+    ~Form2Test() override { App::instance().reset(); }
+
+    static AppState &state() { return App::state(); }
+
+    // A master of `models[0]` with a slave for each further model, on the bus.
+    void chainOf(const QStringList &models)
+    {
+        chain = std::make_unique<SimChain>(unit, models);
+        dev = &hid.plug(unit);
+    }
+    void usbMode()
+    {
+        state().TransportMode = 1;
+        state().MasterSN = unit.master().serialNumber;
+        state().DeviceSN = unit.master().serialNumber;
+    }
+    void demoMode(const QString &model, int slaves)
+    {
+        state().TransportMode = 0;
+        state().DemoMode = -1;
+        state().DemoChosen = -1;
+        state().DemoModel = model;
+        state().DemoSlaves = int16_t(slaves);
+    }
+    Form2 *open()
+    {
+        form = qobject_cast<Form2 *>(App::instance().showWindow(WindowKind::Form2));
+        EXPECT_NE(form, nullptr);
+        if (form)
+            form->Timer1->stop(); // the tests drive the heartbeat themselves, tick by tick
+        return form;
+    }
+
+    // The text commands the unit received over HID (the typed opcodes left out).
+    QStringList hidTexts() const
+    {
+        QStringList out;
+        for (const QString &t : unit.texts(SimTransport::Hid))
+            if (!t.isEmpty())
+                out << t;
+        return out;
+    }
+    // The opcodes of every HID report, in order.
+    std::vector<int> opcodes() const
+    {
+        std::vector<int> out;
+        auto l = unit.lock();
+        for (const SimRecord &r : unit.log)
+            if (r.transport == SimTransport::Hid)
+                out.push_back(uint8_t(r.bytes[1]));
+        return out;
+    }
+
+    QLabel *label(const QString &name) const { return child<QLabel>(form, name); }
+    QString text(const QString &name) const { return label(name)->text(); }
+    QPushButton *button(const QString &name) const { return child<QPushButton>(form, name); }
+    void click(const QString &name) const { button(name)->click(); }
+    QFrame *frame(const QString &name) const { return child<QFrame>(form, name); }
+    QListWidget *list(const QString &name = QStringLiteral("List1")) const { return child<QListWidget>(form, name); }
+    QStringList lines(const QString &name = QStringLiteral("List1")) const
+    {
+        QStringList out;
+        QListWidget *l = list(name);
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    // Selects a line of the module list as the user does.
+    void select(int row)
+    {
+        QListWidget *l = list();
+        l->setCurrentRow(row);
+        emit l->itemClicked(l->item(row));
+    }
+    // The background of a button or a label.
+    static QColor buttonColour(QPushButton *b) { return b->palette().color(QPalette::Button); }
+    static QColor background(QLabel *l) { return l->palette().color(QPalette::Window); }
+    // The index of every green button of an array.
+    std::vector<int> lit(const QString &array, int count) const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i)
+            if (buttonColour(button(QStringLiteral("%1_%2").arg(array).arg(i))) == bgr(0x00C000))
+                out.push_back(i);
+        return out;
+    }
+    // One heartbeat tick, as the timer runs it.
+    void tick() { QMetaObject::invokeMethod(form->Timer1, "timeout", Qt::DirectConnection); }
+
+    FakeTime time;
+    FakeHidBackend hid;
+    ScriptedDialogs dialogs;
+    ExitRecorder exits;
+    SimUnit unit;
+    std::unique_ptr<SimChain> chain;
+    FakeHidBackend::Device *dev = nullptr;
+    Form2 *form = nullptr;
+};

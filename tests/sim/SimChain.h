@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sim/SimUnit.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+// A daisy chain on the simulated unit: the master and its slaves get model
+// names, serial numbers and the switches their models carry (each switch
+// answering ":<switch>:State?" and ":<switch>:State:<n>", each with a
+// power-up state), and every module answers the LED commands ":led:1",
+// ":led:0" with "1". Slaves answer at their chain address only after
+// ":ASSIGNADDRESSES", as the unit does.
+class SimChain
+{
+public:
+    // `models[0]` is the master's model name, then one per slave; serial
+    // numbers are `serialBase` followed by the chain address in four digits.
+    SimChain(SimUnit &unit, const QStringList &models, const QString &serialBase = QStringLiteral("1160528"));
+
+    // Gives a module the model name and the switches that go with it (states
+    // "1", power-up states "0"); the module's other state is kept.
+    static void setModel(SimModule &m, const QString &modelName);
+    // The switch names a model carries, as its commands spell them.
+    static QStringList switchesOf(const QString &modelName);
+
+    // LED state by chain address, as the LED commands left it.
+    bool ledOn(int chainAddress) const;
+    int ledCommands() const;
+
+private:
+    struct Leds
+    {
+        std::map<int, bool> on;
+        int commands = 0;
+    };
+    SimUnit &unit_;
+    std::shared_ptr<Leds> leds_ = std::make_shared<Leds>();
+};
