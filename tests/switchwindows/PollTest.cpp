@@ -1,7 +1,6 @@
 #include "SwitchWindowFixture.h"
 
 #include "platform/EventPump.h"
-#include "sim/SimTelnetServer.h"
 
 #include <algorithm>
 
@@ -330,10 +329,10 @@ protected:
     void SetUp() override
     {
         SwitchWindowTest::SetUp();
-        ASSERT_TRUE(telnet.start());
+        ASSERT_TRUE(rig.start(SimRig::Telnet));
     }
     void TearDown() override { EventPump::setHook(nullptr); }
-    SimTelnetServer telnet{unit};
+    SimTelnetServer &telnet = rig.telnet();
 };
 
 TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
