@@ -104,8 +104,9 @@ struct SwitchVariant
     // Model-name rules of the variants.
     // Sequence window chosen by the 2-position window.
     static SequenceChoice sequenceFor2(const QString &modelName);
-    // The 4-position window shows Disconnect after a connected load only for
-    // these models, from firmware text "B7" on.
+    // The 4-position window reads the firmware identity at a connected load
+    // for these models, and shows Disconnect for them from firmware text "B7" on.
+    static bool disconnectByFirmware(const QString &modelName);
     static bool showsDisconnectAfterLoad(const QString &modelName, const QString &docFirmware);
     // Every activation of the 4-position window hides Disconnect for this model text.
     static bool hidesDisconnectAtActivation(const QString &modelText);

@@ -85,6 +85,8 @@ bool readsCounters(const QString &fw)
     return second >= u'0' && second <= u'9' && second - u'0' > 2;
 }
 
+bool pcControlOnly(const QString &firmwareText) { return firmwareText.compare(QLatin1String("A3")) < 0; }
+
 std::optional<int16_t> addressFromBox(const QString &text)
 {
     const double v = Numbers::leadingNumber(text);

@@ -336,7 +336,7 @@ void SwitchWindow::loadConnected()
     if (variant_.kind == WindowKind::TestForm_1to4) {
         QPushButton *disconnect = button(variant_.disconnectIndex);
         disconnect->hide();
-        if (model.contains(QLatin1String("K2V-1SP4T-"))) {
+        if (SwitchVariant::disconnectByFirmware(model)) {
             int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
             QString doc;
             usb.GetExtFirmware(a0, a1, a2, a3, doc);
@@ -625,7 +625,7 @@ void SwitchWindow::Command3_Click()
             return;
         }
         stopPoll();
-        openSequenceWindow(WindowKind::SequenceForm1, true, firmwareText.compare(QLatin1String("A3")) < 0);
+        openSequenceWindow(WindowKind::SequenceForm1, true, SwitchRules::pcControlOnly(firmwareText));
         break;
     }
     default:

@@ -222,6 +222,14 @@ TEST(PollReply, CounterRuleByFirmwareText)
         EXPECT_FALSE(SwitchRules::readsCounters(QLatin1String(not_))) << not_;
 }
 
+TEST(SequenceRule, PcControlOnlyBelowA3)
+{
+    for (const char *below : {"", "A2", "A", "9", "A2-1"})
+        EXPECT_TRUE(SwitchRules::pcControlOnly(QLatin1String(below))) << below;
+    for (const char *not_ : {"A3", "A3-1", "B1", "a1", "C8"})
+        EXPECT_FALSE(SwitchRules::pcControlOnly(QLatin1String(not_))) << not_;
+}
+
 // --- the address box ---
 
 TEST(AddressBox, RangeAndRounding)
