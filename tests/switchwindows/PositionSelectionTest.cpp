@@ -1,5 +1,7 @@
 #include "SwitchWindowFixture.h"
 
+#include "support/FakeTime.h"
+
 #include <QImage>
 #include <QPixmap>
 
@@ -266,6 +268,7 @@ TEST_F(SwitchWindowTest, SilentUnitKeepsTheMarkingOfTheTypedOperation_Deviation)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->LitIndex(), 1);
     unit.knobs.silent = true;
+    FakeTime time; // the USB waits run out at once
     positionButton(w, 3)->click();
     EXPECT_EQ(w->LitIndex(), 1);
     EXPECT_EQ(colourOf(positionButton(w, 1)), bgr(SwitchColours::kMarkedPort));

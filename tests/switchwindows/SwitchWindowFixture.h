@@ -119,6 +119,9 @@ protected:
     {
         QPointer<SwitchWindow> w = qobject_cast<SwitchWindow *>(App::instance().showWindow(kind));
         EXPECT_NE(w, nullptr);
+        // Until the window has become the active one (its activation ran), or
+        // has gone again (the recovery).
+        waitFor([&] { return !w || !w->isVisible() || QApplication::activeWindow() == w; });
         settle();
         // The tests run the poll themselves.
         if (w)

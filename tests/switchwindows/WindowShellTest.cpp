@@ -1,5 +1,7 @@
 #include "SwitchWindowFixture.h"
 
+#include "support/FakeTime.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -338,6 +340,7 @@ TEST_F(SwitchWindowTest, UnacknowledgedAddressShowsNothing)
     SwitchWindow *w = open(WindowKind::TestForm_1to2);
     ASSERT_NE(w, nullptr);
     unit.knobs.silent = true;
+    FakeTime time; // the USB waits run out at once
     child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->setText(QStringLiteral("5"));
     child<QPushButton>(w, QStringLiteral("SetAddressButton"))->click();
     EXPECT_TRUE(dialogs.boxes.empty());
