@@ -76,6 +76,11 @@ struct PlanCase
     uint32_t colour;
 };
 
+std::ostream &operator<<(std::ostream &os, const PlanCase &c)
+{
+    return os << windowKindName(c.kind).toStdString() << " index " << c.index;
+}
+
 class PositionPlanTable : public ::testing::TestWithParam<PlanCase>
 {
 };
@@ -290,6 +295,11 @@ struct PathCase
     int lower;  // contacts, blades, vertical line, pictures lower by this
     bool pictures;
 };
+
+std::ostream &operator<<(std::ostream &os, const PathCase &c)
+{
+    return os << windowKindName(c.kind).toStdString() << " port " << c.port;
+}
 
 class SchematicGeometryTable : public ::testing::TestWithParam<PathCase>
 {
