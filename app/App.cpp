@@ -9,11 +9,17 @@
 #include "platform/gui/MessageBoxDialogs.h"
 #include "startup/EthernetFindDevicesForm.h"
 #include "startup/ListForm.h"
+#include "sequence/BrowseForm.h"
+#include "sequence/SequenceForm1.h"
+#include "sequence/SequenceForm2.h"
 #include "startup/StartForm.h"
 #include "switchwindows/TestForm_1to16.h"
 #include "switchwindows/TestForm_1to2.h"
 #include "switchwindows/TestForm_1to4.h"
 #include "switchwindows/TestForm_1to8.h"
+#include "maintenance/EthernetForm.h"
+#include "maintenance/FWForm.h"
+#include "maintenance/FirmwareInfoForm.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -85,6 +91,12 @@ void App::registerWindows()
     factories_[WindowKind::TestForm_1to4] = [] { return new TestForm_1to4; };
     factories_[WindowKind::TestForm_1to8] = [] { return new TestForm_1to8; };
     factories_[WindowKind::TestForm_1to16] = [] { return new TestForm_1to16; };
+    factories_[WindowKind::SequenceForm1] = [] { return new SequenceForm1; };
+    factories_[WindowKind::SequenceForm2] = [] { return new SequenceForm2; };
+    factories_[WindowKind::BrowseForm] = [] { return new BrowseForm; };
+    factories_[WindowKind::EthernetForm] = [] { return new EthernetForm; };
+    factories_[WindowKind::FirmwareInfoForm] = [] { return new FirmwareInfoForm; };
+    factories_[WindowKind::FWForm] = [] { return new FWForm; };
 }
 
 namespace {

@@ -217,9 +217,11 @@ int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
 int16_t EthernetLink::storeSetting(const QString &command)
 {
     // A text that cannot go on the wire is not stored, and the caller hears of it.
-    if (!canCarry(command))
+    if (!canCarry(command)) {
+        lastSetStatus_ = 0;
         return 0;
-    SendCommand(command);
+    }
+    lastSetStatus_ = SendCommand(command);
     return 1;
 }
 

@@ -130,6 +130,9 @@ public:
 
     // True while an exchange of this object is under way (timers skip their tick).
     bool isBusy() const override { return busy_; }
+    // The status of the set path for the last storing member (which itself
+    // always returns 1): above 0 when the unit took the setting.
+    int16_t lastSetStatus() const { return lastSetStatus_; }
     EthernetLimits &limits() { return limits_; }
 
 protected:
@@ -170,6 +173,7 @@ private:
     EthernetLimits limits_;
     const bool identityAfterThird_;
     bool busy_ = false;
+    int16_t lastSetStatus_ = 0;
 
     QString FirmwareText;
     // The unit FirmwareText was read from: address and ports at that time.

@@ -27,4 +27,13 @@ ScpiLink &byEthConnected(const AppState &s, USB_Control &usb)
 
 bool ethernetConnected(const AppState &s) { return s.EthConnected != 0; }
 
+bool settingsOverEthernet(const AppState &s) { return s.TransportMode == TransportModes::Ethernet; }
+
+NetworkSettingsLink &networkSettings(const AppState &s, USB_Control &usb)
+{
+    if (settingsOverEthernet(s))
+        return WindowHost::get().ETR_Main();
+    return usb;
+}
+
 } // namespace Links

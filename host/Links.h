@@ -3,6 +3,7 @@
 #include "host/AppState.h"
 
 class EthernetLink;
+class NetworkSettingsLink;
 class ScpiLink;
 class USB_Control;
 
@@ -24,5 +25,10 @@ ScpiLink &byEthConnected(const AppState &s, USB_Control &usb);
 
 // True when the Ethernet link is the one in use (EthConnected set).
 bool ethernetConnected(const AppState &s);
+
+// The network settings window's choice: over Ethernet (TransportMode 3)
+// ETR_Main, in every other mode the USB object given.
+bool settingsOverEthernet(const AppState &s);
+NetworkSettingsLink &networkSettings(const AppState &s, USB_Control &usb);
 
 } // namespace Links

@@ -83,6 +83,8 @@ protected:
     {
         App::instance().reset();
         App::instance().setWindowFactory(WindowKind::Form2, [] { return new QWidget; });
+        // The firmware window's own load connects to the unit; these suites are about the start window.
+        App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
     }
 
     StartForm *showStartForm()

@@ -108,6 +108,8 @@ TEST_F(Form2SelectionTest, SequenceModeReselectsWithNoLineSelected)
     ASSERT_TRUE(open());
     list()->clear();
     unit.clearLog();
+    // No sequence window: the button's handler goes on at once.
+    App::instance().setWindowFactory(WindowKind::SequenceForm2, nullptr);
     click("Command20");
     const QStringList sent = hidTexts();
     ASSERT_GE(sent.size(), 2);

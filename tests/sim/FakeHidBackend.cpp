@@ -44,16 +44,24 @@ public:
         dev_->readsAfterWrite = 0;
         if (dev_->knobs.goneAfterWrite)
             dev_->present = false;
-        if (!dev_->unit)
-            return 65;
-        SimUnit &u = *dev_->unit;
-        const std::optional<HidReport> answer = SimHidFront::receive(u, report, dev_->knobs);
-        auto l = u.lock();
-        const int64_t at = nowMs() + u.knobs.delayMs + (u.knobs.lateAnswer ? kLateAnswerMs : 0);
-        if (u.knobs.strayReportBeforeAnswer)
-            dev_->deliver(at, SimHidFront::strayReport(report[1]));
-        if (answer)
-            dev_->deliver(at, *answer);
+        if (dev_->unit) {
+            SimUnit &u = *dev_->unit;
+            const std::optional<HidReport> answer = SimHidFront::receive(u, report, dev_->knobs);
+            auto l = u.lock();
+            const int64_t at = nowMs() + u.knobs.delayMs + (u.knobs.lateAnswer ? kLateAnswerMs : 0);
+            if (u.knobs.strayReportBeforeAnswer)
+                dev_->deliver(at, SimHidFront::strayReport(report[1]));
+            if (answer)
+                dev_->deliver(at, *answer);
+        } else if (dev_->responder) {
+            for (const auto &[delay, answer] : dev_->responder(report))
+                dev_->deliver(nowMs() + delay, answer);
+        }
+        const std::shared_ptr<Device> keep = dev_; // the hook may unplug the device
+        if (keep->bus_ && keep->bus_->onWrite) {
+            auto hook = keep->bus_->onWrite;
+            hook(*keep, report);
+        }
         return 65;
     }
 
@@ -107,6 +115,9 @@ bool FakeHidBackend::Device::listed() const
 {
     if (!present)
         return false;
+    const int64_t now = nowMs();
+    if (now < listedFromMs || now >= listedUntilMs)
+        return false;
     if (!unit)
         return true;
     auto l = unit->lock();
@@ -133,6 +144,7 @@ FakeHidBackend::Device &FakeHidBackend::add(std::shared_ptr<Device> d)
     while (std::any_of(devices_.begin(), devices_.end(), [node](const auto &x) { return x->present && x->node_ == node; }))
         ++node;
     d->node_ = node;
+    d->bus_ = this;
     d->path = QStringLiteral("/dev/hidraw%1").arg(node);
     devices_.push_back(d);
     return *d;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // HidBackend over simulated units, with the behaviour of hidraw that the
@@ -44,6 +45,11 @@ public:
         int reads = 0;  // read calls
         int readsAfterWrite = 0; // read calls since the last write
         int opens = 0;
+        // Listed only from this Clock time on, and before listedUntilMs (a unit on its way back, or leaving).
+        int64_t listedFromMs = 0;
+        int64_t listedUntilMs = INT64_MAX;
+        // A device without a unit answers each report with these (delay ms, report) pairs.
+        std::function<std::vector<std::pair<int, HidReport>>(const HidReport &)> responder;
 
         int openHandles() const { return int(handles_.size()); }
 
@@ -54,6 +60,7 @@ public:
         void deliver(int64_t atMs, const HidReport &r);
         int node_ = 0;
         uint64_t seq_ = 0;
+        FakeHidBackend *bus_ = nullptr;
         std::vector<Handle *> handles_;
         std::deque<Timed> upcoming_; // answers on their way, for handles opened before they arrive
     };
@@ -76,6 +83,8 @@ public:
     // Runs at the start of every enumerate() with its number (1 for the first);
     // a test plugs or unplugs devices here to change the set between two walks.
     std::function<void(int)> onEnumerate;
+    // Runs after every report a device took (the unit's answer is on its way by then).
+    std::function<void(Device &, const HidReport &)> onWrite;
     int enumerations() const { return enumerations_; }
     // hidraw's hidapi lists a device once per usage page and usage of its
     // report descriptor, every entry with the same path.

@@ -66,6 +66,8 @@ std::optional<QString> SimUnit::answerText(const QString &command)
             break;
     if (!reply)
         reply = answerModuleCommand(module, cmd);
+    if (!reply)
+        reply = answerSequenceCommand(module, cmd);
     if (!reply && module == 0)
         reply = answerEthernetCommand(cmd);
     if (!reply)

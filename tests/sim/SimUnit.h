@@ -52,6 +52,7 @@ struct SimSequenceStep
     int switchTo = 0;
     int dwell = 0; // 16-bit on the wire
     int units = 0; // 0 us, 1 ms, 2 s
+    QString state; // as stored by ":SEQ:STATE:" (the ports joined by ":"); empty: switchTo
 };
 
 struct SimSequence
@@ -62,6 +63,7 @@ struct SimSequence
     int continuous = 0;
     int cycles = 0;
     bool running = false;
+    int selectedStep = 0; // ":SEQ:STEP:<n>"
 };
 
 struct SimNetwork
@@ -133,6 +135,7 @@ public:
     int ethernetInits = 0;        // ":ETHERNET:CONFIG:INIT" seen
 
     SimSequence sequence;
+    std::map<int, SimSequence> slaveSequences; // the stored sequences of the slaves, by chain address
     SimNetwork network;
     SimKnobs knobs;
     // Commands (exact text as received, address prefix included) that get no answer at all.
@@ -163,6 +166,7 @@ private:
     // The built-in commands, by area; each returns nullopt when it does not know the command.
     std::optional<QString> answerModuleCommand(int module, const QString &command);   // identity, switches, power-up, chain
     std::optional<QString> answerEthernetCommand(const QString &command);             // network settings, SETP=, swPORT?, ...
+    std::optional<QString> answerSequenceCommand(int module, const QString &command); // ":SEQ:..."
 
     mutable std::recursive_mutex mutex_;
     std::vector<TextHandler> handlers_;

@@ -1,0 +1,631 @@
+#include "maintenance/EthernetForm.h"
+
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/LinkModes.h"
+#include "devicelink/NetworkSettingsLink.h"
+#include "devicelink/USB_Control.h"
+#include "host/Links.h"
+#include "host/WindowHost.h"
+#include "model/ModelTable.h"
+#include "platform/Dialogs.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/Sleeper.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Twips.h"
+#include "platform/gui/WindowPlacement.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+using S = EthernetSettings;
+
+namespace {
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QLineEdit *box(QWidget *parent, const char *name, const QString &text, int maxLength, int x, int y, int w, int h)
+{
+    auto *e = placed(new QLineEdit(text, parent), name, x, y, w, h);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QLabel *framed(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
+{
+    QLabel *l = plainLabel(parent, name, text, x, y, w, h);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, bgr(0x00C0FFFF));
+    l->setPalette(p);
+    return l;
+}
+
+QString dotted(const int16_t *o)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(o[0]).arg(o[1]).arg(o[2]).arg(o[3]);
+}
+
+const char *const kHelpText =
+    "\r\nControlling the Device with LAN/Ethernet:\r\n"
+    "The device is reached by a static or a dynamic IP address. Factory default: Dynamic IP Address using TCP/IP "
+    "Port 80 for HTTP Protocol and Port 23 for Telnet Protocol.\r\n\r\n"
+    "Dynamic IP:\r\nThe network server gives the device its IP address, subnet mask and network gateway. The user "
+    "controls only:\r\n1. HTTP Port - a port other than 80 must be part of every HTTP command. Telnet Port is 23 and "
+    "can not be changed.\r\n2. Password - up to 20 characters; factory default: no password.\r\n\r\n"
+    "Static IP: All parameters must be specified by the user using the USB Interface:\r\n1. IP Address\r\n"
+    "2. Subnet Mask\r\n3. Network Gateway\r\n(Tip: the Windows command \"IPConfig\" shows the subnet mask and the "
+    "network gateway.)\r\n4. HTTP Port - a port other than 80 must be part of every HTTP command.\r\n"
+    "5. Password\r\n\r\n"
+    "The arrow button between the current and the static configuration copies the current configuration into the "
+    "static one.\r\nThe Save button stores all Ethernet parameters in the device and resets it, so that they take "
+    "effect at once.\r\n\r\n"
+    "Communication With the Device with HTTP Protocol:\r\nCommands are HTTP GET or POST requests; a web browser "
+    "serves as a tester. Every command starts with http://DeviceIP/ , or with http://DeviceIP:PORT/ when the port "
+    "is not 80. The rest is a command (example :SP8T:State:2), a query (example :SP8T:State?) or PWD=[Password].\r\n"
+    "Settings:\r\nhttp://10.0.100.100/:SP2T:A:STATE:2\r\nhttp://10.0.100.100:800/:SP8T:STATE:7\r\n"
+    "http://10.0.100.100:800/:SP16T:STATE:14;PWD=7361;\r\nQueries:\r\nhttp://10.0.100.100/:SP2T:A:STATE?\r\n"
+    "http://10.0.100.100:800/:SP8T:STATE:?\r\nhttp://10.0.100.100:800/:SN?;PWD=7361;\r\n"
+    "The device answers a query in ASCII text.\r\n\r\n"
+    "Communication With the Device with Telnet Protocol:\r\nOpen a Telnet connection and receive a line feed from "
+    "the device. When a password is required the first command is PWD=[Password]. Every command ends with a line "
+    "feed.\r\n";
+} // namespace
+
+EthernetForm::EthernetForm(QWidget *parent) : QWidget(parent)
+{
+    buildControls();
+    load();
+}
+
+void EthernetForm::buildControls()
+{
+    setObjectName(QStringLiteral("EthernetForm"));
+    setWindowTitle(QStringLiteral("Ethernet Device - Configuration"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(tw(14175), tw(8235));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, bgr(0x00E0E0E0));
+    setPalette(pal);
+
+    // Left column: identity, help, HTTP examples.
+    plainLabel(this, "Label13", QStringLiteral("Model Name:"), 240, 240, 3600, 285);
+    Label14 = plainLabel(this, "Label14", QStringLiteral("USB-4SPDT-E29"), 240, 540, 3600, 420);
+    plainLabel(this, "Label7", QStringLiteral("Serial Number:"), 240, 1080, 3600, 285);
+    Label15 = plainLabel(this, "Label15", QStringLiteral("Not Exist"), 240, 1380, 3600, 420);
+    for (QLabel *l : {Label14, Label15}) {
+        QFont f(QStringLiteral("Arial"), 12);
+        f.setBold(true);
+        l->setFont(f);
+        l->setFrameShape(QFrame::Box);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, bgr(0x00800000));
+        l->setPalette(p);
+    }
+    Command2 = placed(new QPushButton(QStringLiteral("Help"), this), "Command2", 240, 1920, 1200, 375);
+    plainLabel(this, "Label1_13", QStringLiteral("HTTP Command Examples:"), 240, 2520, 3840, 285);
+    struct Example
+    {
+        const char *name;
+        int port;
+        const char *command;
+        bool password;
+    };
+    const Example examples[] = {{"Label1_29", 80, ":MN?", false},          {"Label1_30", 80, ":SN?", false},
+                                {"Label1_14", 80, ":SP2T:A:STATE:2", false}, {"Label1_20", 80, ":SP2T:A:STATE?", false},
+                                {"Label1_21", 800, ":SP8T:STATE:7", true},   {"Label1_15", 800, ":SP8T:STATE:?", true},
+                                {"Label1_19", 800, ":SP16T:STATE:14", true}};
+    int y = 2820;
+    for (const Example &e : examples) {
+        QString text = QStringLiteral("http://10.0.100.100");
+        if (e.port == 800)
+            text += QStringLiteral(":800");
+        text += QLatin1Char('/') + QString::fromLatin1(e.command);
+        if (e.password)
+            text += QStringLiteral(";PWD=7361;");
+        plainLabel(this, e.name, text, 240, y, 3840, 285);
+        y += 300;
+    }
+    QLabel *note = plainLabel(this, "Label1_18",
+                              QStringLiteral("Note:  If  HTTP Port is 80 it may be omitted from the HTTP command."),
+                              240, y + 120, 3840, 600);
+    note->setWordWrap(true);
+
+    // Middle column.
+    UseDHCPCheckBox = placed(new QCheckBox(QStringLiteral("Use DHCP ( Dynamic IP)"), this), "UseDHCPCheckBox", 4200, 240, 4200, 315);
+    HostNameLabel = plainLabel(this, "HostNameLabel", QStringLiteral("Host Name:"), 4200, 630, 1300, 285);
+    HostNameText = box(this, "HostNameText", QStringLiteral("HostName"), 20, 5600, 600, 2400, 315);
+    HostNameLabel->hide();
+    HostNameText->hide();
+    plainLabel(this, "Label1_22", QStringLiteral("Current Configuration:"), 4200, 1080, 4200, 285);
+    const char *heads[4][2] = {{"Label1_23", "IP Address:"}, {"Label1_24", "Subnet Mask:"},
+                               {"Label1_25", "Network Gateway:"}, {"Label1_26", "MAC Address:"}};
+    const char *current[4] = {"IPLabel", "MaskLabel", "NGLabel", "MACLabel"};
+    QLabel *cur[4];
+    for (int i = 0; i < 4; ++i) {
+        plainLabel(this, heads[i][0], QString::fromLatin1(heads[i][1]), 4200, 1380 + 330 * i, 1800, 285);
+        cur[i] = framed(this, current[i], QStringLiteral("255.255.255.255"), 6000, 1380 + 330 * i, 2400, 285);
+    }
+    IPLabel = cur[0];
+    MaskLabel = cur[1];
+    NGLabel = cur[2];
+    MACLabel = cur[3];
+    Command4 = placed(new QPushButton(QStringLiteral("Refresh"), this), "Command4", 4200, 2760, 1200, 375);
+
+    plainLabel(this, "Label1_16", QStringLiteral("HTTP Port:"), 4200, 3330, 1700, 285);
+    PortText = box(this, "PortText", QStringLiteral("800"), 5, 6000, 3300, 1000, 315);
+    plainLabel(this, "Label1_28", QStringLiteral("Telnet Port:"), 4200, 3730, 1700, 285);
+    TelnetPortText = box(this, "TelnetPortText", QStringLiteral("800"), 5, 6000, 3700, 1000, 315);
+    QLabel *disable = plainLabel(this, "Label3", QStringLiteral("To disable HTTP / Telnet: Set port to 65535"), 4200,
+                                 4100, 4200, 285);
+    QPalette dp = disable->palette();
+    dp.setColor(QPalette::WindowText, bgr(0x00000080));
+    disable->setPalette(dp);
+    Label1_31 = plainLabel(this, "Label1_31", QStringLiteral("SSH Port:"), 4200, 4530, 1700, 285);
+    Text2 = box(this, "Text2", QStringLiteral("22"), 5, 6000, 4500, 1000, 315);
+    Text2->setReadOnly(true);
+    Label1_32 = plainLabel(this, "Label1_32", QStringLiteral("SSH Username:"), 4200, 4930, 1700, 285);
+    Text3 = box(this, "Text3", QStringLiteral("user1"), 20, 6000, 4900, 2400, 315);
+    for (QLineEdit *e : {PortText, TelnetPortText, Text2, Text3})
+        e->setAlignment(Qt::AlignCenter);
+    Label1_35 = plainLabel(this, "Label1_35", QStringLiteral("Password:"), 4200, 5400, 3600, 285);
+    PWDText = box(this, "PWDText", QStringLiteral("7361"), 20, 4200, 5700, 2400, 315);
+    PWDText->setEchoMode(QLineEdit::Password);
+    PWDText->installEventFilter(this);
+    plainLabel(this, "Label1_12", QStringLiteral("(max 20 characters)"), 6700, 5730, 1800, 285);
+    UsePWDCheckBox = placed(new QCheckBox(QStringLiteral("Require password for HTTP / Telnet"), this), "UsePWDCheckBox", 4200, 6150, 4200, 315);
+
+    // Right column.
+    Command3 = placed(new QPushButton(QStringLiteral(">>"), this), "Command3", 8600, 1380, 600, 375);
+    Command3->setToolTip(QStringLiteral("Copy..."));
+    QLabel *stat = plainLabel(this, "Label1_27", QStringLiteral("Static Configuration:"), 9400, 240, 4400, 285);
+    QFont uf = stat->font();
+    uf.setUnderline(true);
+    stat->setFont(uf);
+    const char *groups[3][2] = {{"Label1_0", "IP Address:"}, {"Label1_4", "Subnet Mask:"}, {"Label1_8", "Network Gateway:"}};
+    const char *defaults[12] = {"10", "0", "100", "100", "255", "255", "0", "0", "10", "0", "255", "250"};
+    for (int g = 0; g < 3; ++g) {
+        plainLabel(this, groups[g][0], QString::fromLatin1(groups[g][1]), 9400, 600 + 800 * g, 4400, 285);
+        for (int i = 0; i < 4; ++i) {
+            const int k = 4 * g + i;
+            const QByteArray name = "IPText_" + QByteArray::number(k);
+            IPText[size_t(k)] = box(this, name.constData(), QString::fromLatin1(defaults[k]), 3, 9400 + 1050 * i,
+                                    900 + 800 * g, 700, 315);
+            IPText[size_t(k)]->setAlignment(Qt::AlignCenter);
+            if (i < 3)
+                plainLabel(this, "", QStringLiteral("."), 10130 + 1050 * i, 930 + 800 * g, 300, 285)->setObjectName(QString());
+        }
+    }
+    plainLabel(this, "Label1_17", QStringLiteral("Save this Ethernet configuration in the device memory:"), 9400,
+               5400, 4400, 600)
+        ->setWordWrap(true);
+    Command7 = placed(new QPushButton(QStringLiteral("Save"), this), "Command7", 9400, 6150, 4400, 900);
+    Command7->setFont(QFont(QStringLiteral("Arial"), 18));
+
+    // The help frame.
+    Frame1 = placed(new QFrame(this), "Frame1", 360, 120, 11415, 7455);
+    Frame1->setAutoFillBackground(true);
+    QPalette fp = Frame1->palette();
+    fp.setColor(QPalette::Window, bgr(0x00C0FFFF));
+    Frame1->setPalette(fp);
+    QLabel *fc = plainLabel(Frame1, "Frame1Caption", QStringLiteral("Ethernet - Device Configuration and Settings:"),
+                            120, 60, 9000, 285);
+    QPalette cp = fc->palette();
+    cp.setColor(QPalette::WindowText, bgr(0x00000080));
+    fc->setPalette(cp);
+    Text1 = placed(new QTextEdit(Frame1), "Text1", 120, 420, 11175, 6900);
+    Text1->setReadOnly(true);
+    Text1->setAcceptRichText(false);
+    Text1->setPlainText(QString::fromLatin1(kHelpText));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Command1 = placed(new QPushButton(QStringLiteral("X"), Frame1), "Command1", 10935, 30, 360, 330);
+    Command1->setToolTip(QStringLiteral("close"));
+    Frame1->hide();
+
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        Frame1->setGeometry(tw(360), tw(120), tw(11415), tw(7455));
+        Frame1->show();
+        Frame1->raise();
+    });
+    connect(Command1, &QPushButton::clicked, Frame1, &QWidget::hide);
+    connect(Command3, &QPushButton::clicked, this, &EthernetForm::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &EthernetForm::Command4_Click);
+    connect(Command7, &QPushButton::clicked, this, &EthernetForm::Command7_Click);
+    // The rule follows the box's state, so a state set by code applies it as a click does.
+    connect(UseDHCPCheckBox, &QCheckBox::stateChanged, this, &EthernetForm::UseDHCPCheckBox_Changed);
+
+    // What the user fills becomes known, and is checked and stored.
+    auto knownOnEdit = [this](QLineEdit *e, S::Field f) {
+        connect(e, &QLineEdit::textEdited, this, [this, f] { known_.set(f); });
+    };
+    for (int k = 0; k < 12; ++k)
+        knownOnEdit(IPText[size_t(k)], S::Field(S::IPAddress + k / 4));
+    knownOnEdit(PortText, S::HttpPort);
+    knownOnEdit(TelnetPortText, S::TelnetPort);
+    knownOnEdit(Text2, S::SshPort);
+    knownOnEdit(Text3, S::SshLoginName);
+    knownOnEdit(HostNameText, S::HostName);
+    knownOnEdit(PWDText, S::Password);
+    for (auto [b, f] : {std::pair{UsePWDCheckBox, S::UsePassword}, std::pair{UseDHCPCheckBox, S::UseDhcp}}) {
+        connect(b, &QCheckBox::clicked, this, [this, b = b, f = f] {
+            b->setTristate(false);
+            known_.set(f);
+        });
+    }
+}
+
+bool EthernetForm::demo() const { return Links::sendsNothing(WindowHost::get().state()); }
+
+bool EthernetForm::overEthernet() const { return Links::settingsOverEthernet(WindowHost::get().state()); }
+
+NetworkSettingsLink &EthernetForm::link() const
+{
+    return Links::networkSettings(WindowHost::get().state(), WindowHost::get().USB_Main());
+}
+
+S::Identity EthernetForm::readIdentity()
+{
+    WindowHost &host = WindowHost::get();
+    S::Identity id;
+    if (overEthernet()) {
+        id.text = host.ETR_Main().GetFirmware();
+        return id;
+    }
+    int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    host.USB_Main().GetExtFirmware(a0, a1, a2, a3, id.text);
+    id.idByte = a1;
+    return id;
+}
+
+void EthernetForm::setText(QLineEdit *box, S::Field f, bool read, const QString &text)
+{
+    box->setText(read ? text : QString());
+    known_.set(f, read);
+}
+
+void EthernetForm::setFlag(QCheckBox *box, S::Field f, int16_t value)
+{
+    if (value == 0 || value == 1) {
+        box->setTristate(false);
+        box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+        known_.set(f);
+    } else {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+        known_.reset(f);
+    }
+}
+
+void EthernetForm::load()
+{
+    WindowHost &host = WindowHost::get();
+    const AppState &s = host.state();
+    if (demo())
+        Label14->setText(QStringLiteral("Demo Mode"));
+    WaitCursor wait;
+    WindowPlacement::place(this);
+    ShowSSHFields(false);
+    if (demo()) {
+        ShowSSHFields(true);
+        known_.set();
+        return;
+    }
+
+    QString model, serial;
+    if (overEthernet()) {
+        host.ETR_Main().Read_ModelName(model);
+        host.ETR_Main().Read_SN(serial);
+    } else {
+        host.USB_Main().Connect(s.MasterSN);
+        host.USB_Main().Read_ModelName(model);
+        host.USB_Main().Read_SN(serial);
+    }
+    Label14->setText(model);
+    Label15->setText(serial);
+
+    NetworkSettingsLink &l = link();
+    // One set of four octets goes to the three reads in turn: over USB the
+    // mask and gateway reads send what they are handed.
+    int16_t o[4] = {0, 0, 0, 0};
+    const S::Field groups[3] = {S::IPAddress, S::SubnetMask, S::NetworkGateway};
+    for (int g = 0; g < 3; ++g) {
+        int16_t r = 0;
+        switch (g) {
+        case 0: r = l.GetEthernet_IPAddress(o[0], o[1], o[2], o[3]); break;
+        case 1: r = l.GetEthernet_SubNetMask(o[0], o[1], o[2], o[3]); break;
+        default: r = l.GetEthernet_NetworkGateway(o[0], o[1], o[2], o[3]); break;
+        }
+        for (int i = 0; i < 4; ++i)
+            IPText[size_t(4 * g + i)]->setText(r == 1 ? QString::number(o[i]) : QString());
+        known_.set(groups[g], r == 1);
+    }
+    // Each read first, then its value: the value is what the read left.
+    int32_t port = 0;
+    bool ok = l.GetEthernet_TCPIPPort(port) == 1;
+    setText(PortText, S::HttpPort, ok, QString::number(port));
+
+    const S::Identity id = readIdentity();
+    if (id.extended()) {
+        ok = l.GetEthernet_TELNETPort(port) == 1;
+        setText(TelnetPortText, S::TelnetPort, ok, QString::number(port));
+        TelnetPortText->setEnabled(true);
+        HostNameLabel->show();
+        HostNameText->show();
+        QString name;
+        const int16_t r = Links::ethernetConnected(s) ? host.ETR_Main().GetEthernet_DHCPHostName(name)
+                                                      : host.USB_Main().GetEthernet_DHCPHostName(name);
+        setText(HostNameText, S::HostName, r == 1, name);
+        ShowSSHFields(true);
+        sshShown_ = true;
+        ok = l.GetEthernet_SSHPort(port) == 1;
+        setText(Text2, S::SshPort, ok, QString::number(port));
+        Text2->setEnabled(true);
+        QString login;
+        ok = l.GetEthernet_SSHLoginName(login) == 1;
+        setText(Text3, S::SshLoginName, ok, login);
+    } else {
+        TelnetPortText->setText(QStringLiteral("23"));
+        TelnetPortText->setEnabled(false);
+        known_.set(S::TelnetPort);
+        HostNameLabel->hide();
+        HostNameText->hide();
+        Text2->setText(QStringLiteral("22"));
+        Text2->setEnabled(false);
+        Text3->setText(QStringLiteral("ssh_user"));
+    }
+
+    QString pwd;
+    ok = l.GetEthernet_PWD(pwd) == 1;
+    setText(PWDText, S::Password, ok, pwd);
+    // Over USB a unit without the full settings refuses the flag reads, and
+    // the refusal reads as a cleared flag: such a flag is not known.
+    const bool flagsServed = overEthernet() || ModelTable::networkGate(model);
+    setFlag(UsePWDCheckBox, S::UsePassword, flagsServed ? l.GetEthernet_UsePWD() : int16_t(-1));
+    setFlag(UseDHCPCheckBox, S::UseDhcp, flagsServed ? l.GetEthernet_UseDHCP() : int16_t(-1));
+    refresh();
+}
+
+void EthernetForm::ShowSSHFields(bool shown)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1_31, Text2, Label1_32, Text3})
+        w->setVisible(shown);
+    if (shown) {
+        Label1_35->setText(QStringLiteral("Password ( must use for SSH ):"));
+        Text2->setReadOnly(false);
+    } else {
+        Label1_35->setText(QStringLiteral("Password:"));
+    }
+}
+
+void EthernetForm::UseDHCPCheckBox_Changed()
+{
+    const Qt::CheckState st = UseDHCPCheckBox->checkState();
+    if (st == Qt::PartiallyChecked)
+        return;
+    const bool enabled = st == Qt::Unchecked;
+    for (QLineEdit *e : IPText)
+        e->setEnabled(enabled);
+    Command3->setEnabled(enabled);
+}
+
+void EthernetForm::Command3_Click()
+{
+    QLabel *from[3] = {IPLabel, MaskLabel, NGLabel};
+    for (int g = 0; g < 3; ++g) {
+        const QString caption = from[g]->text();
+        for (int i = 0; i < 4; ++i)
+            IPText[size_t(4 * g + i)]->setText(S::getOctet(caption, i));
+        // Only a configuration that was read gives the group values to store.
+        if (!caption.isEmpty())
+            known_.set(S::Field(S::IPAddress + g));
+    }
+}
+
+void EthernetForm::Command4_Click()
+{
+    if (demo())
+        return;
+    refresh();
+}
+
+void EthernetForm::showCurrent(const std::optional<std::array<int16_t, 12>> &c)
+{
+    IPLabel->setText(c ? dotted(c->data()) : QString());
+    MaskLabel->setText(c ? dotted(c->data() + 4) : QString());
+    NGLabel->setText(c ? dotted(c->data() + 8) : QString());
+}
+
+void EthernetForm::showMac()
+{
+    int16_t m[6] = {0, 0, 0, 0, 0, 0};
+    if (link().GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]) != 1) {
+        MACLabel->setText(QString());
+        return;
+    }
+    QStringList parts;
+    for (int16_t v : m)
+        parts << S::byteToHex2(v);
+    MACLabel->setText(parts.join(u'-'));
+}
+
+void EthernetForm::refresh()
+{
+    std::array<int16_t, 12> c{};
+    const bool ok = link().GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9],
+                                                     c[10], c[11]) == 1;
+    showCurrent(ok ? std::optional(c) : std::nullopt);
+    showMac();
+}
+
+S::Boxes EthernetForm::boxes() const
+{
+    S::Boxes b;
+    for (int i = 0; i < 12; ++i)
+        b.octets[size_t(i)] = IPText[size_t(i)]->text();
+    b.httpPort = PortText->text();
+    b.telnetPort = TelnetPortText->text();
+    b.sshPort = Text2->text();
+    b.sshLoginName = Text3->text();
+    b.hostName = HostNameText->text();
+    b.password = PWDText->text();
+    b.usePassword = UsePWDCheckBox->checkState() == Qt::Checked;
+    b.useDhcp = UseDHCPCheckBox->checkState() == Qt::Checked;
+    b.hostNameVisible = !HostNameText->isHidden();
+    b.sshShown = sshShown_;
+    b.known = known_;
+    return b;
+}
+
+// One store on the settings' transport (the host name on its own one). True
+// when the link reports it done: over USB its result, over Ethernet the
+// status of the set path.
+bool EthernetForm::store(const S::Store &s)
+{
+    WindowHost &host = WindowHost::get();
+    NetworkSettingsLink &l = link();
+    const auto &n = s.n;
+    int16_t r = 0;
+    switch (s.field) {
+    case S::HostName:
+        if (Links::ethernetConnected(host.state())) {
+            host.ETR_Main().SaveEthernet_DHCPHostName(s.text);
+            return host.ETR_Main().lastSetStatus() > 0;
+        }
+        return host.USB_Main().SaveEthernet_DHCPHostName(s.text) == 1;
+    case S::IPAddress: r = l.SaveEthernet_IPAddress(int16_t(n[0]), int16_t(n[1]), int16_t(n[2]), int16_t(n[3])); break;
+    case S::SubnetMask: r = l.SaveEthernet_SubnetMask(int16_t(n[0]), int16_t(n[1]), int16_t(n[2]), int16_t(n[3])); break;
+    case S::NetworkGateway: r = l.SaveEthernet_NetworkGateway(int16_t(n[0]), int16_t(n[1]), int16_t(n[2]), int16_t(n[3])); break;
+    case S::HttpPort: r = l.SaveEthernet_TCPIPPort(n[0]); break;
+    case S::TelnetPort: r = l.SaveEthernet_TELNETPort(n[0]); break;
+    case S::SshPort: r = l.SaveEthernet_SSHPort(n[0]); break;
+    case S::SshLoginName: r = l.SaveEthernet_SSHLoginName(s.text); break;
+    case S::UsePassword: r = l.SaveEthernet_UsePWD(int16_t(n[0])); break;
+    case S::Password: r = l.SaveEthernet_PWD(s.text); break;
+    case S::UseDhcp: r = l.SaveEthernet_UseDHCP(int16_t(n[0])); break;
+    case S::FieldCount: return false;
+    }
+    if (overEthernet())
+        return host.ETR_Main().lastSetStatus() > 0;
+    return r == 1;
+}
+
+void EthernetForm::Command7_Click()
+{
+    WindowHost &host = WindowHost::get();
+    Dialogs &d = Dialogs::get();
+    if (demo()) {
+        d.message(QStringLiteral("Operation does not availiable in Demo mode"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        return;
+    }
+    const S::Boxes b = boxes();
+    std::optional<S::Refusal> refusal = S::checkNumbers(b);
+    const S::Identity atCheck = refusal ? S::Identity{} : readIdentity();
+    if (!refusal)
+        refusal = S::checkHostName(b, atCheck);
+    if (!refusal)
+        refusal = S::checkTexts(b, atCheck, overEthernet() || Links::ethernetConnected(host.state()));
+    if (refusal) {
+        d.message(refusal->text, Dialogs::Buttons::Ok, refusal->icon);
+        return;
+    }
+
+    std::optional<WaitCursor> wait(std::in_place);
+    auto storeAll = [&](const std::vector<S::Store> &stores) {
+        for (const S::Store &s : stores) {
+            if (!store(s)) {
+                wait.reset();
+                d.message(QStringLiteral("The %1 could not be stored in the device.\nNothing after it was stored, "
+                                         "and the device was not reset.")
+                              .arg(S::fieldName(s.field)),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!storeAll(S::firstStores(b, atCheck)))
+        return;
+    const S::Identity atStore = readIdentity();
+    if (!storeAll(S::laterStores(b, atStore)))
+        return;
+
+    if (!overEthernet() && atStore.idByte != 122) {
+        host.USB_Main().ResetCPU();
+        configurationPoll(true);
+        return;
+    }
+    wait.reset();
+    if (d.message(QStringLiteral("Reset CPU now?"), Dialogs::Buttons::YesNo, Dialogs::Icon::Information) ==
+        Dialogs::Answer::Yes) {
+        if (overEthernet())
+            host.ETR_Main().ResetCPU();
+        else
+            host.USB_Main().ResetCPU();
+        ProcessLauncher &launcher = ProcessLauncher::get();
+        const QString self = launcher.ownProgramFile();
+        if (!launcher.startDetached(self, {}))
+            d.message(QStringLiteral("The program could not be started again:\n") + self, Dialogs::Buttons::Ok,
+                      Dialogs::Icon::Critical);
+        host.endProgram();
+        return;
+    }
+    wait.emplace();
+    configurationPoll(false);
+}
+
+// Up to 16 reads, 300 ms apart, until the address in use has a fourth octet
+// other than 0. After a USB reset the unit comes back as a new device, so the
+// link is connected again by its serial number before each read. Only values
+// actually read are shown.
+void EthernetForm::configurationPoll(bool reconnectUsb)
+{
+    WindowHost &host = WindowHost::get();
+    WaitCursor wait;
+    if (reconnectUsb)
+        host.USB_Main().Disconnect();
+    std::optional<std::array<int16_t, 12>> last;
+    for (int i = 0; i < kPollReads; ++i) {
+        Sleeper::get().sleepMs(kPollWaitMs);
+        if (reconnectUsb && host.USB_Main().Connect(host.state().MasterSN) == 0)
+            continue;
+        std::array<int16_t, 12> c{};
+        if (link().GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
+                                             c[11]) != 1)
+            continue;
+        last = c;
+        if (c[3] != 0)
+            break;
+    }
+    showCurrent(last);
+    showMac();
+}
+
+bool EthernetForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The space key never reaches the password box.
+    if (watched == PWDText && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void EthernetForm::closeEvent(QCloseEvent *event)
+{
+    if (QWidget *form2 = WindowHost::get().find(WindowKind::Form2))
+        form2->setEnabled(true);
+    event->accept();
+}

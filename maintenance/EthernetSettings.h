@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QString>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The pure side of the network settings window: what its boxes hold, the
+// checks of "Save" in their order, and the stores they lead to.
+class EthernetSettings
+{
+public:
+    // The settings as fields; a field whose read failed is unknown (shown
+    // empty) until the user fills it, and an unknown field is neither checked
+    // nor stored.
+    enum Field {
+        HostName, IPAddress, SubnetMask, NetworkGateway, HttpPort, TelnetPort, SshPort, SshLoginName,
+        UsePassword, Password, UseDhcp, FieldCount
+    };
+    static QString fieldName(Field f);
+
+    struct Boxes
+    {
+        std::array<QString, 12> octets; // IPText(0) to IPText(11)
+        QString httpPort, telnetPort, sshPort, sshLoginName, hostName, password;
+        bool usePassword = false, useDhcp = false;
+        bool hostNameVisible = false;
+        bool sshShown = false; // the SSH port and login name were read and shown at load
+        std::bitset<FieldCount> known;
+    };
+
+    // The firmware identity the two tests are made on.
+    struct Identity
+    {
+        QString text;   // firmware text (Ethernet: GetFirmware; USB: DocFirmware)
+        int idByte = 0; // USB only; 0 over Ethernet
+        bool extended() const { return text.contains(QLatin1String("122")) || idByte == 122; }
+        bool sshStoreTest() const { return text.contains(QLatin1String("121")) || idByte == 122; }
+    };
+
+    struct Refusal
+    {
+        QString text;
+        Dialogs::Icon icon;
+    };
+    // Checks 2 to 5 of "Save": the static configuration, then the Telnet, HTTP and SSH ports.
+    static std::optional<Refusal> checkNumbers(const Boxes &b);
+    // Check 7: the host name, when the Extended network test passes and the name is shown.
+    static std::optional<Refusal> checkHostName(const Boxes &b, const Identity &id);
+    // Every text that would be stored must go through the link unchanged:
+    // no ";" (it ends the unit's text field), no control characters, only
+    // characters the link can carry (Ethernet: printable ASCII without blank,
+    // "#" and "%"; USB: Windows-1252).
+    static std::optional<Refusal> checkTexts(const Boxes &b, const Identity &id, bool ethernet);
+
+    // One store.
+    struct Store
+    {
+        Field field;
+        std::array<int32_t, 4> n{}; // octets, or n[0] a port or a flag
+        QString text;
+    };
+    // Stores 1 to 5, made before the firmware identity is read again.
+    static std::vector<Store> firstStores(const Boxes &b, const Identity &atCheck);
+    // Stores 7 to 11, on the identity read again.
+    static std::vector<Store> laterStores(const Boxes &b, const Identity &atStore);
+
+    // The number in a box: its leading number.
+    static double number(const QString &box);
+    // That number rounded half to even, as stored.
+    static int32_t rounded(const QString &box);
+    // Two upper-case hex digits.
+    static QString byteToHex2(int16_t value);
+    // Part `index` (0..3) of a dotted text: cut at its first three dots.
+    static QString getOctet(const QString &dotted, int index);
+};

@@ -1,0 +1,151 @@
+#include "maintenance/FirmwareFile.h"
+
+#include <QFile>
+
+namespace {
+bool isMark(char c) { return c == ':' || c == ';'; }
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The body of a record between its mark and its CR LF; nothing when it has no
+// CR LF at its end or a line break anywhere else.
+std::optional<QByteArray> body(const QByteArray &record)
+{
+    if (record.size() < 3 || !record.endsWith("\r\n"))
+        return std::nullopt;
+    QByteArray b = record.mid(1, record.size() - 3);
+    if (b.contains('\r') || b.contains('\n'))
+        return std::nullopt;
+    return b;
+}
+
+// Checks one ":" record body; its record type, or -1 when it is malformed.
+int intelHexType(const QByteArray &b)
+{
+    if (b.size() % 2 != 0 || b.size() < 10)
+        return -1;
+    std::vector<int> bytes;
+    for (qsizetype i = 0; i < b.size(); i += 2) {
+        const int hi = hexDigit(b[i]), lo = hexDigit(b[i + 1]);
+        if (hi < 0 || lo < 0)
+            return -1;
+        bytes.push_back(hi * 16 + lo);
+    }
+    if (size_t(bytes[0]) + 5 != bytes.size())
+        return -1;
+    int sum = 0;
+    for (int v : bytes)
+        sum += v;
+    if ((sum & 0xFF) != 0)
+        return -1;
+    const int type = bytes[3];
+    return type <= 5 ? type : -1;
+}
+
+void say(QString *why, const QString &text)
+{
+    if (why)
+        *why = text;
+}
+} // namespace
+
+FirmwareFile::Split FirmwareFile::split(const QByteArray &text)
+{
+    Split s;
+    QByteArray record;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        record.append(c);
+        if (isMark(c) && record.size() > 2) {
+            record.chop(1);
+            s.records.push_back({record, k + 1});
+            record = QByteArray(1, c);
+        }
+    }
+    s.rest = record;
+    return s;
+}
+
+std::optional<FirmwareFile> FirmwareFile::check(const QByteArray &text, QString *why)
+{
+    Split s = split(text);
+    if (s.records.empty()) {
+        say(why, QStringLiteral("no record to send"));
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < s.records.size(); ++i) {
+        const QByteArray &r = s.records[i].text;
+        const QString where = QStringLiteral("record %1").arg(i + 1);
+        if (!isMark(r[0])) {
+            say(why, where + QStringLiteral(": text before the first record mark"));
+            return std::nullopt;
+        }
+        const std::optional<QByteArray> b = body(r);
+        if (!b) {
+            say(why, where + QStringLiteral(": not one line ending in CR LF"));
+            return std::nullopt;
+        }
+        if (b->size() + 1 > kMaxRecordChars) {
+            say(why, where + QStringLiteral(": longer than %1 characters").arg(kMaxRecordChars));
+            return std::nullopt;
+        }
+        if (r[0] == ':') {
+            const int type = intelHexType(*b);
+            if (type < 0) {
+                say(why, where + QStringLiteral(": malformed Intel HEX record"));
+                return std::nullopt;
+            }
+            if (type == 1) {
+                say(why, where + QStringLiteral(": data after the end-of-file record"));
+                return std::nullopt;
+            }
+        }
+    }
+    const std::optional<QByteArray> end = s.rest.startsWith(':') ? body(s.rest) : std::nullopt;
+    if (!end || end->size() + 1 > kMaxRecordChars || intelHexType(*end) != 1 || end->left(2) != "00") {
+        say(why, QStringLiteral("no end-of-file record at the end of the file"));
+        return std::nullopt;
+    }
+    FirmwareFile f;
+    f.records_ = std::move(s.records);
+    f.length_ = text.size();
+    return f;
+}
+
+std::optional<FirmwareFile> FirmwareFile::read(const QString &path, QString *why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        say(why, QStringLiteral("cannot be read"));
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that is too large.
+    const QByteArray text = file.read(kMaxBytes + 1);
+    if (text.size() > kMaxBytes) {
+        say(why, QStringLiteral("too large"));
+        return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        say(why, QStringLiteral("cannot be read"));
+        return std::nullopt;
+    }
+    return check(text, why);
+}
+
+HidReport FirmwareFile::reportOf(const QByteArray &record)
+{
+    HidReport r{};
+    const qsizetype n = std::min<qsizetype>(record.size(), kMaxRecordChars);
+    for (qsizetype i = 0; i < n; ++i)
+        r[size_t(i + 1)] = uint8_t(record[i]);
+    return r;
+}

@@ -1,0 +1,234 @@
+#include "maintenance/FirmwareInfoForm.h"
+
+#include "devicelink/USB_Control.h"
+#include "host/MainWindowUsb.h"
+#include "host/WindowHost.h"
+#include "maintenance/FWForm.h"
+#include "maintenance/FirmwareFile.h"
+#include "maintenance/FirmwareNameRules.h"
+#include "maintenance/UpdaterCommand.h"
+#include "platform/Dialogs.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/Sleeper.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/FileChooser.h"
+#include "platform/gui/Twips.h"
+#include "platform/gui/WindowPlacement.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+void say(const QString &text, Dialogs::Icon icon = Dialogs::Icon::None)
+{
+    Dialogs::get().message(text, Dialogs::Buttons::Ok, icon);
+}
+
+constexpr WindowKind kAllKinds[] = {
+    WindowKind::StartForm,     WindowKind::ListForm,      WindowKind::EthernetFindDevicesForm,
+    WindowKind::Form2,         WindowKind::TestForm_1to2, WindowKind::TestForm_1to4,
+    WindowKind::TestForm_1to8, WindowKind::TestForm_1to16, WindowKind::SequenceForm1,
+    WindowKind::SequenceForm2, WindowKind::BrowseForm,    WindowKind::EthernetForm,
+    WindowKind::FirmwareInfoForm, WindowKind::FWForm};
+} // namespace
+
+FirmwareInfoForm::FirmwareInfoForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FirmwareInfoForm"));
+    setWindowTitle(QStringLiteral("Firmware - Info."));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(tw(5430), tw(4230));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, bgr(0x00E0E0E0));
+    setPalette(p);
+
+    Label7[2] = plainLabel(this, "Label7_2", QStringLiteral("Model"), 240, 240, 4935, 315);
+    Label7[1] = plainLabel(this, "Label7_1", QStringLiteral("Firmware:"), 240, 600, 4935, 315);
+    Label7[0] = plainLabel(this, "Label7_0", QStringLiteral("Latest Firmware Avaliable for This Model:"), 240, 960,
+                           4935, 315);
+    Label7[3] = plainLabel(this, "Label7_3", QStringLiteral("SN"), 240, 1320, 4935, 315);
+    Label7[4] = plainLabel(this, "Label7_4", QStringLiteral("Firmware:"), 240, 1320, 4935, 315);
+    Label7[0]->hide();
+    Label7[3]->hide();
+    Label7[4]->hide();
+    Label2 = plainLabel(this, "Label2",
+                        QStringLiteral("Note: The firmware update process has the potential to render the device "
+                                       "inoperable in the event of a communication faliure. Update should only be "
+                                       "carried out with a stable PC and USB connection and in-line with Zentriq "
+                                       "recommendations. For help see www.zentriq.example or write to "
+                                       "support@zentriq.example."),
+                        240, 1680, 4935, 1455);
+    Label2->setWordWrap(true);
+    Label1 = plainLabel(this, "Label1",
+                        QStringLiteral("Note: It is strongly recommended to update firmware only when using a UPS "
+                                       "for the PC and the device."),
+                        240, 1680, 4935, 615);
+    Label1->hide();
+    Command1 = placed(new QPushButton(QStringLiteral("Update Firmware"), this), "Command1", 240, 3240, 2400, 495);
+    Command1->setToolTip(QStringLiteral("Click to change status"));
+    Command2 = placed(new QPushButton(QStringLiteral("Exit"), this), "Command2", 2775, 3240, 2400, 495);
+    Command2->setToolTip(QStringLiteral("Click to change status"));
+
+    connect(Command1, &QPushButton::clicked, this, &FirmwareInfoForm::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+
+    load();
+}
+
+void FirmwareInfoForm::load()
+{
+    WindowHost &host = WindowHost::get();
+    const AppState &s = host.state();
+    // By name: a single-switch window that opens this one for a recovery has
+    // already closed itself, so no longer counts as loaded.
+    if (QWidget *o = s.OpenerForm)
+        for (WindowKind k : kAllKinds)
+            if (windowKindName(k) == QLatin1String(o->metaObject()->className()) || windowKindName(k) == o->objectName())
+                opener_ = k;
+    WindowPlacement::place(this);
+
+    if (s.DemoMode) {
+        Command1->setEnabled(false);
+        QString model;
+        if (QWidget *form2 = host.find(WindowKind::Form2))
+            if (auto *l = form2->findChild<QLabel *>(QStringLiteral("Label1_2")))
+                model = l->text();
+        Label7[2]->setText(QStringLiteral("Model: ") + model);
+        Label7[1]->setText(QStringLiteral("Demo Mode"));
+        return;
+    }
+
+    USB_Control &usb = host.USB_FW();
+    usb.Connect(QString());
+    if (s.FirmwareRecovery) {
+        Label7[2]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        QFont f = Label7[2]->font();
+        f.setUnderline(true);
+        Label7[2]->setFont(f);
+        Label7[2]->setText(QStringLiteral("Firmware Recovery"));
+        Label7[1]->hide();
+        Label7[3]->hide();
+        Command1->setEnabled(true);
+        return;
+    }
+    QString model;
+    usb.Read_ModelName(model);
+    if (!model.isEmpty())
+        Label7[2]->setText(QStringLiteral("Model: ") + model);
+    ShowFirmwareVersion();
+}
+
+void FirmwareInfoForm::ShowFirmwareVersion()
+{
+    int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    QString doc;
+    WindowHost::get().USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
+    Label7[1]->setText(QStringLiteral("Firmware: ") + doc);
+    Label7[4]->setText(QString()); // the latest-firmware lookup finds nothing
+}
+
+void FirmwareInfoForm::Command1_Click()
+{
+    WindowHost &host = WindowHost::get();
+    AppState &s = host.state();
+    if (s.DemoMode) {
+        Command1->setEnabled(false);
+        return;
+    }
+    USB_Control &m1 = MainWindowUsb::get();
+    if (m1.CheckHowManyPID_0x12_Exist() > 0) {
+        say(QStringLiteral("Please unplug all USB Devices - except the target one"), Dialogs::Icon::Information);
+        return;
+    }
+    s.SelectedFile.clear();
+    const QString chosen = FileChooser::get().openFile(this, QStringLiteral("Select .hex File"), QStringLiteral("*.hex"));
+    if (chosen.isEmpty())
+        return;
+    s.SelectedFile = chosen;
+    if (s.SelectedFile == QLatin1String("*.hex"))
+        return;
+    const QString path = s.SelectedFile;
+    if (!QFileInfo::exists(path)) {
+        say(QStringLiteral("Illegal File Name"));
+        return;
+    }
+    int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    QString firmware;
+    m1.GetExtFirmware(a0, a1, a2, a3, firmware);
+    const FirmwareNameRules::Verdict v = FirmwareNameRules::judge(path, firmware, s.Form2InUse != 0, s.FirmwareRecovery != 0);
+    if (!v.ok()) {
+        say(v.refusal);
+        return;
+    }
+    if (v.route == FirmwareNameRules::Route::ExternalUpdater) {
+        handOver(path);
+        return;
+    }
+    // The whole file is read and checked before anything reaches the unit.
+    const std::optional<FirmwareFile> file = FirmwareFile::read(path);
+    if (!file) {
+        say(QStringLiteral("Illegal Firmware HEX file"));
+        return;
+    }
+    setEnabled(false);
+    StartFirmwareUpdate(path, *file);
+}
+
+// The updater is checked before the unit is reset into its boot loader, and
+// the program ends only once it has started.
+void FirmwareInfoForm::handOver(const QString &path)
+{
+    WindowHost &host = WindowHost::get();
+    const UpdaterCommand c = UpdaterCommand::build(ProcessLauncher::get().ownProgramFile(), path);
+    if (!c.startable()) {
+        say(QStringLiteral("The firmware updater cannot be started:\n") + c.program, Dialogs::Icon::Critical);
+        return;
+    }
+    {
+        WaitCursor wait;
+        MainWindowUsb::get().ResetCPU_BL();
+        setEnabled(false);
+        Sleeper::get().sleepMs(kBeforeUpdaterMs);
+        if (!ProcessLauncher::get().startDetached(c.program, {c.argument})) {
+            setEnabled(true);
+            say(QStringLiteral("The firmware updater cannot be started:\n") + c.program, Dialogs::Icon::Critical);
+            return;
+        }
+        Sleeper::get().sleepMs(kAfterUpdaterMs);
+    }
+    host.endProgram();
+}
+
+void FirmwareInfoForm::StartFirmwareUpdate(const QString &path, const FirmwareFile &file)
+{
+    WaitCursor wait;
+    auto *fw = qobject_cast<FWForm *>(WindowHost::get().open(WindowKind::FWForm));
+    if (!fw) {
+        setEnabled(true);
+        return;
+    }
+    fw->Label6->resize(0, fw->Label6->height());
+    fw->Label7->setText(QStringLiteral("Update Firmware: ") + path);
+    const WindowKind opener = opener_;
+    fw->UpdateFirmware(file, opener);
+}
+
+void FirmwareInfoForm::closeEvent(QCloseEvent *event)
+{
+    if (QWidget *opener = WindowHost::get().state().OpenerForm)
+        opener->setEnabled(true);
+    event->accept();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/WindowKind.h"
+
+#include <QWidget>
+#include <array>
+
+class FirmwareFile;
+class QLabel;
+class QPushButton;
+
+// The firmware window: the model and firmware of the first USB unit found,
+// and "Update Firmware": the file choice, the checks of its name and its
+// contents, then the in-program upload (FWForm) or the hand-over to the
+// external updater for units with the ID byte 122. It also serves the
+// recovery of a unit whose firmware is damaged.
+class FirmwareInfoForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FirmwareInfoForm(QWidget *parent = nullptr);
+
+    std::array<QLabel *, 5> Label7{};
+    QLabel *Label2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Command1 = nullptr; // "Update Firmware"
+    QPushButton *Command2 = nullptr; // "Exit"
+
+    // The updater waits, in milliseconds.
+    static constexpr int kBeforeUpdaterMs = 1000;
+    static constexpr int kAfterUpdaterMs = 1300;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void load();
+    void Command1_Click();
+    void ShowFirmwareVersion();
+    void handOver(const QString &path);
+    void StartFirmwareUpdate(const QString &path, const FirmwareFile &file);
+
+    // The kind of the window that opened this one, taken at load (it may be gone by the update).
+    WindowKind opener_ = WindowKind::StartForm;
+};

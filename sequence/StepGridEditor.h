@@ -1,0 +1,109 @@
+#pragma once
+
+#include "sequence/CellRules.h"
+#include "sequence/StepTable.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+
+// The in-place editor of a sequence window's step table. The table widget
+// `Grid2` only shows the table and is never typed into: the borderless box
+// `Text3` is laid over the current cell and takes the keystrokes, and over the
+// units column the unit combo `Combo1` lies on top of it. Every change of the
+// editor's text goes through the cell rules, which write the cleaned value into
+// the cell. Tab, Shift+Tab, Enter, the arrows, Insert and Delete move, append,
+// insert and delete as a sequence table does.
+class StepGridEditor : public QObject
+{
+    Q_OBJECT
+public:
+    // What the editor needs of its window.
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        // The rules' context for the window's model and mode (column and row cells are filled in here).
+        virtual CellRules::Context ruleContext() const = 0;
+        virtual bool highSpeedTicked() const = 0;
+        virtual bool pcControlTicked() const = 0;
+        // The single-switch window lets only the characters of a number through.
+        virtual bool filtersKeys() const = 0;
+        // The unit combo's list for the current mode.
+        virtual QStringList unitList() const = 0;
+        virtual int rowSelectLimitTwips() const = 0;
+        // True while a run is on the stack: rows are not inserted or deleted then.
+        virtual bool rowsLocked() const = 0;
+        virtual void playCurrentRow() = 0;
+    };
+
+    static constexpr int kVisibleSteps = 11;
+    static constexpr int kGridWidthTwips = 9375;
+
+    StepGridEditor(QWidget *window, Owner &owner, StepTable &table, QTableWidget *grid, QLineEdit *text3,
+                   QComboBox *combo1);
+
+    // The current cell (the grid's Row and Col).
+    int row() const { return row_; }
+    int col() const { return col_; }
+    void setCurrent(int row, int col);
+    int topRow() const;
+
+    // Shows the whole table again after a change made outside the editor.
+    void syncView();
+    // One cell, in the table and on screen.
+    void setCell(int row, int col, const QString &text);
+    // Hands a text to the cell editor as if it had been typed there: the cell
+    // rules run on it, also when it equals the editor's text.
+    void setEditorText(const QString &text);
+
+    // Opens the editor at the current cell (a click on the grid).
+    void open();
+    void hideEditors();
+    // The run's highlight: the row becomes current and its first two cells are selected.
+    void highlightRow(int row);
+
+    bool rowSelectClick() const { return rowSelectClick_; }
+    bool enterArmed() const { return enterArmed_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class AppendBy { Typing, Key };
+    void runCellRules();
+    void applyOutcome(const CellRules::Outcome &o);
+    void keepInView();
+    void placeEditor(QWidget *w);
+    bool textKeyDown(QKeyEvent *e);
+    bool textKeyPress(QKeyEvent *e);
+    void textKeyUp(int key, Qt::KeyboardModifiers mods);
+    void appendRow(AppendBy by);
+    void gridKeyUp(int key);
+    void deleteRow();
+    void insertRow();
+    void refillUnits();
+    void comboTextChanged(const QString &text);
+    void selectWholeText();
+    void mousePressed(const QPoint &viewportPos);
+
+    QWidget *window_;
+    Owner &owner_;
+    StepTable &table_;
+    QTableWidget *Grid2;
+    QLineEdit *Text3;
+    QComboBox *Combo1;
+    int row_ = 1;
+    int col_ = 1;
+    bool enterArmed_ = false;
+    bool leftArmed_ = false;
+    bool rightArmed_ = false;
+    bool rowSelectClick_ = false;
+    bool settingText_ = false;
+    bool opening_ = false;
+};

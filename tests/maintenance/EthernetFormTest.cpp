@@ -1,0 +1,527 @@
+#include "MaintenanceFixture.h"
+#include "devicelink/ETR_Switch.h"
+#include "maintenance/EthernetForm.h"
+#include "support/EthernetTestLimits.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+using namespace HidProtocol;
+
+class EthernetFormTest : public MaintenanceTest
+{
+protected:
+    QPointer<QWidget> form2;
+    QPointer<EthernetForm> form;
+
+    // A USB unit with the full settings ("QM") and, with `extended`, the ID byte 122.
+    void usbUnit(bool extended, const QString &model = QStringLiteral("USB-1SP4T-QM"))
+    {
+        unit().master().modelName = model;
+        unit().idByte = extended ? 122 : 0;
+        state().TransportMode = 1;
+        state().MasterSN = unit().master().serialNumber;
+    }
+    void openForm()
+    {
+        state().Form2InUse = -1;
+        form2 = open(WindowKind::Form2);
+        form2->setEnabled(false);
+        form = qobject_cast<EthernetForm *>(open(WindowKind::EthernetForm));
+        ASSERT_NE(form, nullptr);
+        forget();
+    }
+    QLineEdit *box(const char *name) { return child<QLineEdit>(form, name); }
+    // As the user types: the text, and the edit signal.
+    void type(const char *name, const QString &text)
+    {
+        QLineEdit *b = box(name);
+        b->setText(text);
+        emit b->textEdited(text);
+    }
+    void save() { click(form, "Command7"); }
+
+    // Opcode and item of every report after the last forget().
+    std::vector<std::pair<int, int>> ops()
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const QByteArray &r : reports())
+            out.emplace_back(uint8_t(r[1]), uint8_t(r[2]));
+        return out;
+    }
+    int stores()
+    {
+        int n = 0;
+        for (auto [op, item] : ops())
+            n += op == NetworkStore;
+        return n;
+    }
+};
+
+TEST_F(EthernetFormTest, LoadShowsTheUnitsSettings)
+{
+    usbUnit(true);
+    unit().network.useDhcp = true;
+    openForm();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Ethernet Device - Configuration"));
+    EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("USB-1SP4T-QM"));
+    EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QStringLiteral("11401250001"));
+    const char *expected[12] = {"192", "168", "9", "61", "255", "255", "255", "0", "192", "168", "9", "1"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(form->IPText[size_t(i)]->text(), QString::fromLatin1(expected[i])) << i;
+    EXPECT_EQ(box("PortText")->text(), QStringLiteral("80"));
+    EXPECT_EQ(box("TelnetPortText")->text(), QStringLiteral("23"));
+    EXPECT_EQ(box("HostNameText")->text(), QStringLiteral("SWITCH-1"));
+    EXPECT_FALSE(box("HostNameText")->isHidden());
+    EXPECT_EQ(box("Text2")->text(), QStringLiteral("22"));
+    EXPECT_EQ(box("Text3")->text(), QStringLiteral("ssh_user"));
+    EXPECT_EQ(child<QLabel>(form, "Label1_35")->text(), QStringLiteral("Password ( must use for SSH ):"));
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("192.168.9.61"));
+    EXPECT_EQ(child<QLabel>(form, "MACLabel")->text(), QStringLiteral("00-1D-C4-01-02-03"));
+    // The DHCP rule ran for the state the load set.
+    EXPECT_TRUE(form->UseDHCPCheckBox->isChecked());
+    EXPECT_FALSE(form->IPText[0]->isEnabled());
+    EXPECT_FALSE(child<QAbstractButton>(form, "Command3")->isEnabled());
+}
+
+TEST_F(EthernetFormTest, OneSetOfOctetsGoesToTheThreeReadsInTurn)
+{
+    usbUnit(true);
+    state().TransportMode = 1;
+    state().Form2InUse = -1;
+    form2 = open(WindowKind::Form2);
+    forget();
+    form = qobject_cast<EthernetForm *>(open(WindowKind::EthernetForm));
+    std::vector<QByteArray> reads;
+    for (const QByteArray &r : reports())
+        if (uint8_t(r[1]) == NetworkRead && (uint8_t(r[2]) == NetSubnetMask || uint8_t(r[2]) == NetGateway))
+            reads.push_back(r);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0], reportBytes({NetworkRead, NetSubnetMask, 192, 168, 9, 61}));
+    EXPECT_EQ(reads[1], reportBytes({NetworkRead, NetGateway, 255, 255, 255, 0}));
+}
+
+TEST_F(EthernetFormTest, ExtendedUsbUnitStoreSequence)
+{
+    usbUnit(true);
+    openForm();
+    type("HostNameText", QStringLiteral("Lab-7"));
+    type("PWDText", QStringLiteral("open"));
+    form->UsePWDCheckBox->click();
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const std::vector<QByteArray> expected = {
+        reportBytes({Firmware}),
+        reportBytes({NetworkStore, NetDhcpHostName, 5, 'L', 'a', 'b', '-', '7'}),
+        reportBytes({NetworkStore, NetIPAddress, 192, 168, 9, 61}),
+        reportBytes({NetworkStore, NetSubnetMask, 255, 255, 255, 0}),
+        reportBytes({NetworkStore, NetGateway, 192, 168, 9, 1}),
+        reportBytes({NetworkStore, NetHttpPort, 0, 80}),
+        reportBytes({Firmware}),
+        reportBytes({NetworkStore, NetTelnetPort, 0, 23}),
+        reportBytes({NetworkStore, NetSshPort, 0, 22}),
+        reportBytes({NetworkStore, NetSshLoginName, 8, 's', 's', 'h', '_', 'u', 's', 'e', 'r'}),
+        reportBytes({NetworkStore, NetUsePassword, 1}),
+        reportBytes({NetworkStore, NetPassword, 4, '*', '*', '*', '*'}),
+        reportBytes({NetworkStore, NetUseDhcp, 0}),
+        reportBytes({CurrentConfig}),
+        reportBytes({MacAddress}),
+    };
+    EXPECT_EQ(reports(), expected);
+    EXPECT_EQ(unit().network.password, QStringLiteral("OPEN"));
+    EXPECT_TRUE(unit().network.passwordRequired);
+    EXPECT_EQ(unit().network.dhcpHostName, QStringLiteral("Lab-7"));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Reset CPU now?"));
+    EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(unit().resets, 0);
+}
+
+TEST_F(EthernetFormTest, NonExtendedUsbUnitIsResetWithoutTheQuestionAndPolledAfterReconnecting)
+{
+    usbUnit(false);
+    openForm();
+    EXPECT_TRUE(box("HostNameText")->isHidden());
+    EXPECT_TRUE(box("Text2")->isHidden());
+    EXPECT_FALSE(box("TelnetPortText")->isEnabled());
+    EXPECT_EQ(child<QLabel>(form, "Label1_35")->text(), QStringLiteral("Password:"));
+    unit().network.currentIp = QStringLiteral("10.1.2.3");
+    save();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(boot->resetsToApplication, 1);
+    std::vector<int> storedItems;
+    int configReads = 0;
+    for (auto [op, item] : ops()) {
+        if (op == NetworkStore)
+            storedItems.push_back(item);
+        configReads += op == CurrentConfig;
+    }
+    EXPECT_EQ(storedItems, (std::vector<int>{NetIPAddress, NetSubnetMask, NetGateway, NetHttpPort, NetUsePassword,
+                                             NetPassword, NetUseDhcp}));
+    // The unit comes back 1500 ms after its reset: the poll reads once it is there.
+    EXPECT_EQ(configReads, 1);
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.1.2.3"));
+}
+
+TEST_F(EthernetFormTest, DhcpTickedStillStoresTheStaticAddress)
+{
+    usbUnit(true);
+    unit().network.useDhcp = true;
+    openForm();
+    ASSERT_FALSE(form->IPText[0]->isEnabled());
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const auto all = reports();
+    EXPECT_NE(std::find(all.begin(), all.end(), reportBytes({NetworkStore, NetIPAddress, 192, 168, 9, 61})), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), reportBytes({NetworkStore, NetUseDhcp, 1})), all.end());
+}
+
+TEST_F(EthernetFormTest, RefreshAndCopyShowTheConfigurationInUse)
+{
+    usbUnit(true);
+    openForm();
+    unit().network.currentIp = QStringLiteral("10.9.8.7");
+    unit().network.currentGateway = QStringLiteral("10.9.8.1");
+    click(form, "Command4");
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.9.8.7"));
+    EXPECT_EQ(ops(), (std::vector<std::pair<int, int>>{{CurrentConfig, 0}, {MacAddress, 0}}));
+    click(form, "Command3");
+    EXPECT_EQ(form->IPText[0]->text(), QStringLiteral("10"));
+    EXPECT_EQ(form->IPText[3]->text(), QStringLiteral("7"));
+    EXPECT_EQ(form->IPText[11]->text(), QStringLiteral("1"));
+    EXPECT_EQ(ops().size(), 2u); // the copy sends nothing
+}
+
+TEST_F(EthernetFormTest, PollStopsAtTheFirstNonZeroFourthOctet)
+{
+    usbUnit(true);
+    openForm();
+    unit().network.currentIp = QStringLiteral("10.0.0.0");
+    int reads = 0;
+    auto prev = hid.onWrite;
+    hid.onWrite = [&, prev](FakeHidBackend::Device &d, const HidReport &r) {
+        if (prev)
+            prev(d, r);
+        if (r[1] == CurrentConfig && ++reads == 3)
+            unit().network.currentIp = QStringLiteral("10.0.0.9");
+    };
+    dialogs.answer(Dialogs::Answer::No);
+    const int64_t t0 = time.nowMs();
+    save();
+    EXPECT_EQ(reads, 4);
+    EXPECT_EQ(time.nowMs() - t0, 4 * 300);
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.0.0.9"));
+    hid.onWrite = prev;
+}
+
+TEST_F(EthernetFormTest, PollMakesSixteenReadsAtMost)
+{
+    usbUnit(true);
+    openForm();
+    unit().network.currentIp = QStringLiteral("10.0.0.0");
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    int reads = 0;
+    for (auto [op, item] : ops())
+        reads += op == CurrentConfig;
+    EXPECT_EQ(reads, 16);
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.0.0.0"));
+}
+
+TEST_F(EthernetFormTest, PollAfterAUsbResetMakesSixteenReadsAtMost)
+{
+    usbUnit(false);
+    boot->backAfterMs = 0;
+    openForm();
+    unit().network.currentIp = QStringLiteral("10.0.0.0");
+    save();
+    EXPECT_EQ(boot->resetsToApplication, 1);
+    int reads = 0;
+    for (auto [op, item] : ops())
+        reads += op == CurrentConfig;
+    EXPECT_EQ(reads, 16);
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.0.0.0"));
+}
+
+// A unit without the full settings refuses the gated reads: those fields are
+// shown empty (flags unset) and are not stored back.
+TEST_F(EthernetFormTest, FailedReadsAreShownEmptyAndNotStored)
+{
+    usbUnit(true, QStringLiteral("USB-1SP4T-A63"));
+    openForm();
+    EXPECT_TRUE(form->IPText[0]->text().isEmpty());
+    EXPECT_TRUE(box("PortText")->text().isEmpty());
+    EXPECT_TRUE(box("PWDText")->text().isEmpty());
+    EXPECT_EQ(form->UsePWDCheckBox->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(form->UseDHCPCheckBox->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(form->IPText[0]->isEnabled()); // the DHCP rule leaves an unset box alone
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    std::vector<int> storedItems;
+    for (auto [op, item] : ops())
+        if (op == NetworkStore)
+            storedItems.push_back(item);
+    EXPECT_EQ(storedItems, (std::vector<int>{NetDhcpHostName, NetTelnetPort, NetSshPort, NetSshLoginName}));
+}
+
+TEST_F(EthernetFormTest, PartialSaveIsRefusedAndTheUnitIsNotReset)
+{
+    usbUnit(false, QStringLiteral("USB-1SP4T-A63"));
+    openForm();
+    type("IPText_0", QStringLiteral("10")); // the user fills a field the unit refuses to store
+    save();
+    EXPECT_EQ(stores(), 0);
+    EXPECT_EQ(unit().resets, 0);
+    EXPECT_EQ(boot->resetsToApplication, 0);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("IP Address")));
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Critical);
+}
+
+struct RefusalCase
+{
+    const char *name;
+    const char *box;
+    const char *text;
+    const char *message;
+    Dialogs::Icon icon;
+};
+
+class SettingsRefusalTest : public EthernetFormTest, public ::testing::WithParamInterface<RefusalCase>
+{};
+
+TEST_P(SettingsRefusalTest, MessageAndNothingStored)
+{
+    usbUnit(true);
+    openForm();
+    type(GetParam().box, QString::fromUtf8(GetParam().text));
+    save();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(dialogs.boxes[0].icon, GetParam().icon);
+    EXPECT_EQ(stores(), 0);
+    EXPECT_EQ(unit().resets, 0);
+    // The checks of the numbers come before the firmware identity is read: not one report.
+    if (GetParam().icon == Dialogs::Icon::Critical || QByteArray(GetParam().message).contains("Port")) {
+        EXPECT_TRUE(reports().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SettingsRefusalTest,
+    ::testing::Values(
+        RefusalCase{"IpMinusOne", "IPText_0", "-1", "Illegal IP Address", Dialogs::Icon::Critical},
+        RefusalCase{"Mask256", "IPText_5", "256", "Illegal Subnet Mask", Dialogs::Icon::Critical},
+        RefusalCase{"Gateway300", "IPText_11", "300", "Illegal Network Gateway", Dialogs::Icon::Critical},
+        RefusalCase{"HttpZero", "PortText", "0", "Illegal TCP/IP Port", Dialogs::Icon::Critical},
+        RefusalCase{"Telnet4951", "TelnetPortText", "4951", "Illegal Telnet Port Value", Dialogs::Icon::Information},
+        RefusalCase{"Http4950", "PortText", "4950", "Illegal Http Port Value", Dialogs::Icon::Information},
+        RefusalCase{"SshAbove65535", "Text2", "65536", "Illegal SSH Port", Dialogs::Icon::Information},
+        RefusalCase{"HostNameDigit", "HostNameText", "7lab", "Illegal DHCP Host Name", Dialogs::Icon::Information},
+        RefusalCase{"HostNameEmpty", "HostNameText", "", "Illegal DHCP Host Name", Dialogs::Icon::Information},
+        RefusalCase{"HostNameSemicolon", "HostNameText", "lab;x", "Illegal Host Name", Dialogs::Icon::Information},
+        RefusalCase{"SshUserControl", "Text3", "a\tb", "Illegal SSH Username", Dialogs::Icon::Information},
+        RefusalCase{"PasswordSemicolon", "PWDText", "pw;:SYSTEM:RESET_CPU", "Illegal Password",
+                    Dialogs::Icon::Information},
+        RefusalCase{"PasswordOutsideTheCodePage", "PWDText", "\xe4\xb8\x80", "Illegal Password",
+                    Dialogs::Icon::Information}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EthernetFormTest, DemoModeShowsTheDesignValuesAndStoresNothing)
+{
+    state().TransportMode = 0;
+    openForm();
+    EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("Demo Mode"));
+    EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QStringLiteral("Not Exist"));
+    EXPECT_EQ(box("PortText")->text(), QStringLiteral("800"));
+    EXPECT_EQ(box("Text3")->text(), QStringLiteral("user1"));
+    EXPECT_FALSE(box("Text2")->isHidden());
+    EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("255.255.255.255"));
+    click(form, "Command3");
+    for (QLineEdit *e : form->IPText)
+        EXPECT_EQ(e->text(), QStringLiteral("255"));
+    save();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Operation does not availiable in Demo mode"));
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(EthernetFormTest, DhcpRuleFollowsTheBoxAndCloseEnablesTheMainWindow)
+{
+    usbUnit(true);
+    openForm();
+    form->UseDHCPCheckBox->setChecked(true);
+    EXPECT_FALSE(form->IPText[7]->isEnabled());
+    form->UseDHCPCheckBox->setChecked(false);
+    EXPECT_TRUE(form->IPText[7]->isEnabled());
+    EXPECT_FALSE(form2->isEnabled());
+    form->close();
+    EXPECT_TRUE(form2->isEnabled());
+}
+
+TEST_F(EthernetFormTest, SpaceKeyNeverReachesThePassword)
+{
+    usbUnit(true);
+    openForm();
+    QLineEdit *pwd = box("PWDText");
+    pwd->clear();
+    for (auto [key, text] : {std::pair{Qt::Key_A, "a"}, std::pair{Qt::Key_Space, " "}, std::pair{Qt::Key_B, "b"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(pwd, &press);
+    }
+    EXPECT_EQ(pwd->text(), QStringLiteral("ab"));
+}
+
+// --- over Ethernet ---
+
+class EthernetLinkFormTest : public EthernetFormTest
+{
+protected:
+    QString firmware = QStringLiteral("B7-122-121");
+
+    void SetUp() override
+    {
+        EthernetFormTest::SetUp();
+        ASSERT_TRUE(rig.start(SimRig::Http));
+        unit().addTextHandler([this](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == QLatin1String("Firmware?"))
+                return firmware;
+            return std::nullopt;
+        });
+        ETR_Switch &e = WindowHost::get().ETR_Main();
+        rig.aim(e);
+        e.PreferedProtocol = 0;
+        useTestLimits(e.limits());
+        state().TransportMode = 3;
+        state().EthConnected = -1;
+    }
+    std::vector<QString> texts() { return unit().texts(SimTransport::Http); }
+};
+
+TEST_F(EthernetLinkFormTest, CommandTextsWordForWord)
+{
+    openForm();
+    type("PWDText", QStringLiteral("lower"));
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const std::vector<QString> expected = {
+        ":ETHERNET:CONFIG:DHCPHostName:SWITCH-1;", ":ETHERNET:Config:IP:192.168.9.61",
+        ":ETHERNET:Config:SM:255.255.255.0",       ":ETHERNET:Config:NG:192.168.9.1",
+        ":ETHERNET:Config:HTPort:80",              ":ETHERNET:Config:TELNETPORT:23",
+        ":ETHERNET:Config:SSHPORT:22",             ":ETHERNET:CONFIG:SSHLOGINNAME:ssh_user;",
+        ":ETHERNET:Config:PWDEnabled:0",           ":ETHERNET:Config:PWD:LOWER;",
+        ":ETHERNET:Config:DHCPEnabled:0",          ":ETHERNET:CONFIG:LISTEN?",
+        ":ETHERNET:CONFIG:MAC?"};
+    EXPECT_EQ(texts(), expected);
+    EXPECT_EQ(unit().network.password, QStringLiteral("LOWER"));
+}
+
+TEST_F(EthernetLinkFormTest, X0FirmwareShowsButDoesNotStoreTheHostName)
+{
+    firmware = QStringLiteral("X0-122");
+    openForm();
+    EXPECT_FALSE(box("HostNameText")->isHidden());
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    for (const QString &t : texts())
+        EXPECT_FALSE(t.contains(QLatin1String("DHCPHostName:"))) << t.toStdString();
+}
+
+// The SSH port and login name are stored exactly when they were read and
+// shown, where the store test on "121" would store or skip them otherwise.
+TEST_F(EthernetLinkFormTest, SshFieldsShownAndStoredWithout121_Deviation)
+{
+    firmware = QStringLiteral("A122");
+    openForm();
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const auto t = texts();
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:SSHPORT:22")), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:CONFIG:SSHLOGINNAME:ssh_user;")), 1);
+}
+
+TEST_F(EthernetLinkFormTest, SshFieldsHiddenAndNotStoredWith121Only_Deviation)
+{
+    firmware = QStringLiteral("A121");
+    openForm();
+    EXPECT_TRUE(box("Text2")->isHidden());
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    for (const QString &t : texts()) {
+        EXPECT_FALSE(t.contains(QLatin1String("SSHPORT:"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QLatin1String("SSHLOGINNAME:"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QLatin1String("TELNETPORT:"))) << t.toStdString();
+    }
+}
+
+TEST_F(EthernetLinkFormTest, FailedTextReadIsNotShownAsMinusOne)
+{
+    unit().addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+        if (c == QLatin1String(":ETHERNET:CONFIG:PWD?"))
+            return QStringLiteral("-1");
+        return std::nullopt;
+    });
+    openForm();
+    EXPECT_TRUE(box("PWDText")->text().isEmpty());
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    for (const QString &t : texts())
+        EXPECT_FALSE(t.contains(QLatin1String("Config:PWD:"))) << t.toStdString();
+}
+
+TEST_F(EthernetLinkFormTest, YesResetsAndStartsTheProgramAgain)
+{
+    openForm();
+    dialogs.answer(Dialogs::Answer::Yes);
+    save();
+    EXPECT_EQ(texts().back(), QStringLiteral(":SYSTEM:RESET_CPU"));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].program, launcher.programFile);
+    EXPECT_TRUE(launcher.calls[0].arguments.isEmpty());
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+TEST_F(EthernetLinkFormTest, FailedRestartIsReportedByTheProgramsFile)
+{
+    openForm();
+    launcher.succeeds = false;
+    dialogs.answer(Dialogs::Answer::Yes);
+    save();
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_TRUE(dialogs.boxes[1].text.contains(launcher.programFile));
+    EXPECT_EQ(exits.count(), 1);
+}
+
+TEST_F(EthernetLinkFormTest, PasswordTheLinkCannotCarryIsRefusedBeforeAnyStore)
+{
+    openForm();
+    type("PWDText", QStringLiteral("a\u4e00b"));
+    save();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Illegal Password")});
+    for (const QString &t : texts())
+        EXPECT_FALSE(t.contains(QLatin1String(":ETHERNET:Config:"))) << t.toStdString();
+}
+
+TEST_F(EthernetLinkFormTest, RefusedStoreStopsTheSave)
+{
+    openForm();
+    unit().addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+        if (c.startsWith(QLatin1String(":ETHERNET:Config:NG:")))
+            return QStringLiteral("-5");
+        return std::nullopt;
+    });
+    save();
+    const auto t = texts();
+    EXPECT_EQ(t.back(), QStringLiteral(":ETHERNET:Config:NG:192.168.9.1"));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("Network Gateway")));
+    EXPECT_EQ(exits.count(), 0);
+}
+
+} // namespace

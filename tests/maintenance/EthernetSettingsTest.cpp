@@ -1,0 +1,183 @@
+#include "maintenance/EthernetSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using S = EthernetSettings;
+using Icon = Dialogs::Icon;
+
+// Boxes as a load of an extended unit leaves them: every field read.
+S::Boxes goodBoxes()
+{
+    S::Boxes b;
+    const char *oct[12] = {"10", "0", "100", "100", "255", "255", "0", "0", "10", "0", "255", "250"};
+    for (int i = 0; i < 12; ++i)
+        b.octets[size_t(i)] = QString::fromLatin1(oct[i]);
+    b.httpPort = QStringLiteral("80");
+    b.telnetPort = QStringLiteral("23");
+    b.sshPort = QStringLiteral("22");
+    b.sshLoginName = QStringLiteral("admin");
+    b.hostName = QStringLiteral("Switch1");
+    b.password = QStringLiteral("secret");
+    b.hostNameVisible = true;
+    b.sshShown = true;
+    b.known.set();
+    return b;
+}
+
+const S::Identity kExtended{QStringLiteral("B7-ID122"), 122};
+
+struct CheckCase
+{
+    const char *name;
+    std::function<void(S::Boxes &)> edit;
+    const char *message; // "" passes
+    Icon icon;
+};
+
+class SettingsCheckTest : public ::testing::TestWithParam<CheckCase>
+{};
+
+TEST_P(SettingsCheckTest, FirstFailingCheckDecides)
+{
+    S::Boxes b = goodBoxes();
+    GetParam().edit(b);
+    auto r = S::checkNumbers(b);
+    if (!r)
+        r = S::checkHostName(b, kExtended);
+    if (!r)
+        r = S::checkTexts(b, kExtended, false);
+    if (!*GetParam().message) {
+        EXPECT_FALSE(r) << r->text.toStdString();
+        return;
+    }
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(r->icon, GetParam().icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SettingsCheckTest,
+    ::testing::Values(
+        CheckCase{"AllGood", [](S::Boxes &) {}, "", Icon::None},
+        CheckCase{"EmptyOctetCountsAsZero", [](S::Boxes &b) { b.octets[3].clear(); }, "", Icon::None},
+        CheckCase{"MinusOneIp", [](S::Boxes &b) { b.octets[0] = "-1"; }, "Illegal IP Address", Icon::Critical},
+        CheckCase{"Mask256", [](S::Boxes &b) { b.octets[5] = "256"; }, "Illegal Subnet Mask", Icon::Critical},
+        CheckCase{"GatewayAbove255", [](S::Boxes &b) { b.octets[11] = "255.5"; }, "Illegal Network Gateway",
+                  Icon::Critical},
+        CheckCase{"IndexOrderDecides", [](S::Boxes &b) { b.octets[9] = "300"; b.octets[2] = "300"; },
+                  "Illegal IP Address", Icon::Critical},
+        CheckCase{"HttpZeroBeforeOtherPorts", [](S::Boxes &b) { b.httpPort = "0"; b.telnetPort = "4951"; },
+                  "Illegal TCP/IP Port", Icon::Critical},
+        CheckCase{"Telnet4951", [](S::Boxes &b) { b.telnetPort = "4951"; }, "Illegal Telnet Port Value",
+                  Icon::Information},
+        CheckCase{"TelnetBeforeHttp", [](S::Boxes &b) { b.telnetPort = "0"; b.httpPort = "4950"; },
+                  "Illegal Telnet Port Value", Icon::Information},
+        CheckCase{"Http4950", [](S::Boxes &b) { b.httpPort = "4950"; }, "Illegal Http Port Value",
+                  Icon::Information},
+        CheckCase{"SshAbove65535", [](S::Boxes &b) { b.sshPort = "65536"; }, "Illegal SSH Port", Icon::Information},
+        CheckCase{"Port65535Passes", [](S::Boxes &b) { b.httpPort = b.telnetPort = b.sshPort = "65535"; }, "",
+                  Icon::None},
+        CheckCase{"HostNameDigit", [](S::Boxes &b) { b.hostName = "1abc"; }, "Illegal DHCP Host Name",
+                  Icon::Information},
+        CheckCase{"HostNameEmpty", [](S::Boxes &b) { b.hostName.clear(); }, "Illegal DHCP Host Name",
+                  Icon::Information},
+        CheckCase{"HostNameLowerCaseLetter", [](S::Boxes &b) { b.hostName = "abc"; }, "", Icon::None},
+        CheckCase{"HostNameHiddenNotChecked", [](S::Boxes &b) { b.hostName = "1"; b.hostNameVisible = false; }, "",
+                  Icon::None},
+        CheckCase{"HostNameSemicolon", [](S::Boxes &b) { b.hostName = "Ab;:SYSTEM:RESET_CPU"; }, "Illegal Host Name",
+                  Icon::Information},
+        CheckCase{"SshUserControlCharacter", [](S::Boxes &b) { b.sshLoginName = "a\nb"; }, "Illegal SSH Username",
+                  Icon::Information},
+        CheckCase{"PasswordSemicolon", [](S::Boxes &b) { b.password = "a;b"; }, "Illegal Password",
+                  Icon::Information},
+        CheckCase{"UnreadPortNotChecked", [](S::Boxes &b) { b.telnetPort.clear(); b.known.reset(S::TelnetPort); }, "",
+                  Icon::None}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SettingsTexts, BothLinksRefuseWhatTheyCannotCarry)
+{
+    S::Boxes b = goodBoxes();
+    // Blanks, "#" and "%" travel on every link (percent-encoded over HTTP).
+    b.password = QStringLiteral("a#b %");
+    EXPECT_FALSE(S::checkTexts(b, kExtended, false));
+    EXPECT_FALSE(S::checkTexts(b, kExtended, true));
+    b.password = QStringLiteral("caf\u00e9");
+    EXPECT_FALSE(S::checkTexts(b, kExtended, false));
+    EXPECT_FALSE(S::checkTexts(b, kExtended, true));
+    // No Windows-1252 byte for it.
+    b.password = QStringLiteral("\u4e00");
+    EXPECT_TRUE(S::checkTexts(b, kExtended, false));
+    const auto r = S::checkTexts(b, kExtended, true);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text, QStringLiteral("Illegal Password"));
+}
+
+std::vector<S::Field> fields(const std::vector<S::Store> &s)
+{
+    std::vector<S::Field> f;
+    for (const auto &x : s)
+        f.push_back(x.field);
+    return f;
+}
+
+TEST(SettingsStores, ExtendedUnitStoresEveryFieldInOrder)
+{
+    S::Boxes b = goodBoxes();
+    b.octets[0] = QStringLiteral("10.5"); // half to even
+    b.octets[1] = QStringLiteral("11.5");
+    const auto first = S::firstStores(b, kExtended);
+    EXPECT_EQ(fields(first), (std::vector<S::Field>{S::HostName, S::IPAddress, S::SubnetMask, S::NetworkGateway,
+                                                    S::HttpPort}));
+    EXPECT_EQ(first[1].n, (std::array<int32_t, 4>{10, 12, 100, 100}));
+    const auto later = S::laterStores(b, kExtended);
+    EXPECT_EQ(fields(later), (std::vector<S::Field>{S::TelnetPort, S::SshPort, S::SshLoginName, S::UsePassword,
+                                                    S::Password, S::UseDhcp}));
+    EXPECT_EQ(later[4].text, QStringLiteral("SECRET"));
+}
+
+TEST(SettingsStores, X0FirmwareLeavesTheHostNameOut)
+{
+    const auto first = S::firstStores(goodBoxes(), S::Identity{QStringLiteral("X0-122"), 0});
+    EXPECT_EQ(first.front().field, S::IPAddress);
+}
+
+TEST(SettingsStores, UnknownFieldsAreNotStored)
+{
+    S::Boxes b = goodBoxes();
+    b.known.reset(S::SubnetMask);
+    b.known.reset(S::UseDhcp);
+    b.known.reset(S::Password);
+    const auto all = fields(S::firstStores(b, kExtended));
+    EXPECT_EQ(std::count(all.begin(), all.end(), S::SubnetMask), 0);
+    const auto later = fields(S::laterStores(b, kExtended));
+    EXPECT_EQ(later, (std::vector<S::Field>{S::TelnetPort, S::SshPort, S::SshLoginName, S::UsePassword}));
+}
+
+// The SSH port and login name go back exactly when they were read and shown,
+// not by the firmware text's "121" as the store test would have it.
+TEST(SettingsStores, SshFieldsStoredExactlyWhenShown_Deviation)
+{
+    S::Boxes b = goodBoxes();
+    const S::Identity only122{QStringLiteral("A122"), 0};
+    const S::Identity only121{QStringLiteral("A121"), 0};
+    auto later = fields(S::laterStores(b, only122));
+    EXPECT_EQ(std::count(later.begin(), later.end(), S::SshPort), 1);
+    b.sshShown = false;
+    later = fields(S::laterStores(b, only121));
+    EXPECT_EQ(std::count(later.begin(), later.end(), S::SshPort), 0);
+    EXPECT_EQ(std::count(later.begin(), later.end(), S::SshLoginName), 0);
+}
+
+TEST(SettingsHelpers, HexAndOctets)
+{
+    EXPECT_EQ(S::byteToHex2(0), QStringLiteral("00"));
+    EXPECT_EQ(S::byteToHex2(10), QStringLiteral("0A"));
+    EXPECT_EQ(S::byteToHex2(255), QStringLiteral("FF"));
+    EXPECT_EQ(S::getOctet(QStringLiteral("1.22.333.4.5"), 0), QStringLiteral("1"));
+    EXPECT_EQ(S::getOctet(QStringLiteral("1.22.333.4.5"), 2), QStringLiteral("333"));
+    EXPECT_EQ(S::getOctet(QStringLiteral("1.22.333.4.5"), 3), QStringLiteral("4.5"));
+}
+
+} // namespace

@@ -1,0 +1,604 @@
+#include "MaintenanceFixture.h"
+#include "maintenance/FWForm.h"
+#include "maintenance/FirmwareFile.h"
+#include "maintenance/FirmwareInfoForm.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString kSuccess = QStringLiteral("The new firmware was succesfully updated\nThe program will restart ...");
+const QString kUpdateError = QStringLiteral("Error while trying to update firmware - Program will shut down");
+const QString kConnectionError = QStringLiteral("Error Ocurred while trying to create a connection to USB Port");
+const QString kUnplug = QStringLiteral("Please unplug all USB Devices - except the target one");
+const QByteArray kMark = reportBytes({HidProtocol::EepromWrite, 0xA5, 255, 1, 'Y'});
+const QByteArray kReset = reportBytes({HidProtocol::Reset, 0x52, 0x53, 0x54});
+
+using Answer = SimBootLoader::Answer;
+
+class FirmwareUploadTest : public MaintenanceTest
+{
+protected:
+    QPointer<QWidget> opener;
+    QPointer<QWidget> info;
+
+    void openFrom(WindowKind kind, bool recovery = false)
+    {
+        state().TransportMode = 1;
+        state().Form2InUse = kind == WindowKind::Form2 ? -1 : 0;
+        if (recovery) {
+            boot->startInBootLoader();
+            state().FirmwareRecovery = -1;
+        }
+        opener = open(kind);
+        state().OpenerForm = opener;
+        if (kind != WindowKind::StartForm)
+            opener->setEnabled(false);
+        info = open(WindowKind::FirmwareInfoForm);
+        ASSERT_NE(info, nullptr);
+        forget();
+    }
+
+    // An Intel HEX file made by objcopy from `bytes` random bytes.
+    QString objcopyFile(int bytes, const QString &name)
+    {
+        QByteArray bin(bytes, '\0');
+        for (char &c : bin)
+            c = char(QRandomGenerator::global()->bounded(256));
+        const QString binPath = writeFile(QStringLiteral("image.bin"), bin);
+        const QString hexPath = dir.filePath(name);
+        EXPECT_EQ(QProcess::execute(QStringLiteral("objcopy"),
+                                    {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"),
+                                     QStringLiteral("ihex"), binPath, hexPath}),
+                  0);
+        return hexPath;
+    }
+    QString mainWindowFile(int bytes = 100) { return objcopyFile(bytes, QStringLiteral("SolidState_QR_Firmware_C2.hex")); }
+
+    static QByteArray content(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    static std::vector<QByteArray> recordReports(const QByteArray &text)
+    {
+        std::vector<QByteArray> out;
+        for (const auto &r : FirmwareFile::split(text).records)
+            out.push_back(asBytes(FirmwareFile::reportOf(r.text)));
+        return out;
+    }
+    std::vector<QByteArray> bootRecords() const
+    {
+        std::vector<QByteArray> out;
+        for (const HidReport &r : boot->records)
+            out.push_back(asBytes(r));
+        return out;
+    }
+
+    void update(const QString &path)
+    {
+        chooser.path = path;
+        click(info, "Command1");
+    }
+};
+
+TEST_F(FirmwareUploadTest, ObjcopyFileGoesRecordByRecordAfterTheMarkAndTheReset)
+{
+    openFrom(WindowKind::Form2);
+    const QString path = mainWindowFile(100);
+    const QByteArray text = content(path);
+    ASSERT_TRUE(text.endsWith(":00000001FF\r\n"));
+
+    QStringList percents;
+    int pumpsWhileShown = 0;
+    QString caption, heading;
+    EventPump::setHook([&] {
+        if (auto *fw = qobject_cast<FWForm *>(find(WindowKind::FWForm))) {
+            caption = fw->windowTitle();
+            heading = fw->Label7->text();
+            ++pumpsWhileShown;
+            percents << fw->Label4->text();
+        }
+    });
+    update(path);
+    EventPump::setHook(nullptr);
+
+    std::vector<QByteArray> expected{kMark, kReset};
+    const auto records = recordReports(text);
+    expected.insert(expected.end(), records.begin(), records.end());
+    EXPECT_EQ(reports(), expected);
+    EXPECT_EQ(records.size(), 7u); // 100 bytes: six of 16, one of 4; the end-of-file record stays
+    EXPECT_EQ(bootRecords(), records);
+    EXPECT_EQ(boot->resetsToBootLoader, 1);
+
+    // Shown, file step, then two updates per record, each with events pumped.
+    EXPECT_EQ(pumpsWhileShown, 2 + 2 * int(records.size()));
+    const qsizetype lastMark = text.size() - qsizetype(strlen(":00000001FF\r\n")) + 1;
+    const QString lastPercent = QString::number(qRound(100.0 * double(lastMark) / double(text.size()))) + u'%';
+    EXPECT_EQ(percents.last(), lastPercent);
+    EXPECT_EQ(caption, QStringLiteral("Zentriq  -  Update Firmware"));
+    EXPECT_EQ(heading, QStringLiteral("Update Firmware: ") + path);
+
+    EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(state().FirmwareRecovery, 0);
+    EXPECT_EQ(state().RestartInProgress, 0);
+    ASSERT_NE(find(WindowKind::Form2), nullptr);
+    EXPECT_NE(find(WindowKind::Form2), opener.data());
+    EXPECT_EQ(find(WindowKind::FirmwareInfoForm), nullptr);
+    EXPECT_EQ(find(WindowKind::FWForm), nullptr);
+}
+
+TEST_F(FirmwareUploadTest, BarIsFullAtSuccessWithThePercentageAsItLastStood)
+{
+    openFrom(WindowKind::Form2);
+    QPointer<FWForm> fw;
+    QString atSuccess;
+    QRect bar, outline;
+    EventPump::setHook([&] {
+        if (!fw)
+            fw = qobject_cast<FWForm *>(find(WindowKind::FWForm));
+    });
+    struct Spy : ScriptedDialogs
+    {
+        std::function<void()> onBox;
+        Answer message(const QString &t, Buttons b, Icon i, const QString &title) override
+        {
+            if (onBox)
+                onBox();
+            return ScriptedDialogs::message(t, b, i, title);
+        }
+    } spy;
+    spy.onBox = [&] {
+        if (fw) {
+            atSuccess = fw->Label4->text();
+            bar = fw->Label6->geometry();
+            outline = fw->Label3->geometry();
+        }
+    };
+    update(mainWindowFile(64));
+    EventPump::setHook(nullptr);
+    ASSERT_EQ(spy.texts(), QStringList{kSuccess});
+    EXPECT_EQ(bar, outline);
+    EXPECT_NE(atSuccess, QStringLiteral("100%"));
+    EXPECT_TRUE(atSuccess.endsWith(u'%'));
+}
+
+TEST_F(FirmwareUploadTest, UnitComingBackUnderANewPathIsFoundAsTheFirstUnit)
+{
+    boot->newPathOnReturn = true;
+    openFrom(WindowKind::Form2);
+    const QString oldPath = firstDevice->path;
+    const QString path = mainWindowFile(40);
+    const int64_t t0 = time.nowMs();
+    update(path);
+    EXPECT_NE(boot->device().path, oldPath);
+    EXPECT_EQ(bootRecords(), recordReports(content(path)));
+    EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+    // 2000 ms after the reset, four tries of 2000 ms on the old path, one on the
+    // new, 2000 ms before the message and 2000 ms for the restart.
+    EXPECT_EQ(time.nowMs() - t0, 2000 + 4 * 2000 + 2000 + 2000 + 2000);
+}
+
+struct StatusCase
+{
+    const char *name;
+    std::function<Answer(int)> script;
+    size_t sent;      // records the boot loader received
+    bool succeeds;
+};
+
+class UploadStatusTest : public FirmwareUploadTest, public ::testing::WithParamInterface<StatusCase>
+{};
+
+TEST_P(UploadStatusTest, StatusOfEachRecordDecides)
+{
+    const StatusCase &c = GetParam();
+    openFrom(WindowKind::Form2);
+    boot->script = c.script;
+    update(mainWindowFile(100)); // seven records
+    EXPECT_EQ(boot->records.size(), c.sent);
+    if (c.succeeds) {
+        EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+        EXPECT_EQ(exits.count(), 0);
+    } else {
+        EXPECT_EQ(dialogs.texts(), QStringList{kUpdateError});
+        EXPECT_EQ(exits.count(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UploadStatusTest,
+    ::testing::Values(
+        StatusCase{"FinishedEarly", [](int i) { return i == 2 ? Answer::Finished : Answer::Ok; }, 3, true},
+        StatusCase{"AnotherByte", [](int i) { return i == 3 ? Answer::Other : Answer::Ok; }, 4, false},
+        StatusCase{"Silence", [](int i) { return i == 1 ? Answer::Silent : Answer::Ok; }, 2, false},
+        StatusCase{"StrayReportFirst", [](int) { return Answer::StrayThenOk; }, 7, true},
+        StatusCase{"EndlessNonEchoReports", [](int i) { return i == 0 ? Answer::EndlessStrays : Answer::Ok; }, 1,
+                   false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Reports that echo nothing keep coming; the record still fails 3000 ms after it went out.
+TEST_F(FirmwareUploadTest, EndlessNonEchoReportsFailAt3000ms)
+{
+    openFrom(WindowKind::Form2);
+    boot->script = [](int) { return Answer::EndlessStrays; };
+    update(mainWindowFile(16));
+    ASSERT_EQ(boot->records.size(), 1u);
+    int64_t sentAt = 0;
+    {
+        auto l = unit().lock();
+        sentAt = unit().log.back().atMs;
+    }
+    EXPECT_EQ(time.nowMs() - sentAt, 3000);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+TEST_F(FirmwareUploadTest, RecoveryNeitherMarksNorResets)
+{
+    openFrom(WindowKind::StartForm, true);
+    EXPECT_EQ(child<QLabel>(info, "Label7_2")->text(), QStringLiteral("Firmware Recovery"));
+    const QString path = objcopyFile(50, QStringLiteral("any_name.HEX"));
+    update(path);
+    EXPECT_EQ(reports(), recordReports(content(path)));
+    EXPECT_EQ(boot->resetsToBootLoader, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+    EXPECT_EQ(state().FirmwareRecovery, 0);
+    EXPECT_NE(find(WindowKind::StartForm), nullptr);
+}
+
+TEST_F(FirmwareUploadTest, TwoUnitsNormalUploadGoesToTheMarkedUnitOnly)
+{
+    SimUnit &other = plugUnit(QStringLiteral("11401250002"), QStringLiteral("USB-1SP4T-A63"));
+    openFrom(WindowKind::Form2);
+    const QString path = mainWindowFile(40);
+    update(path);
+    EXPECT_EQ(bootRecords(), recordReports(content(path)));
+    EXPECT_TRUE(reports(other).empty());
+    EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+}
+
+TEST_F(FirmwareUploadTest, TwoUnitsRecoveryRefusesAndTouchesNoUnit)
+{
+    SimUnit &other = plugUnit(QStringLiteral("11401250002"), QStringLiteral("USB-1SP4T-A63"));
+    openFrom(WindowKind::StartForm, true);
+    update(objcopyFile(40, QStringLiteral("x.hex")));
+    EXPECT_TRUE(reports().empty());
+    EXPECT_TRUE(reports(other).empty());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, kUnplug);
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(find(WindowKind::FWForm), nullptr);
+    EXPECT_TRUE(info->isEnabled());
+}
+
+TEST_F(FirmwareUploadTest, TwoUnitsFallbackRefusesTheFirstUnit)
+{
+    SimUnit &other = plugUnit(QStringLiteral("11401250002"), QStringLiteral("USB-1SP4T-A63"));
+    boot->newPathOnReturn = true;
+    openFrom(WindowKind::Form2);
+    update(mainWindowFile(40));
+    EXPECT_TRUE(reports(other).empty());
+    EXPECT_TRUE(boot->records.empty());
+    EXPECT_EQ(dialogs.texts(), (QStringList{kUnplug, kConnectionError}));
+    EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+TEST_F(FirmwareUploadTest, MarkWithoutEchoStopsBeforeTheReset)
+{
+    openFrom(WindowKind::Form2);
+    auto *timer = opener->findChild<QTimer *>(QStringLiteral("Timer1"));
+    unit().knobs.silent = true;
+    update(mainWindowFile(40));
+    EXPECT_EQ(reports(), std::vector<QByteArray>{kMark});
+    EXPECT_EQ(unit().resets, 0);
+    EXPECT_EQ(boot->resetsToBootLoader + boot->resetsToApplication, 0);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, kConnectionError);
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(find(WindowKind::FWForm), nullptr);
+    EXPECT_TRUE(info->isEnabled());
+    EXPECT_TRUE(timer->isActive());
+}
+
+TEST_F(FirmwareUploadTest, UnconnectedFirmwareObjectStopsBeforeAnythingIsSent)
+{
+    hid.unplug(*firstDevice);
+    openFrom(WindowKind::Form2);
+    SimUnit &other = plugUnit(QStringLiteral("11401250002"), QStringLiteral("USB-1SP4T-A63"));
+    update(mainWindowFile(40));
+    EXPECT_TRUE(reports(other).empty());
+    EXPECT_EQ(dialogs.texts(), QStringList{kConnectionError});
+    EXPECT_EQ(exits.count(), 0);
+}
+
+struct BadFileCase
+{
+    const char *name;
+    QByteArray text;
+};
+
+class MalformedFileTest : public FirmwareUploadTest, public ::testing::WithParamInterface<BadFileCase>
+{};
+
+TEST_P(MalformedFileTest, NothingAtAllIsSent)
+{
+    openFrom(WindowKind::Form2);
+    auto *timer = opener->findChild<QTimer *>(QStringLiteral("Timer1"));
+    update(writeFile(QStringLiteral("SolidState_QR_Firmware_bad.hex"), GetParam().text));
+    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Illegal Firmware HEX file")});
+    EXPECT_EQ(find(WindowKind::FWForm), nullptr);
+    EXPECT_TRUE(info->isEnabled());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(exits.count(), 0);
+}
+
+QByteArray semicolon(int chars) { return ';' + QByteArray(chars - 1, 'x'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedFileTest,
+    ::testing::Values(BadFileCase{"BadChecksum", hexRecord(0, 0, "abcd", 1) + eofRecord()},
+                      BadFileCase{"OddDigitCount", ":0100000041BE0\r\n" + eofRecord()},
+                      BadFileCase{"ByteCountMismatch", rawRecord({3, 0, 0, 0, 0x41, 0x41}) + eofRecord()},
+                      BadFileCase{"Type06", hexRecord(6, 0, "a") + eofRecord()},
+                      BadFileCase{"NoEndOfFileRecord", hexRecord(0, 0, "a") + hexRecord(0, 1, "b")},
+                      BadFileCase{"DataAfterEndOfFile", hexFile(1) + hexRecord(0, 0, "a") + eofRecord()},
+                      BadFileCase{"LeadingText", "firmware" + hexFile(1)},
+                      BadFileCase{"LfOnlyLines", hexFile(2).replace("\r\n", "\n")},
+                      BadFileCase{"NoFinalLineBreak", hexFile(2).chopped(2)},
+                      BadFileCase{"Record64CharactersWithLineBreak", semicolon(64) + "\r\n" + eofRecord()},
+                      BadFileCase{"Record64CharactersWithoutLineBreak", semicolon(64) + eofRecord()},
+                      BadFileCase{"Empty", ""},
+                      BadFileCase{"OneMarkOnly", ":"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The 63-character records pass: with their line break a report carries the
+// first 63 characters, without it the whole record.
+TEST_F(FirmwareUploadTest, Records63CharactersLongAreSent)
+{
+    openFrom(WindowKind::Form2);
+    const QByteArray with = semicolon(63) + "\r\n";
+    const QByteArray within = semicolon(61) + "\r\n";
+    const QString path = writeFile(QStringLiteral("SolidState_QR_Firmware_63.hex"), with + within + eofRecord());
+    update(path);
+    ASSERT_EQ(boot->records.size(), 2u);
+    EXPECT_EQ(asBytes(boot->records[0]), asBytes(FirmwareFile::reportOf(with.left(63))));
+    EXPECT_EQ(asBytes(boot->records[1]), asBytes(FirmwareFile::reportOf(within)));
+    EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+}
+
+TEST_F(FirmwareUploadTest, MissingFileIsAnIllegalFileName)
+{
+    openFrom(WindowKind::Form2);
+    update(dir.filePath(QStringLiteral("SolidState_QR_Firmware_none.hex")));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Illegal File Name")});
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(FirmwareUploadTest, NameRuleRefusalTouchesNothing)
+{
+    openFrom(WindowKind::Form2);
+    update(objcopyFile(16, QStringLiteral("SolidState_Unit_Firmware_1.hex")));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Illegal Firmware file")});
+    EXPECT_TRUE(reports().empty());
+    EXPECT_TRUE(info->isEnabled());
+}
+
+TEST_F(FirmwareUploadTest, CancelledDialogDoesNothing)
+{
+    openFrom(WindowKind::Form2);
+    update(QString());
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0].title, QStringLiteral("Select .hex File"));
+    EXPECT_EQ(chooser.asked[0].fileName, QStringLiteral("*.hex"));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(state().SelectedFile.isEmpty());
+}
+
+struct RestartCase
+{
+    const char *name;
+    WindowKind opener;
+    bool recovery;
+    bool openerClosedFirst; // a single-switch window that closed itself before the firmware window opened
+    const char *file;
+};
+
+class RestartTest : public FirmwareUploadTest, public ::testing::WithParamInterface<RestartCase>
+{};
+
+TEST_P(RestartTest, OpenerStartsAnewAndTheProgramGoesOn)
+{
+    const RestartCase &c = GetParam();
+    state().TransportMode = 1;
+    state().Form2InUse = c.opener == WindowKind::Form2 ? -1 : 0;
+    if (c.recovery) {
+        boot->startInBootLoader();
+        state().FirmwareRecovery = -1;
+    }
+    opener = open(c.opener);
+    state().OpenerForm = opener;
+    if (c.openerClosedFirst)
+        WindowHost::get().unload(opener);
+    info = open(WindowKind::FirmwareInfoForm);
+    const size_t before = App::instance().windowRequests().size();
+    update(objcopyFile(40, QString::fromLatin1(c.file)));
+    EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(state().FirmwareRecovery, 0);
+    EXPECT_EQ(state().RestartInProgress, 0);
+    const auto &requests = App::instance().windowRequests();
+    ASSERT_GT(requests.size(), before);
+    EXPECT_EQ(requests.back().kind, c.opener);
+    QWidget *again = find(c.opener);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, opener.data());
+    EXPECT_TRUE(again->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, RestartTest,
+    ::testing::Values(
+        RestartCase{"MainWindow", WindowKind::Form2, false, false, "SolidState_KT-305_Firmware_1.hex"},
+        RestartCase{"MainWindowRecovery", WindowKind::Form2, true, false, "whatever.hex"},
+        RestartCase{"StartWindowRecovery", WindowKind::StartForm, true, false, "whatever.hex"},
+        RestartCase{"SingleSwitchWindow", WindowKind::TestForm_1to4, false, false, "SolidState_Unit_Firmware_3.hex"},
+        RestartCase{"SingleSwitchWindowRecovery", WindowKind::TestForm_1to2, true, true, "whatever.hex"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareUploadTest, SingleSwitchOpenerLosesItsPollTimer)
+{
+    openFrom(WindowKind::TestForm_1to4);
+    auto *timer = opener->findChild<QTimer *>(QStringLiteral("PSTimer"));
+    bool activeDuringUpload = true;
+    EventPump::setHook([&] {
+        if (find(WindowKind::FWForm) && opener)
+            activeDuringUpload = activeDuringUpload && timer->isActive();
+    });
+    update(objcopyFile(40, QStringLiteral("SolidState_Unit_Firmware_3.hex")));
+    EventPump::setHook(nullptr);
+    EXPECT_FALSE(activeDuringUpload);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+}
+
+TEST_F(FirmwareUploadTest, DemoModeShowsTheMainWindowModelAndOffersNoUpdate)
+{
+    state().DemoMode = -1;
+    opener = open(WindowKind::Form2);
+    state().OpenerForm = opener;
+    info = open(WindowKind::FirmwareInfoForm);
+    EXPECT_EQ(child<QLabel>(info, "Label7_2")->text(), QStringLiteral("Model: USB-2SP2T-DCH"));
+    EXPECT_EQ(child<QLabel>(info, "Label7_1")->text(), QStringLiteral("Demo Mode"));
+    EXPECT_FALSE(child<QAbstractButton>(info, "Command1")->isEnabled());
+}
+
+TEST_F(FirmwareUploadTest, LoadShowsModelAndFirmwareAndCloseEnablesTheOpener)
+{
+    unit().idByte = 0;
+    openFrom(WindowKind::Form2);
+    EXPECT_EQ(child<QLabel>(info, "Label7_2")->text(), QStringLiteral("Model: USB-1SP4T-A63"));
+    EXPECT_EQ(child<QLabel>(info, "Label7_1")->text(), QStringLiteral("Firmware: B7"));
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("Firmware - Info."));
+    EXPECT_FALSE(opener->isEnabled());
+    click(info, "Command2");
+    EXPECT_TRUE(opener->isEnabled());
+}
+
+// --- the hand-over to the external updater ---
+
+class UpdaterTest : public FirmwareUploadTest
+{
+protected:
+    USB_Control m1;
+    QString programFolder;
+
+    void SetUp() override
+    {
+        FirmwareUploadTest::SetUp();
+        unit().idByte = 122;
+        ASSERT_EQ(m1.Connect(), 1);
+        MainWindowUsb::set(&m1);
+        programFolder = dir.filePath(QStringLiteral("my $(prog) dir"));
+        ASSERT_TRUE(QDir().mkpath(programFolder));
+        launcher.programFile = programFolder + QStringLiteral("/switchcontrol");
+    }
+    void TearDown() override
+    {
+        MainWindowUsb::set(nullptr);
+        m1.Disconnect();
+        FirmwareUploadTest::TearDown();
+    }
+    QString updater() const { return programFolder + QStringLiteral("/UpgradeFirmware.exe"); }
+    void makeUpdater(bool executable)
+    {
+        QFile f(updater());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/true\n");
+        f.close();
+        f.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                    : QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString firmwareFile()
+    {
+        const QString folder = dir.filePath(QStringLiteral("fw $HOME `x`"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/SolidState_QR_32_Firmware_7.hex");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(hexFile(2));
+        return path;
+    }
+    int bootLoaderResets()
+    {
+        const auto all = reports();
+        return int(std::count(all.begin(), all.end(), reportBytes({HidProtocol::Reset, 0x52, 0x53, 0x54, 0x42})));
+    }
+};
+
+TEST_F(UpdaterTest, OneArgumentWithTheLiteralBackslashAndNoShell)
+{
+    makeUpdater(true);
+    openFrom(WindowKind::Form2);
+    const QString path = firmwareFile();
+    update(path);
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].program, updater());
+    EXPECT_EQ(launcher.calls[0].arguments,
+              QStringList{QStringLiteral("FILE$?") + path + QStringLiteral("GUI$?") + programFolder +
+                          QStringLiteral("\\switchcontrol")});
+    EXPECT_EQ(bootLoaderResets(), 1);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+TEST_F(UpdaterTest, MissingUpdaterLeavesTheUnitUntouched)
+{
+    openFrom(WindowKind::Form2);
+    update(firmwareFile());
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(bootLoaderResets(), 0);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(updater()));
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(info->isEnabled());
+}
+
+TEST_F(UpdaterTest, NonExecutableUpdaterLeavesTheUnitUntouched)
+{
+    makeUpdater(false);
+    openFrom(WindowKind::Form2);
+    update(firmwareFile());
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(bootLoaderResets(), 0);
+    EXPECT_EQ(exits.count(), 0);
+}
+
+TEST_F(UpdaterTest, UpdaterThatFailsToStartIsReportedAndTheProgramStays)
+{
+    makeUpdater(true);
+    launcher.succeeds = false;
+    openFrom(WindowKind::Form2);
+    update(firmwareFile());
+    EXPECT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(info->isEnabled());
+}
+
+TEST_F(FirmwareUploadTest, CountedProductAttachedRefusesTheUpdate)
+{
+    openFrom(WindowKind::Form2);
+    hid.plugDevice(kUnitVendorId, kCountedProductId);
+    update(mainWindowFile(16));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, kUnplug);
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(chooser.asked.empty());
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "FirmwareFileSupport.h"
+#include "app/App.h"
+#include "devicelink/HidProtocol.h"
+#include "devicelink/USB_Control.h"
+#include "host/MainWindowUsb.h"
+#include "host/WindowHost.h"
+#include "platform/EventPump.h"
+#include "sim/SimBootLoader.h"
+#include "sim/SimUnit.h"
+#include "support/ExitRecorder.h"
+#include "support/FakeTime.h"
+#include "support/GivenFileChooser.h"
+#include "support/RecordingLauncher.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SimRig.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+// A stand-in for a window built elsewhere: named as its kind, with the poll
+// timer the firmware upload stops, running.
+class StandInWindow : public QWidget
+{
+public:
+    StandInWindow(WindowKind kind, const char *timerName)
+    {
+        setObjectName(windowKindName(kind));
+        if (timerName) {
+            timer = new QTimer(this);
+            timer->setObjectName(QString::fromLatin1(timerName));
+            timer->start(100000);
+        }
+        auto *model = new QLabel(QStringLiteral("USB-2SP2T-DCH"), this);
+        model->setObjectName(QStringLiteral("Label1_2"));
+    }
+    QTimer *timer = nullptr;
+};
+
+template <class T = QWidget>
+T *child(QObject *parent, const char *name)
+{
+    T *w = parent ? parent->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(w, nullptr) << "no control " << name;
+    return w;
+}
+
+inline void click(QObject *parent, const char *name)
+{
+    if (auto *b = child<QAbstractButton>(parent, name))
+        b->click();
+}
+
+// Fake time, the rig's HID bus with its unit and the unit's boot loader, scripted
+// boxes, the program's end recorded, a file chooser and a process launcher
+// that only record, and stand-ins for the windows that open the firmware and
+// settings windows.
+class MaintenanceTest : public ::testing::Test
+{
+protected:
+    FakeTime time;
+    SimRig rig;
+    FakeHidBackend &hid = rig.hid;
+    std::unique_ptr<SimBootLoader> boot;
+    ScriptedDialogs dialogs;
+    ExitRecorder exits;
+    GivenFileChooser chooser;
+    RecordingLauncher launcher;
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        App::instance().reset();
+        for (auto [kind, timer] : {std::pair{WindowKind::Form2, "Timer1"}, std::pair{WindowKind::StartForm, (const char *)nullptr},
+                                   std::pair{WindowKind::TestForm_1to4, "PSTimer"}, std::pair{WindowKind::TestForm_1to2, "PSTimer"}})
+            App::instance().setWindowFactory(kind, [kind = kind, timer = timer] { return new StandInWindow(kind, timer); });
+        unit().master().serialNumber = QStringLiteral("11401250001");
+        unit().master().modelName = QStringLiteral("USB-1SP4T-A63");
+        firstDevice = &rig.plugUsb();
+        boot = std::make_unique<SimBootLoader>(hid, unit(), *firstDevice);
+    }
+    void TearDown() override
+    {
+        MainWindowUsb::set(nullptr);
+        App::instance().reset();
+        boot.reset();
+        EventPump::setHook(nullptr);
+    }
+
+    FakeHidBackend::Device *firstDevice = nullptr;
+    SimUnit &unit() { return rig.unit; }
+    SimUnit &plugUnit(const QString &sn, const QString &model) { return rig.plugUsbUnit(sn, model); }
+    AppState &state() { return WindowHost::get().state(); }
+    QWidget *open(WindowKind k) { return WindowHost::get().open(k); }
+    QWidget *find(WindowKind k) { return WindowHost::get().find(k); }
+
+    void forget() { rig.clearLogs(); }
+    static std::vector<QByteArray> reports(const SimUnit &u)
+    {
+        std::vector<QByteArray> out;
+        auto l = u.lock();
+        for (const SimRecord &r : u.log)
+            if (r.transport == SimTransport::Hid)
+                out.push_back(r.bytes);
+        return out;
+    }
+    std::vector<QByteArray> reports() { return reports(unit()); }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+};
+
+inline QByteArray reportBytes(std::initializer_list<int> bytes)
+{
+    QByteArray r(65, '\0');
+    int i = 1;
+    for (int b : bytes)
+        r[i++] = char(b);
+    return r;
+}
+
+inline QByteArray asBytes(const HidReport &r) { return QByteArray(reinterpret_cast<const char *>(r.data()), int(r.size())); }

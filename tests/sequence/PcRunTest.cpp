@@ -1,0 +1,207 @@
+// The PC-timed run on fake time: what it sleeps, where it pumps events and
+// where it looks at the stop flag.
+#include "platform/EventPump.h"
+#include "platform/Sleeper.h"
+#include "sequence/PcRun.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records every sleep and pump as one trace: "s7" a sleep of 7 ms, "p" a pump.
+class Trace : public Sleeper
+{
+public:
+    Trace()
+    {
+        Sleeper::set(this);
+        EventPump::setHook([this] {
+            events.push_back("p");
+            if (onPump)
+                onPump(pumps++);
+        });
+    }
+    ~Trace() override
+    {
+        Sleeper::set(nullptr);
+        EventPump::setHook(nullptr);
+    }
+    void sleepMs(int ms) override { events.push_back("s" + std::to_string(ms)); }
+    std::vector<std::string> events;
+    std::function<void(int)> onPump;
+    int pumps = 0;
+};
+
+std::vector<std::string> waitTrace(int64_t dwell)
+{
+    Trace t;
+    bool stop = false;
+    EXPECT_TRUE(PcRun::wait(dwell, stop));
+    return t.events;
+}
+
+TEST(PcRunWait, SlicesAsTheDwellAsks)
+{
+    // 500 ms: 7, then 49 slices of 10 with a pump after each.
+    std::vector<std::string> expect{"s7"};
+    for (int i = 0; i < 49; ++i) {
+        expect.push_back("s10");
+        expect.push_back("p");
+    }
+    EXPECT_EQ(waitTrace(500), expect);
+    EXPECT_EQ(waitTrace(13), (std::vector<std::string>{"s10"})); // one piece, no pump
+    EXPECT_EQ(waitTrace(5), (std::vector<std::string>{"s2"}));
+    for (int d : {4, 3, 2, 1, 0, -5})
+        EXPECT_TRUE(waitTrace(d).empty()) << d;
+    // 2 s: 1997 ms.
+    const auto two = waitTrace(2000);
+    EXPECT_EQ(two.front(), "s7");
+    EXPECT_EQ(std::count(two.begin(), two.end(), "s10"), 199);
+    // 14 ms: 11 ms as the remainder 1 and one slice.
+    EXPECT_EQ(waitTrace(14), (std::vector<std::string>{"s1", "s10", "p"}));
+}
+
+TEST(PcRunWait, ALongDwellIsWaitedInFullWithoutOverflow)
+{
+    // 40000 ms (beyond 16 bits signed) and 65535 s: counted in 64 bits.
+    auto t40 = waitTrace(40000);
+    EXPECT_EQ(std::count(t40.begin(), t40.end(), "s10"), 3999);
+    EXPECT_EQ(t40.front(), "s7");
+    Trace t;
+    bool stop = false;
+    int64_t slept = 0;
+    struct Counter : Sleeper
+    {
+        int64_t *total;
+        void sleepMs(int ms) override { *total += ms; }
+    } counter;
+    counter.total = &slept;
+    Sleeper::set(&counter);
+    EventPump::setHook([] {});
+    EXPECT_TRUE(PcRun::wait(int64_t(65535) * 1000, stop));
+    EXPECT_EQ(slept, int64_t(65535) * 1000 - 3);
+}
+
+TEST(PcRunWait, StopEndsTheWaitAfterTheSliceInProgress)
+{
+    Trace t;
+    bool stop = false;
+    t.onPump = [&](int n) {
+        if (n == 2)
+            stop = true;
+    };
+    EXPECT_FALSE(PcRun::wait(500, stop));
+    EXPECT_EQ(t.events, (std::vector<std::string>{"s7", "s10", "p", "s10", "p", "s10", "p"}));
+}
+
+// A table of rows with dwells; records what the run does per row.
+struct Rows : PcRun::Hooks
+{
+    std::map<int, int64_t> dwell;
+    std::vector<int> played;
+    std::vector<int32_t> cycles;
+    std::vector<std::string> *events = nullptr;
+    std::function<void(int)> onSwitch;
+    void showCycle(int32_t c) override { cycles.push_back(c); }
+    void highlight(int row) override
+    {
+        if (events)
+            events->push_back("h" + std::to_string(row));
+    }
+    void switchRow(int row) override
+    {
+        played.push_back(row);
+        if (events)
+            events->push_back("w" + std::to_string(row));
+        if (onSwitch)
+            onSwitch(row);
+    }
+    int64_t dwellMs(int row) override { return dwell.count(row) ? dwell[row] : 20; }
+};
+
+TEST(PcRunPasses, ByDirection)
+{
+    using V = std::vector<int>;
+    EXPECT_EQ(PcRun::forwardPass(2, 4), (V{1, 2, 3, 4}));
+    EXPECT_EQ(PcRun::reversePass(2, 4), (V{3, 2}));
+    EXPECT_EQ(PcRun::reversePass(2, 3), (V{2}));
+    EXPECT_EQ(PcRun::reversePass(2, 2), V{});
+    EXPECT_EQ(PcRun::forwardPass(1, 3), V{});
+    EXPECT_EQ(PcRun::reversePass(1, 3), (V{3, 2, 1}));
+    EXPECT_EQ(PcRun::forwardPass(0, 2), (V{1, 2}));
+    EXPECT_EQ(PcRun::reversePass(0, 2), V{});
+
+    Trace t;
+    Rows rows;
+    bool stop = false;
+    PcRun run(rows, stop);
+    run.run({2, false, 2, 4});
+    EXPECT_EQ(rows.played, (V{1, 2, 3, 4, 3, 2, 1, 2, 3, 4, 3, 2}));
+    EXPECT_EQ(rows.cycles, (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(stop);
+}
+
+TEST(PcRunStop, AtTheHighlightPumpTheRowStillSwitches)
+{
+    Trace t;
+    Rows rows;
+    rows.events = &t.events;
+    bool stop = false;
+    // Pump 0 is the cycle's; pump 1 follows the highlight of row 1, pump 2 of row 2 ...
+    t.onPump = [&](int n) {
+        if (n == 1)
+            stop = true;
+    };
+    rows.dwell[1] = 500;
+    PcRun run(rows, stop);
+    run.run({1, true, 0, 3});
+    EXPECT_EQ(rows.played, std::vector<int>{1});
+    // Row 1 switched and began its wait: the remainder and one slice, then the run ended.
+    EXPECT_EQ(t.events, (std::vector<std::string>{"p", "h1", "p", "w1", "s7", "s10", "p"}));
+}
+
+TEST(PcRunStop, AShortRowIsWaitedOutAndTheNextRowStillSwitches)
+{
+    Trace t;
+    Rows rows;
+    bool stop = false;
+    rows.dwell[1] = 13; // one sleep, no pump
+    rows.onSwitch = [&](int row) {
+        if (row == 1)
+            t.onPump = [&](int) { stop = true; }; // the click waits for the next pump
+    };
+    PcRun run(rows, stop);
+    run.run({1, true, 2, 3});
+    EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
+}
+
+TEST(PcRunStop, ARejectedCellEndsTheRunAfterItsWait)
+{
+    Trace t;
+    Rows rows;
+    bool stop = false;
+    rows.onSwitch = [&](int row) {
+        if (row == 2)
+            stop = true;
+    };
+    PcRun run(rows, stop);
+    run.run({5, false, 0, 4});
+    EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
+}
+
+TEST(PcRunCycles, CountAndWrap)
+{
+    Trace t;
+    Rows rows;
+    bool stop = false;
+    PcRun run(rows, stop);
+    run.run({3, false, 0, 1});
+    EXPECT_EQ(rows.cycles, (std::vector<int32_t>{1, 2, 3}));
+}
+
+} // namespace

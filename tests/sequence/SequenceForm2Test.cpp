@@ -1,0 +1,513 @@
+// The chain sequence window over the simulated unit: load, read-back, upload,
+// start and stop, the PC-timed run, the double-click, files.
+#include "SequenceWindowFixture.h"
+
+#include "devicelink/ETR_Switch.h"
+#include "sim/SimHttpServer.h"
+#include "support/EthernetTestLimits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class SequenceForm2Test : public SequenceWindowTest
+{
+};
+
+TEST_F(SequenceForm2Test, LoadsFromForm2sLabelsInItsOrder)
+{
+    showForm2(QStringLiteral("USB-2SP2T-LFH"), QStringLiteral("1"));
+    auto w = openWindow<SequenceForm2>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("User Sequence"));
+    EXPECT_EQ(child<QLabel>(w.get(), "ModelName")->text(), QStringLiteral("USB-2SP2T-LFH"));
+    EXPECT_EQ(w->chainAddress(), QStringLiteral("01"));
+    // The serial number label ends with the selected module's serial number.
+    EXPECT_EQ(child<QLabel>(w.get(), "SN")->text(), QStringLiteral("11401251001"));
+    // No stored sequence: the table as laid out, continuous, forward, one cycle.
+    EXPECT_EQ(rowOf(w.get(), 0).join(u'|'), QStringLiteral("Step|Com A =>|Com B =>|Dwell Time|Time Units"));
+    EXPECT_EQ(rows(w.get()), 2);
+    EXPECT_TRUE(ticked(w.get(), "Check1"));
+    EXPECT_TRUE(ticked(w.get(), "Check3"));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "Text1")->text(), QStringLiteral("1"));
+    EXPECT_FALSE(child<QLineEdit>(w.get(), "Text1")->isEnabled());
+    EXPECT_EQ(lines(textsFrom(":01:SEQ")), lines((std::vector<QString>{":01:SEQ:STEPS?"})));
+}
+
+TEST_F(SequenceForm2Test, OpensModallyThroughTheHost)
+{
+    showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    bool modal = false;
+    // The load pumps events while it connects: wait until the window is loaded and shown.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *w = WindowHost::get().find(WindowKind::SequenceForm2);
+        if (!w || !w->isVisible())
+            return;
+        poll.stop();
+        modal = w->isModal();
+        w->close();
+    });
+    poll.start(1);
+    WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(WindowHost::get().find(WindowKind::SequenceForm2), nullptr) << "closed and on its way out";
+}
+
+TEST_F(SequenceForm2Test, DemoCaptionAndNoModuleSelectedAddressesTheMaster)
+{
+    state().SwitchDemo = 1;
+    showForm2(QString(), QStringLiteral("99"));
+    auto w = openWindow<SequenceForm2>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("User Sequence     (Demo Mode)"));
+    EXPECT_EQ(w->chainAddress(), QStringLiteral("00"));
+    // Without a model the table still has port columns, then dwell, then units.
+    EXPECT_EQ(rowOf(w.get(), 0).size(), 7);
+}
+
+TEST_F(SequenceForm2Test, ReadsBackTheStoredSequence)
+{
+    SimSequence &s = unit.slaveSequences[1];
+    s.noOfSteps = 2;
+    s.direction = 2;
+    s.cycles = 0;
+    s.continuous = 1;
+    s.steps[0] = {1, 65535, 1, QStringLiteral("1:2")};
+    s.steps[1] = {1, 7, 2, QStringLiteral("1:2")}; // the same state twice: both rows fill their cells
+    showForm2(QStringLiteral("USB-2SP2T-LFH"), QStringLiteral("1"));
+    auto w = openWindow<SequenceForm2>();
+    EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|A1|B2|65535|ms"));
+    EXPECT_EQ(rowOf(w.get(), 2).join(u'|'), QStringLiteral("2|A1|B2|7|s"));
+    EXPECT_EQ(rowOf(w.get(), 3).join(u'|'), QStringLiteral("||||")) << "a last row with an empty number cell";
+    EXPECT_TRUE(ticked(w.get(), "Check5"));
+    EXPECT_FALSE(ticked(w.get(), "Check3"));
+    // A cycles reply of 0 ticks continuous and keeps "1".
+    EXPECT_TRUE(ticked(w.get(), "Check1"));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "Text1")->text(), QStringLiteral("1"));
+    const std::vector<QString> expect{":01:SEQ:STEPS?", ":01:SEQ:DIRECTION?", ":01:SEQ:CYCLES?",
+                                      ":01:SEQ:STEP:0", ":01:SEQ:STATE?", ":01:SEQ:DWELLTIME?", ":01:SEQ:DWELLUNITS?",
+                                      ":01:SEQ:STEP:1", ":01:SEQ:STATE?", ":01:SEQ:DWELLTIME?", ":01:SEQ:DWELLUNITS?"};
+    EXPECT_EQ(lines(textsFrom(":01:SEQ")), lines(expect));
+}
+
+TEST_F(SequenceForm2Test, AFailedReadBackExchangeLeavesAnEmptyCellNotThePreviousReply)
+{
+    unit.sequence.noOfSteps = 2;
+    unit.sequence.cycles = 4;
+    unit.sequence.steps[0] = {3, 65535, 1, QString()};
+    unit.sequence.steps[1] = {5, 9, 1, QString()};
+    // The unit falls silent once step 1 is selected.
+    unit.addTextHandler([](SimUnit &u, int, const QString &c) -> std::optional<QString> {
+        if (c == QLatin1String(":SEQ:STEP:1"))
+            u.knobs.silent = true;
+        return std::nullopt;
+    });
+    showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    auto w = openWindow<SequenceForm2>();
+    EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|3|65535|ms"));
+    EXPECT_EQ(rowOf(w.get(), 2).join(u'|'), QStringLiteral("2|||")) << "65535 must not come back as 5";
+    EXPECT_FALSE(ticked(w.get(), "Check1"));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "Text1")->text(), QStringLiteral("4"));
+}
+
+TEST_F(SequenceForm2Test, ReadBackClampsTheStepsAndTheStateParts)
+{
+    unit.sequence.noOfSteps = 100;
+    for (int i = 0; i < 100; ++i)
+        unit.sequence.steps[i] = {2, 10, 1, QStringLiteral("2:1:1")}; // more parts than port columns
+    unit.addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+        if (c == QLatin1String(":SEQ:STEPS?"))
+            return QStringLiteral("150");
+        return std::nullopt;
+    });
+    showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    auto w = openWindow<SequenceForm2>();
+    EXPECT_EQ(rows(w.get()), 102 - 1 + 1) << "100 steps, the header and the blank row the read-back adds";
+    EXPECT_EQ(rowOf(w.get(), 100).join(u'|'), QStringLiteral("100|2|10|ms"));
+}
+
+class SequenceForm2Run : public SequenceForm2Test
+{
+protected:
+    std::unique_ptr<SequenceForm2> w;
+    void openAt(const QString &model, const QString &address)
+    {
+        showForm2(model, address);
+        w = openWindow<SequenceForm2>();
+        unit.clearLog();
+    }
+};
+
+TEST_F(SequenceForm2Run, UploadsTheWorkedExampleAtChainAddress02)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("2"));
+    tick(w.get(), "Check1", false);
+    child<QLineEdit>(w.get(), "Text1")->setText(QStringLiteral("3"));
+    fill(w.get(), {{"1", "500", "ms"}, {"2", "2", "s"}});
+    EXPECT_EQ(rows(w.get()), 4) << "typing appended rows";
+    click(w.get(), "Command1");
+    const std::vector<QString> expect{":02:SEQ:CYCLES:3", ":02:SEQ:DIRECTION:0", ":02:SEQ:STEPS:2",
+                                      ":02:SEQ:STEP:0",   ":02:SEQ:DWELLUNITS:M", ":02:SEQ:DWELLTIME:500",
+                                      ":02:SEQ:STATE:1",  ":02:SEQ:STEP:1",   ":02:SEQ:DWELLUNITS:S",
+                                      ":02:SEQ:DWELLTIME:2", ":02:SEQ:STATE:2", ":02:SEQ:MODE:ON"};
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(expect));
+    EXPECT_EQ(dialogs.boxes.size(), 0u);
+    // A fixed number of cycles leaves the window idle; the table ends with a blank row.
+    EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
+    EXPECT_EQ(rows(w.get()), 4);
+    EXPECT_EQ(rowOf(w.get(), 3).join(u'|'), QStringLiteral("3|||"));
+    EXPECT_TRUE(unit.slaveSequences[2].running);
+    EXPECT_EQ(unit.slaveSequences[2].steps[1].dwell, 2);
+}
+
+TEST_F(SequenceForm2Run, ContinuousHighSpeedRunRefusesToCloseUntilStopped)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"4", "10", "ms"}});
+    click(w.get(), "Command1");
+    EXPECT_EQ(unit.texts(SimTransport::Hid).front(), QStringLiteral(":00:SEQ:CYCLES:0"));
+    EXPECT_FALSE(child<QPushButton>(w.get(), "Command1")->isEnabled());
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Please stop sequence before exit"}));
+    EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Information);
+    unit.clearLog();
+    click(w.get(), "Command2");
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SEQ:MODE:OFF"}));
+    EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
+    unit.clearLog();
+    // Closing while idle sends nothing.
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
+}
+
+TEST_F(SequenceForm2Run, AFailedUploadSaysWhichCommandFailedAndDoesNotStart)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"4", "10", "ms"}, {"5", "10", "ms"}});
+    unit.addTextHandler([](SimUnit &u, int, const QString &c) -> std::optional<QString> {
+        if (c == QLatin1String(":SEQ:STEP:1"))
+            u.knobs.silent = true;
+        return std::nullopt;
+    });
+    click(w.get(), "Command1");
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Sequence upload failed: :00:SEQ:DWELLUNITS:M"}));
+    EXPECT_FALSE(unit.sequence.running);
+    for (const QString &t : unit.texts(SimTransport::Hid))
+        EXPECT_NE(t, QStringLiteral(":00:SEQ:MODE:ON"));
+    EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled()) << "not shown as running";
+}
+
+TEST_F(SequenceForm2Run, ANegativeDwellIsRefusedNamingTheStep)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"4", "10", "ms"}, {"5", "-5", "ms"}});
+    EXPECT_EQ(cell(w.get(), 2, 2), QStringLiteral("-5")) << "the cell rules have no lower limit";
+    click(w.get(), "Command1");
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Step #2 has an illegal dwell time"}));
+    EXPECT_TRUE(unit.texts(SimTransport::Hid).empty()) << "nothing sent";
+}
+
+TEST_F(SequenceForm2Run, DemoRunSendsNothingAndReportsNothing)
+{
+    state().TransportMode = TransportModes::Demo;
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"4", "10", "ms"}});
+    tick(w.get(), "Check1", false);
+    click(w.get(), "Command1");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
+}
+
+TEST_F(SequenceForm2Run, ValidationMessagesGoToAnInformationBox)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    tick(w.get(), "Check1", false);
+    child<QLineEdit>(w.get(), "Text1")->setText(QStringLiteral("0"));
+    fill(w.get(), {{"4", "10", "ms"}});
+    click(w.get(), "Command1");
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Ilegal No of cycles"}));
+    EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Information);
+    EXPECT_EQ(rows(w.get()), 2) << "a refused run adds no row back";
+    EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
+}
+
+TEST_F(SequenceForm2Run, PcRunPlaysBothWaysAndCommandsPerModel)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("1"));
+    tick(w.get(), "Check2", true);
+    tick(w.get(), "Check1", false);
+    tick(w.get(), "Check5", true);
+    fill(w.get(), {{"1", "20", "ms"}, {"2", "20", "ms"}, {"3", "20", "ms"}, {"4", "20", "ms"}});
+    click(w.get(), "Command1");
+    const std::vector<QString> expect{":01:SP8T:State:1", ":01:SP8T:State:2", ":01:SP8T:State:3",
+                                      ":01:SP8T:State:4", ":01:SP8T:State:3", ":01:SP8T:State:2"};
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(expect));
+    EXPECT_EQ(child<QLabel>(w.get(), "Label4")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
+    EXPECT_EQ(rows(w.get()), 6);
+}
+
+TEST_F(SequenceForm2Run, WrongInputActsAsStop)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    tick(w.get(), "Check2", true);
+    fill(w.get(), {{"1", "20", "ms"}, {"2", "20", "ms"}});
+    // A cell that no cell rule made, put in once the run has begun (checkValues refuses it before).
+    bool planted = false;
+    EventPump::setHook([&] {
+        if (!planted) {
+            planted = true;
+            w->editor().setCell(2, 1, QStringLiteral("12"));
+        }
+    });
+    click(w.get(), "Command1");
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Wrong Input: 12"}));
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP8T:State:1"}));
+    EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
+}
+
+TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    tick(w.get(), "Check2", true);
+    fill(w.get(), {{"1", "500", "ms"}, {"2", "500", "ms"}});
+    SequenceForm2 *raw = w.release();
+    QPointer<SequenceForm2> alive(raw);
+    raw->setAttribute(Qt::WA_DeleteOnClose);
+    int pumps = 0;
+    EventPump::setHook([&] {
+        if (++pumps == 5 && alive) {
+            click(raw, "Command2"); // Stop: the controls come back at once
+            click(raw, "Command1"); // a queued Run: ignored while the run is on the stack
+            click(raw, "Command12"); // New: ignored as well
+            raw->close();           // a close: put off until the run has returned
+        }
+    });
+    click(raw, "Command1");
+    // One row played, no nested run, the close carried out after the run.
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP8T:State:1"}));
+    EventPump::setHook(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SequenceForm2Run, RowsAreNotInsertedOrDeletedDuringARun)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    tick(w.get(), "Check2", true);
+    fill(w.get(), {{"1", "100", "ms"}, {"2", "100", "ms"}});
+    auto *grid = child<QTableWidget>(w.get(), "Grid2");
+    int pumps = 0;
+    EventPump::setHook([&] {
+        if (++pumps == 3) {
+            clickGrid(w.get(), 1, 0, 100);
+            key(grid, Qt::Key_Delete);
+            key(grid, Qt::Key_Insert);
+            click(w.get(), "Command2");
+        }
+    });
+    click(w.get(), "Command1");
+    EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|1|100|ms"));
+    EXPECT_EQ(rowOf(w.get(), 2).join(u'|'), QStringLiteral("2|2|100|ms"));
+}
+
+TEST_F(SequenceForm2Run, DoubleClickPlaysOneRowAndAlwaysReportsIt)
+{
+    openAt(QStringLiteral("NXS-1SP2T-58"), QStringLiteral("0"));
+    fill(w.get(), {{"0", "20", "ms"}});
+    doubleClickGrid(w.get(), 1);
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP2T:State:0"}));
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Step #1 Completed!"}));
+    unit.clearLog();
+    // A model the play table does not name: nothing sent, still reported.
+    w->editor().setCell(1, 1, QString());
+    doubleClickGrid(w.get(), 1);
+    EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
+    EXPECT_EQ(dialogs.texts().size(), 2);
+}
+
+TEST_F(SequenceForm2Run, ModeBoxesRunTheirRulesOnAnyStateChange)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"1", "20", "u"}, {"2", "20", "s"}});
+    EXPECT_EQ(cell(w.get(), 1, 3), kMicro);
+    tick(w.get(), "Check2", true); // set by code: the rules run as for a click
+    EXPECT_FALSE(ticked(w.get(), "Check6"));
+    EXPECT_EQ(cell(w.get(), 1, 3), QStringLiteral("ms"));
+    EXPECT_EQ(cell(w.get(), 2, 3), QStringLiteral("s"));
+    tick(w.get(), "Check6", true);
+    EXPECT_FALSE(ticked(w.get(), "Check2"));
+    EXPECT_EQ(cell(w.get(), 1, 3), QStringLiteral("ms")) << "not turned back";
+}
+
+// Over Ethernet the link's status is always 0: the reply decides.
+TEST_F(SequenceForm2Run, EthernetStatusZeroIsNotAFailure)
+{
+    SimHttpServer http(unit);
+    ASSERT_TRUE(http.start());
+    ETR_Switch &etr = WindowHost::get().ETR_Main();
+    etr.DeviceIPAddress = QStringLiteral("127.0.0.1");
+    etr.DeviceHttpPort = http.portText();
+    etr.PreferedProtocol = EthProtocols::Http;
+    useTestLimits(etr.limits());
+    state().TransportMode = TransportModes::Ethernet;
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("2"));
+    fill(w.get(), {{"4", "10", "ms"}});
+    tick(w.get(), "Check1", false);
+    click(w.get(), "Command1");
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u';').toStdString();
+    EXPECT_TRUE(unit.slaveSequences[2].running);
+    const auto sent = unit.texts(SimTransport::Http);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), QStringLiteral(":02:SEQ:MODE:ON"));
+}
+
+class SequenceForm2Files : public SequenceForm2Run
+{
+protected:
+    QTemporaryDir dir;
+    QString cwd = QDir::currentPath();
+    ~SequenceForm2Files() override { QDir::setCurrent(cwd); }
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void save(const char *name)
+    {
+        pickFile(dir.path(), QString::fromLatin1(name));
+        click(w.get(), "Command44_0");
+    }
+    void recall(const char *name)
+    {
+        pickFile(dir.path(), QString::fromLatin1(name));
+        click(w.get(), "Command44_1");
+    }
+    struct Snapshot
+    {
+        std::vector<QStringList> rows;
+        QString cycles;
+        std::vector<bool> boxes;
+        bool operator==(const Snapshot &) const = default;
+    };
+    Snapshot snapshot() const
+    {
+        Snapshot s;
+        for (int r = 0; r < w->table().rows(); ++r)
+            s.rows.push_back(w->table().row(r));
+        s.cycles = child<QLineEdit>(w.get(), "Text1")->text();
+        for (const char *b : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6"})
+            s.boxes.push_back(ticked(w.get(), b));
+        return s;
+    }
+    static QByteArray le(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
+    static QByteArray text(const QByteArray &t) { return le(int(t.size())) + t; }
+    void write(const char *name, const QByteArray &bytes)
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(SequenceForm2Files, SavesTheHandComputedFileAndRecallsIt)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"3", "500", "u"}});
+    save("a.seq");
+    QFile f(path("a.seq"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray title = "Solid State Sequence Mode FileUSB-1SP8T-71H";
+    QByteArray expect = le(2) + text(title) + le(3) + le(4) + text("Step") + text("Com =>") + text("Dwell Time") + text("Time Units");
+    expect += text("1") + text("3") + text("500") + QByteArray("\x02\x00\xB5s", 4);
+    expect += text("2") + text("") + text("") + text("");
+    expect += text("1") + le(1) + le(1) + le(0) + le(0) + le(1) + le(0);
+    EXPECT_EQ(f.readAll().toHex(' '), expect.toHex(' '));
+    const Snapshot saved = snapshot();
+    click(w.get(), "Command12");
+    tick(w.get(), "Check4", true);
+    recall("a.seq");
+    EXPECT_TRUE(snapshot() == saved);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SequenceForm2Files, RefusedFilesLeaveTheWindowUnchanged)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"3", "500", "ms"}});
+    const QByteArray title = "Solid State Sequence Mode FileUSB-1SP8T-71H";
+    const QByteArray head = le(2) + text(title) + le(2) + le(4) + text("Step") + text("Com =>") + text("Dwell Time") + text("Time Units");
+    write("empty.seq", QByteArray());
+    write("single.seq", le(2) + text("Solid State Sequence Mode File") + le(2) + le(4));
+    write("other.seq", le(2) + text("Solid State Sequence Mode FileUSB-SP4T-71") + le(2) + le(4));
+    write("cut.seq", head + text("1") + text("8"));
+    write("huge.seq", le(2) + text(title) + le(32767) + le(32767) + QByteArray(64, 'x'));
+    write("past.seq", head + text("1") + le(3000) + "ab");
+    const Snapshot before = snapshot();
+    for (const char *name : {"empty.seq", "missing.seq", "single.seq", "other.seq", "cut.seq", "huge.seq", "past.seq"}) {
+        dialogs.boxes.clear();
+        recall(name);
+        EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Ilegal File "})) << name;
+        if (!dialogs.boxes.empty()) {
+            EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Critical) << name;
+        }
+        EXPECT_TRUE(snapshot() == before) << name;
+    }
+}
+
+TEST_F(SequenceForm2Files, A120RowFileLoadsAndIsCutTo100Steps)
+{
+    openAt(QStringLiteral("USB-2SP4T-71"), QStringLiteral("0"));
+    QByteArray b = le(2) + text("Solid State Sequence Mode FileUSB-2SP4T-71") + le(121) + le(5);
+    b += text("x") + text("y") + text("z") + text("u") + text("v"); // headers rewritten by model
+    for (int r = 1; r <= 120; ++r)
+        b += text(QByteArray::number(r)) + text("A1") + text("B2") + text("10") + text("ms");
+    b += text("7") + le(0) + le(0) + le(1) + le(0) + le(1) + le(0);
+    write("long.seq", b);
+    recall("long.seq");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(rows(w.get()), 101);
+    EXPECT_EQ(rowOf(w.get(), 0).join(u'|'), QStringLiteral("Step|Com A =>|Com B =>|Dwell Time|Time Units"));
+    EXPECT_EQ(rowOf(w.get(), 100).join(u'|'), QStringLiteral("100|A1|B2|10|ms"));
+    EXPECT_TRUE(ticked(w.get(), "Check4"));
+    EXPECT_FALSE(ticked(w.get(), "Check1"));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "Text1")->text(), QStringLiteral("7"));
+}
+
+TEST_F(SequenceForm2Files, AVersion1FileLeavesTheModeBoxes)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    tick(w.get(), "Check2", true);
+    QByteArray b = le(1) + text("Solid State Sequence Mode FileUSB-1SP8T-71H") + le(2) + le(4);
+    b += text("Step") + text("Com =>") + text("Dwell Time") + text("Time Units");
+    b += text("1") + text("5") + text("10") + text("ms") + text("3") + le(0) + le(0) + le(0) + le(1);
+    write("v1.seq", b);
+    recall("v1.seq");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(ticked(w.get(), "Check2"));
+    EXPECT_FALSE(ticked(w.get(), "Check6"));
+    EXPECT_TRUE(ticked(w.get(), "Check5"));
+    EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|5|10|ms"));
+}
+
+TEST_F(SequenceForm2Files, ATextWithoutAWindows1252FormIsRefusedBeforeWriting)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    tick(w.get(), "Check1", false);
+    child<QLineEdit>(w.get(), "Text1")->setText(QStringLiteral("1\u4E00"));
+    save("b.seq");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.texts().front().startsWith(QStringLiteral("The sequence holds a text")));
+    EXPECT_FALSE(QFile::exists(path("b.seq")));
+}
+
+TEST_F(SequenceForm2Files, AFailedSaveShowsTheSystemsTextAndLeavesTheTarget)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    save("taken"); // a folder of that name: the new file cannot replace it
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes.front().icon, Dialogs::Icon::None);
+    EXPECT_FALSE(dialogs.texts().front().isEmpty());
+    EXPECT_TRUE(QFileInfo(path("taken")).isDir());
+}
+
+} // namespace
