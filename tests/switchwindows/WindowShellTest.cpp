@@ -559,3 +559,46 @@ TEST_F(SwitchWindowTest, SequenceModeWithoutTheSequenceWindowIsRequestedThroughT
 }
 
 } // namespace
+
+namespace {
+
+// With the program's own sequence window: the labels and the forced mode land
+// in it once it is open, and the state is read back after it closes.
+TEST_F(SwitchWindowTest, SequenceModeFillsTheSequenceWindow)
+{
+    prepare(Via::Usb, QStringLiteral("K2V-1SP4T-71H"));
+    unit.firmwareNumber = 3;
+    unit.master().firmwareText = QStringLiteral("A2");
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    QString model, serial;
+    bool pc = false, pcEnabled = true, fastEnabled = true, found = false;
+    std::function<void()> look = [&] {
+        QWidget *s = App::instance().find(WindowKind::SequenceForm1);
+        auto *c2 = s ? s->findChild<QCheckBox *>(QStringLiteral("Check2")) : nullptr;
+        if (!s || !s->isVisible() || !c2 || !c2->isChecked()) {
+            QTimer::singleShot(20, look);
+            return;
+        }
+        found = true;
+        model = s->findChild<QLabel *>(QStringLiteral("ModelName"))->text();
+        serial = s->findChild<QLabel *>(QStringLiteral("SN"))->text();
+        pc = c2->isChecked();
+        pcEnabled = c2->isEnabled();
+        fastEnabled = s->findChild<QCheckBox *>(QStringLiteral("Check6"))->isEnabled();
+        s->close();
+    };
+    QTimer::singleShot(20, look);
+    unit.sp4tState = 2;
+    w->Command3_Click();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(model, QStringLiteral("K2V-1SP4T-71H"));
+    EXPECT_EQ(serial, unit.master().serialNumber);
+    EXPECT_TRUE(pc);
+    EXPECT_FALSE(pcEnabled);
+    EXPECT_FALSE(fastEnabled);
+    EXPECT_EQ(w->LitIndex(), 1) << "state 2 read back";
+    EXPECT_TRUE(timer(w)->isActive());
+}
+
+} // namespace
