@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -599,6 +600,34 @@ TEST_F(SwitchWindowTest, SequenceModeFillsTheSequenceWindow)
     EXPECT_FALSE(fastEnabled);
     EXPECT_EQ(w->LitIndex(), 1) << "state 2 read back";
     EXPECT_TRUE(timer(w)->isActive());
+}
+
+} // namespace
+
+namespace {
+
+// With the program's own firmware window: the window is disabled while it is
+// open and enabled again when it closes.
+TEST_F(SwitchWindowTest, FirmwareWindowDisablesTheWindowWhileOpen)
+{
+    prepare(Via::Usb);
+    SwitchWindow *w = open(WindowKind::TestForm_1to8);
+    ASSERT_NE(w, nullptr);
+    // A click on the label, as the user gives it.
+    QLabel *fw = child<QLabel>(w, QStringLiteral("LabelFW"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), fw->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), fw->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fw, &press);
+    QCoreApplication::sendEvent(fw, &release);
+    QWidget *info = App::instance().find(WindowKind::FirmwareInfoForm);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(state().OpenerForm.data(), w);
+    info->close();
+    EXPECT_TRUE(waitFor([&] { return w->isEnabled(); }));
+    EXPECT_EQ(exits.count(), 0);
 }
 
 } // namespace
