@@ -4,6 +4,8 @@
 #include "devicelink/LinkModes.h"
 #include "platform/Numbers.h"
 
+#include <QStringList>
+
 namespace SwitchRules {
 
 PositionPlan planPosition(const SwitchVariant &v, int index)
@@ -83,6 +85,14 @@ bool readsCounters(const QString &fw)
         return false;
     const char16_t second = fw[1].unicode();
     return second >= u'0' && second <= u'9' && second - u'0' > 2;
+}
+
+std::optional<QString> serialAfterRecovery(const QString &serialList)
+{
+    const QStringList serials = serialList.split(u' ', Qt::SkipEmptyParts);
+    if (serials.isEmpty() || serials.contains(QStringLiteral("FN")))
+        return std::nullopt;
+    return serials.front();
 }
 
 bool pcControlOnly(const QString &firmwareText) { return firmwareText.compare(QLatin1String("A3")) < 0; }

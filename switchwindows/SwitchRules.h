@@ -60,6 +60,11 @@ bool readsCounters(const QString &firmwareText);
 // firmware texts below "A3" (compared character by character; empty counts as below).
 bool pcControlOnly(const QString &firmwareText);
 
+// The serial number a window takes in place of a damaged unit's "FN" once
+// the attached units' serial list (single blanks between) holds no "FN": the
+// first of them; nothing while a damaged unit is attached or none is.
+std::optional<QString> serialAfterRecovery(const QString &serialList);
+
 // The address in the address box: its leading number rounded to a whole
 // number (a half to the even neighbour); nothing when it lies outside 1..255.
 std::optional<int16_t> addressFromBox(const QString &text);

@@ -287,6 +287,14 @@ void SwitchWindow::Load()
         return;
     }
     if (s.DeviceSN == QLatin1String("FN")) {
+        // A recovery's upload shows this window again with "FN" still kept:
+        // the unit now reports its serial number, and the window goes on with it.
+        QString serials;
+        if (host_.USB_Main().Get_Available_SN_List(serials) > 0)
+            if (const auto serial = SwitchRules::serialAfterRecovery(serials))
+                s.DeviceSN = *serial;
+    }
+    if (s.DeviceSN == QLatin1String("FN")) {
         Dialogs::get().beep();
         if (Dialogs::get().message(kDamaged, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) ==
             Dialogs::Answer::Yes) {

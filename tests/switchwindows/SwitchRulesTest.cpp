@@ -235,6 +235,15 @@ TEST(SequenceRule, PcControlOnlyBelowA3)
         EXPECT_FALSE(SwitchRules::pcControlOnly(QLatin1String(not_))) << not_;
 }
 
+TEST(RecoveryRule, SerialAfterRecovery)
+{
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QStringLiteral("11707060031")), QStringLiteral("11707060031"));
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QStringLiteral("117 118")), QStringLiteral("117"));
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QStringLiteral("FN")), std::nullopt);
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QStringLiteral("117 FN")), std::nullopt);
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QString()), std::nullopt);
+}
+
 // --- the address box ---
 
 TEST(AddressBox, RangeAndRounding)

@@ -181,6 +181,7 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
         dialogs.boxes.clear();
         dialogs.beeps = 0;
         prepare(Via::Usb);
+        unit.master().serialNumber = QStringLiteral("FN"); // the damaged unit
         state().DeviceSN = QStringLiteral("FN");
         dialogs.answer(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
         QPointer<SwitchWindow> w = open(WindowKind::TestForm_1to4);
@@ -189,7 +190,7 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
         EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::YesNo);
         EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Question);
         EXPECT_EQ(dialogs.beeps, 1);
-        EXPECT_TRUE(sent(SimTransport::Hid).empty() && hidOpcodes().empty()) << "nothing connects";
+        EXPECT_EQ(App::USB_Main().GetUSBConnectionStatus(), 0) << "nothing connects";
         if (yes) {
             EXPECT_EQ(state().FirmwareRecovery, -1);
             EXPECT_TRUE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
@@ -200,6 +201,20 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
             EXPECT_FALSE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
         }
     }
+}
+
+// Shown again after the recovery with "FN" still kept: the recovered unit
+// reports its serial number and the window connects to it.
+TEST_F(SwitchWindowTest, ReopenedAfterARecoveryTakesTheUnitsSerial)
+{
+    prepare(Via::Usb, QStringLiteral("K2V-1SP2T-71VH"));
+    state().DeviceSN = QStringLiteral("FN");
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(state().DeviceSN, unit.master().serialNumber);
+    EXPECT_EQ(text(w, "SN"), unit.master().serialNumber);
+    EXPECT_EQ(App::USB_Main().GetUSBConnectionStatus(), 1);
 }
 
 // --- demo and activation ---
