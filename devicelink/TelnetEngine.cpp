@@ -89,6 +89,7 @@ int16_t TelnetEngine::OpenTelNet()
     }
     if (socket_->state() != LineSocket::State::Connected)
         return 0;
+    staleBytes_ = true; // whatever followed the greeting
     link_.TelNetIsOpen = true;
     return 1;
 }
@@ -100,8 +101,15 @@ TelnetEngine::Sent TelnetEngine::telnetSend(const QString &command)
     const auto line = EthernetChecks::lineBytes(link_.DevicePWD + command);
     if (!line)
         return Sent::Refused;
-    // Bytes still waiting belong to an earlier command (a late or split reply).
-    socket_->discardPending();
+    // Bytes still waiting belong to an earlier command (a late or split
+    // reply). What arrived while window events ran is in the socket's buffer
+    // and goes at no cost; the system is asked only when the last wait left
+    // bytes behind or ended without its line.
+    if (staleBytes_)
+        socket_->discardPending();
+    else
+        socket_->discardBuffered();
+    staleBytes_ = false;
     if (!socket_->send(*line + "\r\n")) {
         link_.TelNetIsOpen = false; // the next exchange opens the connection anew
         return Sent::NotConnected;
@@ -127,11 +135,14 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
         if (arrived) {
             const QByteArray more = socket_->takeAll();
             const qsizetype lf = more.indexOf('\n');
-            if (lf >= 0)
+            if (lf >= 0) {
+                staleBytes_ = lf + 1 < more.size();
                 return got + more.left(lf + 1);
+            }
             got += more;
             if (got.size() > kMaxLine) {
                 overflowed_ = true;
+                staleBytes_ = true;
                 return std::nullopt;
             }
         }
@@ -140,6 +151,8 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
             pumped = nowMs();
         }
     }
+    // The wait ended without a line: whatever comes later belongs to this command.
+    staleBytes_ = true;
     got += socket_->takeAll();
     if (got.isEmpty())
         return std::nullopt;

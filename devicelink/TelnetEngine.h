@@ -43,4 +43,5 @@ private:
     EthernetLink &link_;
     std::unique_ptr<LineSocket> socket_;
     bool overflowed_ = false; // the last reply wait gave up on a line without end
+    bool staleBytes_ = false; // the system may hold bytes of an earlier exchange
 };

@@ -160,8 +160,12 @@ int LibsshClient::openChannel()
 
 bool LibsshClient::send(int channel, const QByteArray &bytes)
 {
-    // A channel the unit has closed or ended (EOF) will bring no answer.
-    if (channel != 0 || !channel_ || !ssh_channel_is_open(channel_) || ssh_channel_is_eof(channel_))
+    // A channel the unit has closed or ended (EOF) will bring no answer. The
+    // poll takes in what has arrived, so a close the unit sent is seen here.
+    if (channel != 0 || !channel_)
+        return false;
+    ssh_channel_poll(channel_, 0);
+    if (!ssh_channel_is_open(channel_) || ssh_channel_is_eof(channel_))
         return false;
     return ssh_channel_write(channel_, bytes.constData(), uint32_t(bytes.size())) == int(bytes.size());
 }

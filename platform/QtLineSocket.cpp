@@ -140,6 +140,12 @@ qsizetype QtLineSocket::receive(char *buf, size_t size)
     }
 }
 
+void QtLineSocket::discardBuffered()
+{
+    if (socket_ && socket_->bytesAvailable() > 0)
+        socket_->skip(socket_->bytesAvailable());
+}
+
 void QtLineSocket::discardPending()
 {
     if (!socket_)

@@ -23,6 +23,7 @@ public:
     bool waitReadable(int ms) override;
     QByteArray takeAll() override;
     void discardPending() override;
+    void discardBuffered() override;
     bool send(const QByteArray &bytes) override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <thread>
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -157,9 +159,11 @@ TEST_F(Ssh, RefusedSendIsErrorAndMinusOne)
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, unit.master().serialNumber);
-    // The unit has closed the channel: the object keeps it and reports the refusal.
+    // The unit has closed the channel: the object keeps it and reports the
+    // refusal as "ERROR" (a unit that only stays silent gives an empty reply).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the close has arrived
     link.Send_SCPI(QStringLiteral(":MN?"), reply);
-    EXPECT_TRUE(reply == QStringLiteral("ERROR") || reply.isEmpty()) << reply.toStdString();
+    EXPECT_EQ(reply, QStringLiteral("ERROR"));
     EXPECT_EQ(link.Set_SP4T_COM_To(1), -1);
     EXPECT_EQ(exits.count(), 0);
 }

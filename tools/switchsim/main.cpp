@@ -2,6 +2,7 @@
 // network search, for trying the program by hand. Run it inside a private
 // network namespace together with the program (see the README, "Developers").
 
+#include "sim/SimChain.h"
 #include "support/SimRig.h"
 
 #include <QCommandLineParser>
@@ -116,11 +117,11 @@ int main(int argc, char **argv)
     SimUnit &unit = rig.unit;
     {
         auto l = unit.lock();
-        unit.master().modelName = p.value(QStringLiteral("model"));
         unit.master().serialNumber = p.value(QStringLiteral("serial"));
         unit.addSlaves(slaves);
-        for (size_t i = 1; i < unit.modules.size(); ++i)
-            unit.modules[i].modelName = unit.master().modelName;
+        // Every module with the switches its model has.
+        for (SimModule &m : unit.modules)
+            SimChain::setModel(m, p.value(QStringLiteral("model")));
         unit.network.password = p.value(QStringLiteral("password"));
         unit.network.passwordRequired = p.isSet(QStringLiteral("require-password"));
         // The unit tells where it is: on loopback.
