@@ -114,7 +114,9 @@ SwitchWindow::SwitchWindow(WindowKind kind, QWidget *parent)
     connect(PSTimer, &QTimer::timeout, this, &SwitchWindow::PSTimer_Timer);
 
     auto *activation = new ProgramActivation(this);
-    connect(activation, &ProgramActivation::activated, this, &SwitchWindow::Activate);
+    // Right after the activation event, not inside it: the activation may
+    // put up message boxes of its own.
+    connect(activation, &ProgramActivation::activated, this, &SwitchWindow::Activate, Qt::QueuedConnection);
 }
 
 SwitchWindow::~SwitchWindow() { PSTimer->stop(); }
