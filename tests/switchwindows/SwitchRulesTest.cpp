@@ -107,23 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{WindowKind::TestForm_1to2, 0, true, 0, 0, ":SP2T:State:0", 0, 0, 0x00C0C0FF},
         PlanCase{WindowKind::TestForm_1to2, 1, true, 1, 1, ":SP2T:State:1", 1, 1, G},
         PlanCase{WindowKind::TestForm_1to2, 2, true, 2, 2, ":SP2T:State:2", 2, 2, G},
-        PlanCase{WindowKind::TestForm_1to2, 3, false},
-        PlanCase{WindowKind::TestForm_1to2, -1, false},
+        PlanCase{WindowKind::TestForm_1to2, 3, false, 0, 0, "", 0, 0, 0},
+        PlanCase{WindowKind::TestForm_1to2, -1, false, 0, 0, "", 0, 0, 0},
         PlanCase{WindowKind::TestForm_1to4, 0, true, 0, 1, "", 1, 1, G},
         PlanCase{WindowKind::TestForm_1to4, 3, true, 3, 4, "", 4, 4, G},
         PlanCase{WindowKind::TestForm_1to4, 4, true, 4, 0, "", 0, 0, G},
-        PlanCase{WindowKind::TestForm_1to4, 5, false},
-        PlanCase{WindowKind::TestForm_1to4, -1, false},
+        PlanCase{WindowKind::TestForm_1to4, 5, false, 0, 0, "", 0, 0, 0},
+        PlanCase{WindowKind::TestForm_1to4, -1, false, 0, 0, "", 0, 0, 0},
         PlanCase{WindowKind::TestForm_1to8, 0, true, 0, 1, ":SP8T:State:1", 1, 1, G},
         PlanCase{WindowKind::TestForm_1to8, 7, true, 7, 8, ":SP8T:State:8", 8, 8, G},
-        PlanCase{WindowKind::TestForm_1to8, 8, false},
-        PlanCase{WindowKind::TestForm_1to8, -1, false},
+        PlanCase{WindowKind::TestForm_1to8, 8, false, 0, 0, "", 0, 0, 0},
+        PlanCase{WindowKind::TestForm_1to8, -1, false, 0, 0, "", 0, 0, 0},
         PlanCase{WindowKind::TestForm_1to16, 0, true, 0, 1, ":SP16T:State:1", 1, 1, G},
         PlanCase{WindowKind::TestForm_1to16, 15, true, 15, 16, ":SP16T:State:16", 16, 16, G},
         PlanCase{WindowKind::TestForm_1to16, 16, true, 16, 0, ":SP16T:State:0", 0, 0, 0x008080FF},
         PlanCase{WindowKind::TestForm_1to16, -1, true, 16, 0, ":SP16T:State:0", 0, 0, 0x008080FF},
-        PlanCase{WindowKind::TestForm_1to16, 17, false},
-        PlanCase{WindowKind::TestForm_1to16, -2, false}));
+        PlanCase{WindowKind::TestForm_1to16, 17, false, 0, 0, "", 0, 0, 0},
+        PlanCase{WindowKind::TestForm_1to16, -2, false, 0, 0, "", 0, 0, 0}));
 
 TEST(DemoCount, CountsUnmarkedButtonsInDemoOnly)
 {
@@ -193,8 +193,9 @@ TEST(PollReply, SwPortReplies)
         SCOPED_TRACE(r.reply);
         const PortReading p = SwitchRules::readPortReply(QLatin1String(r.reply));
         EXPECT_EQ(p.kind, r.kind);
-        if (r.kind == PortReading::Kind::Mask)
+        if (r.kind == PortReading::Kind::Mask) {
             EXPECT_EQ(p.mask, r.mask);
+        }
     }
 }
 

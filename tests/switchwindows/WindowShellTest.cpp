@@ -205,7 +205,7 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
 
 // Shown again after the recovery with "FN" still kept: the recovered unit
 // reports its serial number and the window connects to it.
-TEST_F(SwitchWindowTest, ReopenedAfterARecoveryTakesTheUnitsSerial)
+TEST_F(SwitchWindowTest, ReopenedAfterARecoveryTakesTheUnitsSerial_Deviation)
 {
     prepare(Via::Usb, QStringLiteral("K2V-1SP2T-71VH"));
     state().DeviceSN = QStringLiteral("FN");
