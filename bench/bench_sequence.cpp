@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <sys/prctl.h>
 #include <chrono>
 #include <vector>
 
@@ -67,6 +68,10 @@ void BM_PcRunTiming(benchmark::State &state)
         return;
     }
     const int64_t dwell = state.range(0);
+    // Second argument: the thread's timer slack in microseconds (0: the system's default, 50).
+    const long defaultSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    if (state.range(1) > 0)
+        prctl(PR_SET_TIMERSLACK, state.range(1) * 1000, 0, 0, 0);
     std::vector<double> overshoot;
     double longestGap = 0, longestSliceGap = 0;
     for (auto _ : state) {
@@ -93,6 +98,7 @@ void BM_PcRunTiming(benchmark::State &state)
         overshoot.insert(overshoot.end(), rows.overshoot.begin(), rows.overshoot.end());
         unit.clearLog();
     }
+    prctl(PR_SET_TIMERSLACK, defaultSlack, 0, 0, 0);
     std::sort(overshoot.begin(), overshoot.end());
     const double median = overshoot.empty() ? 0 : overshoot[overshoot.size() / 2];
     const double slices = std::max<double>(1, double((dwell - 3) / 10));
@@ -103,6 +109,11 @@ void BM_PcRunTiming(benchmark::State &state)
     state.counters["longest_pump_gap_ms"] = longestGap;
     state.counters["longest_slice_gap_ms"] = longestSliceGap;
 }
-BENCHMARK(BM_PcRunTiming)->Arg(10)->Arg(50)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PcRunTiming)
+    ->ArgsProduct({{10, 50, 500}, {0, 1}})
+    ->ArgNames({"dwell_ms", "slack_us"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace

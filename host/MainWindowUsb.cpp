@@ -18,4 +18,10 @@ USB_Control &get()
 }
 
 void set(USB_Control *usb) { registered() = usb; }
+
+void release(USB_Control *usb)
+{
+    if (registered() == usb)
+        registered() = nullptr;
+}
 } // namespace MainWindowUsb

@@ -10,6 +10,8 @@ class USB_Control;
 // is what the main control window's object is until it first connects.
 namespace MainWindowUsb {
 USB_Control &get();
-// nullptr: the main control window is gone.
 void set(USB_Control *usb);
+// Forgets `usb` if it is the one registered (a main control window started
+// anew registers its own before the old one is deleted).
+void release(USB_Control *usb);
 } // namespace MainWindowUsb

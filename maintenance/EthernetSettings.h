@@ -53,8 +53,7 @@ public:
     static std::optional<Refusal> checkHostName(const Boxes &b, const Identity &id);
     // Every text that would be stored must go through the link unchanged:
     // no ";" (it ends the unit's text field), no control characters, only
-    // characters the link can carry (Ethernet: printable ASCII without blank,
-    // "#" and "%"; USB: Windows-1252).
+    // characters the link can carry (Windows-1252 on both).
     static std::optional<Refusal> checkTexts(const Boxes &b, const Identity &id, bool ethernet);
 
     // One store.

@@ -110,8 +110,14 @@ std::optional<FirmwareFile> FirmwareFile::check(const QByteArray &text, QString 
             }
         }
     }
-    const std::optional<QByteArray> end = s.rest.startsWith(':') ? body(s.rest) : std::nullopt;
-    if (!end || end->size() + 1 > kMaxRecordChars || intelHexType(*end) != 1 || end->left(2) != "00") {
+    // The part after the last mark is never sent: in an Intel HEX file it
+    // must be the end-of-file record, so that no data record is left out
+    // unnoticed; a ";" file ends in a ";" line, checked for its length only.
+    const std::optional<QByteArray> end = isMark(s.rest.isEmpty() ? '\0' : s.rest[0]) ? body(s.rest) : std::nullopt;
+    const bool semicolonEnd = s.rest.startsWith(';') && end && end->size() + 1 <= kMaxRecordChars;
+    const bool hexEnd = s.rest.startsWith(':') && end && end->size() + 1 <= kMaxRecordChars &&
+                        intelHexType(*end) == 1 && end->left(2) == "00";
+    if (!semicolonEnd && !hexEnd) {
         say(why, QStringLiteral("no end-of-file record at the end of the file"));
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "devicelink/EthernetAim.h"
 #include "devicelink/LinkModes.h"
 #include "host/Links.h"
+#include "host/MainWindowUsb.h"
 #include "host/WindowHost.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "mainwindow/SwitchPanel.h"
@@ -207,10 +208,12 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
     connect(Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);
 
+    // The firmware window's update checks go through this window's own USB object.
+    MainWindowUsb::set(&m1);
     load();
 }
 
-Form2::~Form2() = default;
+Form2::~Form2() { MainWindowUsb::release(&m1); }
 
 void Form2::buildDiagnostics()
 {

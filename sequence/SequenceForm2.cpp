@@ -47,12 +47,13 @@ void SequenceForm2::readForm2()
     ModelName->setText(labelText(form2, "LabelSM"));
     if (form2)
         SN->setText(labelText(form2, "Label1_4"));
-    // The chain address goes into every command: only a whole number 0..99 is
-    // taken. Without a selected module (no model shown, no address) the
-    // window addresses the master.
+    // The chain address goes into every command: only a whole number is
+    // taken. Without a selected module (no main window, or its address label
+    // holding no address 0..98, as its design text "99") the window
+    // addresses the master.
     const QString address = labelText(form2, "Label29");
-    const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(address), 0, 99);
-    const bool selected = form2 && !ModelName->text().isEmpty() && n && !address.trimmed().isEmpty();
+    const auto n = Numbers::strictDecimal(address.trimmed(), 0, 98);
+    const bool selected = form2 && n;
     chainAddress_ = QStringLiteral("%1").arg(selected ? int(*n) : 0, 2, 10, QLatin1Char('0'));
 }
 
@@ -61,6 +62,15 @@ USB_Control &SequenceForm2::USB_Seq()
     if (!usbSeq_)
         usbSeq_ = std::make_unique<USB_Control>();
     return *usbSeq_;
+}
+
+QString SequenceForm2::ReturnNumber(const QString &sString)
+{
+    QString digits;
+    for (QChar ch : sString)
+        if (ch >= u'0' && ch <= u'9')
+            digits += ch;
+    return digits;
 }
 
 SequenceModels::Layout SequenceForm2::makeLayout() const { return SequenceModels::layoutFor(ModelName->text()); }
@@ -163,13 +173,8 @@ std::optional<QString> SequenceForm2::SendSequenceToDevice()
     for (int j = 0; j < steps; ++j) {
         const int r = j + 1;
         QStringList ports;
-        for (int c = 1; c <= l.portColumns; ++c) {
-            QString digits;
-            for (QChar ch : table_.cell(r, c))
-                if (ch >= u'0' && ch <= u'9')
-                    digits += ch;
-            ports << digits;
-        }
+        for (int c = 1; c <= l.portColumns; ++c)
+            ports << ReturnNumber(table_.cell(r, c));
         commands << QStringLiteral(":SEQ:STEP:%1").arg(j)
                  << QStringLiteral(":SEQ:DWELLUNITS:") + SequenceCheck::unitLetter(table_.cell(r, l.unitsColumn))
                  << QStringLiteral(":SEQ:DWELLTIME:") + table_.cell(r, l.dwellColumn)

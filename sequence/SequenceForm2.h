@@ -22,6 +22,9 @@ public:
     // hands back the reply without the prefix (empty when the exchange failed).
     int16_t Send_SCPI_To_Add(const QString &SndSTR, QString &recSTR);
 
+    // The decimal digits of a port cell, in their order ("A3" gives "3"; no digit: empty).
+    static QString ReturnNumber(const QString &sString);
+
     // The chain address as two digits.
     QString chainAddress() const { return chainAddress_; }
 

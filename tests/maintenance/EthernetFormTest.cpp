@@ -501,7 +501,7 @@ TEST_F(EthernetLinkFormTest, FailedRestartIsReportedByTheProgramsFile)
 TEST_F(EthernetLinkFormTest, PasswordTheLinkCannotCarryIsRefusedBeforeAnyStore)
 {
     openForm();
-    type("PWDText", QStringLiteral("a\u4e00b"));
+    type("PWDText", QStringLiteral("pw\u4e00"));
     save();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Illegal Password")});
     for (const QString &t : texts())

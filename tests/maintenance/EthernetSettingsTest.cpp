@@ -99,19 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingsTexts, BothLinksRefuseWhatTheyCannotCarry)
 {
     S::Boxes b = goodBoxes();
-    // Blanks, "#" and "%" travel on every link (percent-encoded over HTTP).
-    b.password = QStringLiteral("a#b %");
-    EXPECT_FALSE(S::checkTexts(b, kExtended, false));
-    EXPECT_FALSE(S::checkTexts(b, kExtended, true));
-    b.password = QStringLiteral("caf\u00e9");
-    EXPECT_FALSE(S::checkTexts(b, kExtended, false));
-    EXPECT_FALSE(S::checkTexts(b, kExtended, true));
-    // No Windows-1252 byte for it.
-    b.password = QStringLiteral("\u4e00");
-    EXPECT_TRUE(S::checkTexts(b, kExtended, false));
-    const auto r = S::checkTexts(b, kExtended, true);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, QStringLiteral("Illegal Password"));
+    for (bool ethernet : {false, true}) {
+        b.password = QStringLiteral("a#b caf\u00e9");
+        EXPECT_FALSE(S::checkTexts(b, kExtended, ethernet));
+        b.password = QStringLiteral("\u4e00");
+        const auto r = S::checkTexts(b, kExtended, ethernet);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->text, QStringLiteral("Illegal Password"));
+    }
 }
 
 std::vector<S::Field> fields(const std::vector<S::Store> &s)

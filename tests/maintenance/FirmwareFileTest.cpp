@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Empty", "", false},
         FileCase{"SemicolonRecords", semicolonRecord(10) + "\r\n" + semicolonRecord(30) + "\r\n" + eofRecord(), true},
         FileCase{"SemicolonWithoutLineBreak", semicolonRecord(10) + eofRecord(), false},
+        // A file of ";" records alone ends in a ";" line, which is not sent.
+        FileCase{"SemicolonOnly", semicolonRecord(10) + "\r\n" + semicolonRecord(20) + "\r\n", true},
+        FileCase{"SemicolonOnlyLastLineTooLong", semicolonRecord(10) + "\r\n" + semicolonRecord(64) + "\r\n", false},
+        FileCase{"SemicolonOnlyNoFinalLineBreak", semicolonRecord(10) + "\r\n" + semicolonRecord(20), false},
         FileCase{"Hex63CharactersWithLineBreak", hex63() + eofRecord(), true},
         FileCase{"Semicolon63WithLineBreak", semicolonRecord(63) + "\r\n" + eofRecord(), true},
         FileCase{"Semicolon64WithLineBreak", semicolonRecord(64) + "\r\n" + eofRecord(), false},

@@ -2,6 +2,9 @@
 #include "maintenance/FWForm.h"
 #include "maintenance/FirmwareFile.h"
 #include "maintenance/FirmwareInfoForm.h"
+#include "mainwindow/Form2.h"
+
+#include <QMouseEvent>
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -599,6 +602,40 @@ TEST_F(FirmwareUploadTest, CountedProductAttachedRefusesTheUpdate)
     EXPECT_EQ(dialogs.boxes[0].text, kUnplug);
     EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
     EXPECT_TRUE(chooser.asked.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The real main control window: its own USB object, connected by its load,
+// tells the firmware window that the unit takes the external updater.
+TEST_F(UpdaterTest, MainWindowsOwnUsbObjectChoosesTheUpdater)
+{
+    MainWindowUsb::set(nullptr);
+    makeUpdater(true);
+    state().TransportMode = 1;
+    state().MasterSN = unit().master().serialNumber;
+    state().DeviceSN = unit().master().serialNumber;
+    App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });
+    auto *f2 = qobject_cast<Form2 *>(open(WindowKind::Form2));
+    ASSERT_NE(f2, nullptr);
+    f2->Timer1->stop();
+    QLabel *fw = child<QLabel>(f2, "LabelFW");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(fw, &press);
+    QCoreApplication::sendEvent(fw, &release);
+    info = find(WindowKind::FirmwareInfoForm);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(f2->isEnabled());
+    dialogs.boxes.clear();
+    update(firmwareFile());
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].program, updater());
+    EXPECT_EQ(exits.count(), 1);
 }
 
 } // namespace

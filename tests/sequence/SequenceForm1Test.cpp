@@ -38,8 +38,8 @@ TEST_F(SequenceForm1Test, ReadsBackTheStoredSequence)
     unit.sequence.cycles = 300;
     unit.sequence.continuous = 0;
     unit.sequence.direction = 1;
-    unit.sequence.steps[0] = {3, 500, 1, QString()};
-    unit.sequence.steps[1] = {0, 40000, 7, QString()}; // an unknown unit code shows "µs"
+    unit.sequence.steps[0] = {3, 500, 1};
+    unit.sequence.steps[1] = {0, 40000, 7}; // an unknown unit code shows "µs"
     auto w = openWindow<SequenceForm1>();
     EXPECT_EQ(child<QLineEdit>(w.get(), "Text1")->text(), QStringLiteral("300"));
     EXPECT_FALSE(ticked(w.get(), "Check1"));
@@ -54,7 +54,7 @@ TEST_F(SequenceForm1Test, AUnitHolding120StepsShows100AndNoBlankRow)
 {
     unit.sequence.noOfSteps = 120;
     for (int i = 0; i < 120; ++i)
-        unit.sequence.steps[i] = {1, i, 1, QString()};
+        unit.sequence.steps[i] = {1, i, 1};
     auto w = openWindow<SequenceForm1>();
     EXPECT_EQ(rows(w.get()), 101);
     EXPECT_EQ(rowOf(w.get(), 100).join(u'|'), QStringLiteral("100|1|99|ms"));

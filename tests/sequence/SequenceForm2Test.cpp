@@ -35,6 +35,14 @@ TEST_F(SequenceForm2Test, LoadsFromForm2sLabelsInItsOrder)
     EXPECT_EQ(lines(textsFrom(":01:SEQ")), lines((std::vector<QString>{":01:SEQ:STEPS?"})));
 }
 
+TEST(SequenceForm2Digits, ReturnNumberKeepsTheDigits)
+{
+    EXPECT_EQ(SequenceForm2::ReturnNumber(QStringLiteral("A3")), QStringLiteral("3"));
+    EXPECT_EQ(SequenceForm2::ReturnNumber(QStringLiteral("16")), QStringLiteral("16"));
+    EXPECT_EQ(SequenceForm2::ReturnNumber(QStringLiteral("B")), QString());
+    EXPECT_EQ(SequenceForm2::ReturnNumber(QString()), QString());
+}
+
 TEST_F(SequenceForm2Test, OpensModallyThroughTheHost)
 {
     showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
@@ -73,8 +81,9 @@ TEST_F(SequenceForm2Test, ReadsBackTheStoredSequence)
     s.direction = 2;
     s.cycles = 0;
     s.continuous = 1;
-    s.steps[0] = {1, 65535, 1, QStringLiteral("1:2")};
-    s.steps[1] = {1, 7, 2, QStringLiteral("1:2")}; // the same state twice: both rows fill their cells
+    s.steps[0] = {1, 65535, 1};
+    s.steps[1] = {1, 7, 2};
+    s.stepStates[0] = s.stepStates[1] = QStringLiteral("1:2"); // the same state twice: both rows fill their cells
     showForm2(QStringLiteral("USB-2SP2T-LFH"), QStringLiteral("1"));
     auto w = openWindow<SequenceForm2>();
     EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|A1|B2|65535|ms"));
@@ -95,8 +104,8 @@ TEST_F(SequenceForm2Test, AFailedReadBackExchangeLeavesAnEmptyCellNotThePrevious
 {
     unit.sequence.noOfSteps = 2;
     unit.sequence.cycles = 4;
-    unit.sequence.steps[0] = {3, 65535, 1, QString()};
-    unit.sequence.steps[1] = {5, 9, 1, QString()};
+    unit.sequence.steps[0] = {3, 65535, 1};
+    unit.sequence.steps[1] = {5, 9, 1};
     // The unit falls silent once step 1 is selected.
     unit.addTextHandler([](SimUnit &u, int, const QString &c) -> std::optional<QString> {
         if (c == QLatin1String(":SEQ:STEP:1"))
@@ -114,8 +123,10 @@ TEST_F(SequenceForm2Test, AFailedReadBackExchangeLeavesAnEmptyCellNotThePrevious
 TEST_F(SequenceForm2Test, ReadBackClampsTheStepsAndTheStateParts)
 {
     unit.sequence.noOfSteps = 100;
-    for (int i = 0; i < 100; ++i)
-        unit.sequence.steps[i] = {2, 10, 1, QStringLiteral("2:1:1")}; // more parts than port columns
+    for (int i = 0; i < 100; ++i) {
+        unit.sequence.steps[i] = {2, 10, 1};
+        unit.sequence.stepStates[i] = QStringLiteral("2:1:1"); // more parts than port columns
+    }
     unit.addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
         if (c == QLatin1String(":SEQ:STEPS?"))
             return QStringLiteral("150");

@@ -138,7 +138,7 @@ std::optional<HidReport> SimHidFront::answerSequence(SimUnit &u, const HidReport
     if (out[1] == SequenceStore) {
         switch (out[2]) {
         case SeqNoOfSteps: s.noOfSteps = out[3]; break;
-        case SeqStep: s.steps[out[3]] = {out[4], out[5] << 8 | out[6], out[7], QString()}; break;
+        case SeqStep: s.steps[out[3]] = {out[4], out[5] << 8 | out[6], out[7]}; break;
         case SeqDirection: s.direction = out[3]; break;
         case SeqContinuous: s.continuous = out[3]; break;
         case SeqNoOfCycles: s.cycles = out[3] << 8 | out[4]; break;

@@ -52,7 +52,6 @@ struct SimSequenceStep
     int switchTo = 0;
     int dwell = 0; // 16-bit on the wire
     int units = 0; // 0 us, 1 ms, 2 s
-    QString state; // as stored by ":SEQ:STATE:" (the ports joined by ":"); empty: switchTo
 };
 
 struct SimSequence
@@ -64,6 +63,7 @@ struct SimSequence
     int cycles = 0;
     bool running = false;
     int selectedStep = 0; // ":SEQ:STEP:<n>"
+    std::map<int, QString> stepStates; // ":SEQ:STATE:" texts by step (the ports joined by ":")
 };
 
 struct SimNetwork

@@ -41,8 +41,13 @@ std::optional<QString> SimUnit::answerSequenceCommand(int module, const QString 
             return QString::number(s.direction);
         if (is(key, "CYCLES"))
             return QString::number(s.continuous ? 0 : s.cycles);
-        if (is(key, "STATE"))
-            return step.state.isEmpty() ? QString::number(step.switchTo) : step.state;
+        if (is(key, "STATE")) {
+            // A state stored as text holds every switch; one the HID opcodes stored since holds the first only.
+            const auto it = s.stepStates.find(s.selectedStep);
+            if (it != s.stepStates.end() && it->second.section(u':', 0, 0).toInt() == step.switchTo)
+                return it->second;
+            return QString::number(step.switchTo);
+        }
         if (is(key, "DWELLTIME"))
             return QString::number(step.dwell);
         if (is(key, "DWELLUNITS"))
@@ -105,7 +110,7 @@ std::optional<QString> SimUnit::answerSequenceCommand(int module, const QString 
         for (const QString &p : parts)
             if (!number(p, 0, 16))
                 return std::nullopt;
-        step.state = value;
+        s.stepStates[s.selectedStep] = value;
         step.switchTo = parts.front().toInt();
         return ok;
     }
