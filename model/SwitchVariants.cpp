@@ -198,9 +198,14 @@ SequenceChoice SwitchVariant::sequenceFor2(const QString &modelName)
     return SequenceChoice::Sequence1PcControl;
 }
 
+bool SwitchVariant::disconnectByFirmware(const QString &modelName)
+{
+    return modelName.contains(QLatin1String("K2V-1SP4T-"));
+}
+
 bool SwitchVariant::showsDisconnectAfterLoad(const QString &modelName, const QString &docFirmware)
 {
-    return modelName.contains(QLatin1String("K2V-1SP4T-")) && docFirmware.compare(QLatin1String("B7")) >= 0;
+    return disconnectByFirmware(modelName) && docFirmware.compare(QLatin1String("B7")) >= 0;
 }
 
 bool SwitchVariant::hidesDisconnectAtActivation(const QString &modelText)

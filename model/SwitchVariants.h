@@ -29,12 +29,11 @@ constexpr uint32_t kWhite = 0x00FFFFFF;      // an unmarked position button
 constexpr uint32_t kMarkedPort = 0x00C0FFC0; // a marked port button
 } // namespace SwitchColours
 
-// Which sequence window "Sequence Mode" opens, and how it is prepared.
+// Which sequence window "Sequence Mode" of the 2-position window opens, and how.
 enum class SequenceChoice {
     Sequence1,            // SequenceForm1, its model and serial labels written
     Sequence2,            // SequenceForm2, its model and serial labels written
     Sequence1PcControl,   // SequenceForm1 in "PC Control" only, its labels not written
-    Sequence2Plain,       // SequenceForm2, nothing written
 };
 
 // What one of the four single-switch windows is: everything in which the
@@ -105,8 +104,9 @@ struct SwitchVariant
     // Model-name rules of the variants.
     // Sequence window chosen by the 2-position window.
     static SequenceChoice sequenceFor2(const QString &modelName);
-    // The 4-position window shows Disconnect after a connected load only for
-    // these models, from firmware text "B7" on.
+    // The 4-position window reads the firmware identity at a connected load
+    // for these models, and shows Disconnect for them from firmware text "B7" on.
+    static bool disconnectByFirmware(const QString &modelName);
     static bool showsDisconnectAfterLoad(const QString &modelName, const QString &docFirmware);
     // Every activation of the 4-position window hides Disconnect for this model text.
     static bool hidesDisconnectAtActivation(const QString &modelText);

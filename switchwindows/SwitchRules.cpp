@@ -4,6 +4,8 @@
 #include "devicelink/LinkModes.h"
 #include "platform/Numbers.h"
 
+#include <QStringList>
+
 namespace SwitchRules {
 
 PositionPlan planPosition(const SwitchVariant &v, int index)
@@ -84,6 +86,16 @@ bool readsCounters(const QString &fw)
     const char16_t second = fw[1].unicode();
     return second >= u'0' && second <= u'9' && second - u'0' > 2;
 }
+
+std::optional<QString> serialAfterRecovery(const QString &serialList)
+{
+    const QStringList serials = serialList.split(u' ', Qt::SkipEmptyParts);
+    if (serials.isEmpty() || serials.contains(QStringLiteral("FN")))
+        return std::nullopt;
+    return serials.front();
+}
+
+bool pcControlOnly(const QString &firmwareText) { return firmwareText.compare(QLatin1String("A3")) < 0; }
 
 std::optional<int16_t> addressFromBox(const QString &text)
 {

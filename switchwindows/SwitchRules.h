@@ -56,6 +56,15 @@ PortReading readPortReply(const QString &reply);
 // a first character above "C", or "C" with a second character that is a digit above 2.
 bool readsCounters(const QString &firmwareText);
 
+// The 4-position window opens the sequence window in "PC Control" only for
+// firmware texts below "A3" (compared character by character; empty counts as below).
+bool pcControlOnly(const QString &firmwareText);
+
+// The serial number a window takes in place of a damaged unit's "FN" once
+// the attached units' serial list (single blanks between) holds no "FN": the
+// first of them; nothing while a damaged unit is attached or none is.
+std::optional<QString> serialAfterRecovery(const QString &serialList);
+
 // The address in the address box: its leading number rounded to a whole
 // number (a half to the even neighbour); nothing when it lies outside 1..255.
 std::optional<int16_t> addressFromBox(const QString &text);

@@ -114,7 +114,9 @@ SwitchWindow::SwitchWindow(WindowKind kind, QWidget *parent)
     connect(PSTimer, &QTimer::timeout, this, &SwitchWindow::PSTimer_Timer);
 
     auto *activation = new ProgramActivation(this);
-    connect(activation, &ProgramActivation::activated, this, &SwitchWindow::Activate);
+    // Right after the activation event, not inside it: the activation may
+    // put up message boxes of its own.
+    connect(activation, &ProgramActivation::activated, this, &SwitchWindow::Activate, Qt::QueuedConnection);
 }
 
 SwitchWindow::~SwitchWindow() { PSTimer->stop(); }
@@ -272,6 +274,7 @@ void SwitchWindow::closeEvent(QCloseEvent *event)
 
 void SwitchWindow::Load()
 {
+    Running talking(talking_);
     WindowPlacement::place(this);
     AppState &s = host_.state();
     setCaption(s.AppCaption);
@@ -284,6 +287,14 @@ void SwitchWindow::Load()
         setCaption(windowTitle() + SwitchRules::demoSuffix());
         s.SwitchDemo = 1;
         return;
+    }
+    if (s.DeviceSN == QLatin1String("FN")) {
+        // A recovery's upload shows this window again with "FN" still kept:
+        // the unit now reports its serial number, and the window goes on with it.
+        QString serials;
+        if (host_.USB_Main().Get_Available_SN_List(serials) > 0)
+            if (const auto serial = SwitchRules::serialAfterRecovery(serials))
+                s.DeviceSN = *serial;
     }
     if (s.DeviceSN == QLatin1String("FN")) {
         Dialogs::get().beep();
@@ -335,7 +346,7 @@ void SwitchWindow::loadConnected()
     if (variant_.kind == WindowKind::TestForm_1to4) {
         QPushButton *disconnect = button(variant_.disconnectIndex);
         disconnect->hide();
-        if (model.contains(QLatin1String("K2V-1SP4T-"))) {
+        if (SwitchVariant::disconnectByFirmware(model)) {
             int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
             QString doc;
             usb.GetExtFirmware(a0, a1, a2, a3, doc);
@@ -375,6 +386,16 @@ void SwitchWindow::Activate()
 {
     if (closing_)
         return;
+    {
+        Running talking(talking_);
+        activateControls();
+    }
+    startPoll();
+    PSTimer_Timer();
+}
+
+void SwitchWindow::activateControls()
+{
     AppState &s = host_.state();
     const bool sp4t = variant_.kind == WindowKind::TestForm_1to4;
     if (sp4t && s.DemoAltSP4T == -1)
@@ -411,8 +432,6 @@ void SwitchWindow::Activate()
         if (sp4t && SwitchVariant::hidesDisconnectAtActivation(ModelName->text()))
             button(variant_.disconnectIndex)->hide();
     }
-    startPoll();
-    PSTimer_Timer();
 }
 
 // --- position selection ---
@@ -467,9 +486,9 @@ void SwitchWindow::showPositionFailed(bool failed)
 void SwitchWindow::PSTimer_Timer()
 {
     // One run at a time: a tick that falls due while a run, a position
-    // selection, a pumped exchange or a transport's message box is under way
-    // is skipped.
-    if (closing_ || polling_ || selecting_ || unit_.busy())
+    // selection, another handler's exchange (a transport's message box
+    // included) or a pumped exchange is under way is skipped.
+    if (closing_ || polling_ || selecting_ || talking_ || unit_.busy())
         return;
     Running running(polling_);
     const AppState &s = host_.state();
@@ -538,7 +557,12 @@ void SwitchWindow::SetAddressButton_Click()
         Dialogs::get().message(kAddressRange);
         return;
     }
-    if (unit_.setAddress(*address) > 0)
+    int16_t written = 0;
+    {
+        Running talking(talking_);
+        written = unit_.setAddress(*address);
+    }
+    if (written > 0)
         Dialogs::get().message(kAddressChanged);
 }
 
@@ -611,7 +635,7 @@ void SwitchWindow::Command3_Click()
             return;
         }
         stopPoll();
-        openSequenceWindow(WindowKind::SequenceForm1, true, firmwareText.compare(QLatin1String("A3")) < 0);
+        openSequenceWindow(WindowKind::SequenceForm1, true, SwitchRules::pcControlOnly(firmwareText));
         break;
     }
     default:

@@ -62,6 +62,7 @@ private:
     // The text state query of the variant into the reply text, or the typed read.
     int readState();
     void loadConnected();
+    void activateControls();
     void recoverFirmware();
     void ethernetPoll();
     void usbCheck();
@@ -97,4 +98,5 @@ private:
     bool closing_ = false;   // closed for the recovery or the program ends: no activation, no poll
     bool polling_ = false;   // a poll run is under way
     bool selecting_ = false; // the position handler is under way
+    bool talking_ = false;   // another handler is in an exchange (or a transport's box)
 };

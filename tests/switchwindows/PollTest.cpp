@@ -1,7 +1,6 @@
 #include "SwitchWindowFixture.h"
 
 #include "platform/EventPump.h"
-#include "sim/SimTelnetServer.h"
 
 #include <algorithm>
 
@@ -245,7 +244,7 @@ TEST_F(SwitchWindowTest, PollIdleInDemo)
         ASSERT_NE(w, nullptr);
         unit.clearLog();
         w->PSTimer_Timer();
-        EXPECT_TRUE(unit.log.empty());
+        EXPECT_TRUE(nothingReceived());
     }
     // USB with the demo flag of the window alone.
     App::instance().reset();
@@ -255,7 +254,7 @@ TEST_F(SwitchWindowTest, PollIdleInDemo)
     state().SwitchDemo = 1;
     unit.clearLog();
     w->PSTimer_Timer();
-    EXPECT_TRUE(unit.log.empty());
+    EXPECT_TRUE(nothingReceived());
 }
 
 // --- the USB check ---
@@ -330,10 +329,10 @@ protected:
     void SetUp() override
     {
         SwitchWindowTest::SetUp();
-        ASSERT_TRUE(telnet.start());
+        ASSERT_TRUE(rig.start(SimRig::Telnet));
     }
     void TearDown() override { EventPump::setHook(nullptr); }
-    SimTelnetServer telnet{unit};
+    SimTelnetServer &telnet = rig.telnet();
 };
 
 TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
@@ -356,6 +355,42 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
     EventPump::setHook(nullptr);
     EXPECT_GT(nested, 0) << "the exchange pumped events";
     EXPECT_EQ(countOf(sent(SimTransport::Telnet), QStringLiteral("swPORT?")), 1);
+}
+
+// A transport's message box (an SSH session that cannot open) lets ticks
+// fall due: none of them starts a run while the box is up.
+TEST_F(SwitchWindowTest, TickDuringATransportsMessageBoxIsSkipped_Deviation)
+{
+    prepare(Via::Http);
+    ETR_Switch &etr = App::ETR_Main();
+    etr.PreferedProtocol = 5;
+    etr.DeviceSSHPort = SimTcpServer::unusedPort();
+    etr.DeviceSSH_User = QStringLiteral("ssh_user");
+    etr.DeviceSSH_PWD = QStringLiteral("abc");
+    int sshBoxes = 0;
+    bool allSkipped = true;
+    dialogs.onBox = [&](const QString &text) {
+        if (!text.startsWith(QStringLiteral("SSH connection is failed !")))
+            return;
+        ++sshBoxes;
+        auto *w = qobject_cast<SwitchWindow *>(App::instance().find(WindowKind::TestForm_1to2));
+        if (!w)
+            return;
+        auto logSize = [&] {
+            auto l = unit.lock();
+            return unit.log.size();
+        };
+        const size_t before = dialogs.boxes.size();
+        const size_t sentBefore = logSize();
+        w->PSTimer_Timer(); // a tick while the box is up
+        allSkipped = allSkipped && dialogs.boxes.size() == before && logSize() == sentBefore;
+    };
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_GT(sshBoxes, 0) << "the activation's address read met the box";
+    EXPECT_TRUE(allSkipped);
+    EXPECT_EQ(text(w, "LabelControl"), QStringLiteral("   Ethernet Control - SSH - 127.0.0.1:") +
+                                           QString::number(etr.DeviceSSHPort) + QStringLiteral("   "));
 }
 
 // The transport caption names the Telnet port in use, not a fixed ":23".

@@ -1,5 +1,7 @@
 #include "SwitchWindowFixture.h"
 
+#include "support/FakeTime.h"
+
 #include <QImage>
 #include <QPixmap>
 
@@ -63,18 +65,21 @@ TEST_P(PositionTable, SendsMarksLightsAndCounts)
     for (const QString &t : sent(SimTransport::Hid))
         if (!t.isEmpty())
             usbTexts.push_back(t);
-    if (*c.usbText)
+    if (*c.usbText) {
         EXPECT_EQ(usbTexts, std::vector<QString>{QLatin1String(c.usbText)});
-    else
+    } else {
         EXPECT_TRUE(usbTexts.empty());
-    if (c.usbOpcode >= 0)
+    }
+    if (c.usbOpcode >= 0) {
         EXPECT_EQ(hidOpcodes(), std::vector<int>{c.usbOpcode});
-    else if (!*c.usbText)
+    } else if (!*c.usbText) {
         EXPECT_TRUE(hidOpcodes().empty());
-    if (*c.http)
+    }
+    if (*c.http) {
         EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QLatin1String(c.http)});
-    else
+    } else {
         EXPECT_TRUE(sent(SimTransport::Http).empty());
+    }
 
     // The marking: exactly the button at LitIndex, or what there was before.
     const int marked = c.marked;
@@ -82,14 +87,17 @@ TEST_P(PositionTable, SendsMarksLightsAndCounts)
         EXPECT_EQ(w->LitIndex(), marked);
         const uint32_t colour = SwitchRules::planPosition(v, marked).markColour;
         EXPECT_EQ(colourOf(positionButton(w, marked)), bgr(colour));
-        for (int i = 0; i < int(v.captions.size()); ++i)
-            if (i != marked)
+        for (int i = 0; i < int(v.captions.size()); ++i) {
+            if (i != marked) {
                 EXPECT_EQ(colourOf(positionButton(w, i)), bgr(SwitchColours::kWhite)) << "button " << i;
+            }
+        }
     } else {
         EXPECT_EQ(w->LitIndex(), markedBefore) << "LitIndex unchanged";
-        if (!anyMarkedBefore)
+        if (!anyMarkedBefore) {
             for (int i = 0; i < int(v.captions.size()); ++i)
                 EXPECT_EQ(colourOf(positionButton(w, i)), bgr(SwitchColours::kWhite)) << "button " << i;
+        }
     }
     EXPECT_EQ(schematic(w)->litPort(), c.litPort);
 
@@ -163,9 +171,9 @@ TEST_P(EthernetHighPorts_Deviation, NothingSentAndTheMarkingStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EthernetHighPorts_Deviation,
-                         ::testing::Values(SelectCase{K::TestForm_1to8, Via::Http, 4},
-                                           SelectCase{K::TestForm_1to8, Via::Http, 7},
-                                           SelectCase{K::TestForm_1to16, Via::Http, 9}));
+                         ::testing::Values(SelectCase{K::TestForm_1to8, Via::Http, 4, "", -1, "", -1, 0, -1},
+                                           SelectCase{K::TestForm_1to8, Via::Http, 7, "", -1, "", -1, 0, -1},
+                                           SelectCase{K::TestForm_1to16, Via::Http, 9, "", -1, "", -1, 0, -1}));
 
 // The exact commands of two windows.
 TEST_F(SwitchWindowTest, TwoPositionsOverUsbSendTheStateCommands)
@@ -266,6 +274,7 @@ TEST_F(SwitchWindowTest, SilentUnitKeepsTheMarkingOfTheTypedOperation_Deviation)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->LitIndex(), 1);
     unit.knobs.silent = true;
+    FakeTime time; // the USB waits run out at once
     positionButton(w, 3)->click();
     EXPECT_EQ(w->LitIndex(), 1);
     EXPECT_EQ(colourOf(positionButton(w, 1)), bgr(SwitchColours::kMarkedPort));

@@ -76,6 +76,11 @@ struct PlanCase
     uint32_t colour;
 };
 
+std::ostream &operator<<(std::ostream &os, const PlanCase &c)
+{
+    return os << windowKindName(c.kind).toStdString() << " index " << c.index;
+}
+
 class PositionPlanTable : public ::testing::TestWithParam<PlanCase>
 {
 };
@@ -102,23 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{WindowKind::TestForm_1to2, 0, true, 0, 0, ":SP2T:State:0", 0, 0, 0x00C0C0FF},
         PlanCase{WindowKind::TestForm_1to2, 1, true, 1, 1, ":SP2T:State:1", 1, 1, G},
         PlanCase{WindowKind::TestForm_1to2, 2, true, 2, 2, ":SP2T:State:2", 2, 2, G},
-        PlanCase{WindowKind::TestForm_1to2, 3, false},
-        PlanCase{WindowKind::TestForm_1to2, -1, false},
+        PlanCase{WindowKind::TestForm_1to2, 3, false, 0, 0, "", 0, 0, 0},
+        PlanCase{WindowKind::TestForm_1to2, -1, false, 0, 0, "", 0, 0, 0},
         PlanCase{WindowKind::TestForm_1to4, 0, true, 0, 1, "", 1, 1, G},
         PlanCase{WindowKind::TestForm_1to4, 3, true, 3, 4, "", 4, 4, G},
         PlanCase{WindowKind::TestForm_1to4, 4, true, 4, 0, "", 0, 0, G},
-        PlanCase{WindowKind::TestForm_1to4, 5, false},
-        PlanCase{WindowKind::TestForm_1to4, -1, false},
+        PlanCase{WindowKind::TestForm_1to4, 5, false, 0, 0, "", 0, 0, 0},
+        PlanCase{WindowKind::TestForm_1to4, -1, false, 0, 0, "", 0, 0, 0},
         PlanCase{WindowKind::TestForm_1to8, 0, true, 0, 1, ":SP8T:State:1", 1, 1, G},
         PlanCase{WindowKind::TestForm_1to8, 7, true, 7, 8, ":SP8T:State:8", 8, 8, G},
-        PlanCase{WindowKind::TestForm_1to8, 8, false},
-        PlanCase{WindowKind::TestForm_1to8, -1, false},
+        PlanCase{WindowKind::TestForm_1to8, 8, false, 0, 0, "", 0, 0, 0},
+        PlanCase{WindowKind::TestForm_1to8, -1, false, 0, 0, "", 0, 0, 0},
         PlanCase{WindowKind::TestForm_1to16, 0, true, 0, 1, ":SP16T:State:1", 1, 1, G},
         PlanCase{WindowKind::TestForm_1to16, 15, true, 15, 16, ":SP16T:State:16", 16, 16, G},
         PlanCase{WindowKind::TestForm_1to16, 16, true, 16, 0, ":SP16T:State:0", 0, 0, 0x008080FF},
         PlanCase{WindowKind::TestForm_1to16, -1, true, 16, 0, ":SP16T:State:0", 0, 0, 0x008080FF},
-        PlanCase{WindowKind::TestForm_1to16, 17, false},
-        PlanCase{WindowKind::TestForm_1to16, -2, false}));
+        PlanCase{WindowKind::TestForm_1to16, 17, false, 0, 0, "", 0, 0, 0},
+        PlanCase{WindowKind::TestForm_1to16, -2, false, 0, 0, "", 0, 0, 0}));
 
 TEST(DemoCount, CountsUnmarkedButtonsInDemoOnly)
 {
@@ -188,8 +193,9 @@ TEST(PollReply, SwPortReplies)
         SCOPED_TRACE(r.reply);
         const PortReading p = SwitchRules::readPortReply(QLatin1String(r.reply));
         EXPECT_EQ(p.kind, r.kind);
-        if (r.kind == PortReading::Kind::Mask)
+        if (r.kind == PortReading::Kind::Mask) {
             EXPECT_EQ(p.mask, r.mask);
+        }
     }
 }
 
@@ -220,6 +226,23 @@ TEST(PollReply, CounterRuleByFirmwareText)
         EXPECT_TRUE(SwitchRules::readsCounters(QLatin1String(reads))) << reads;
     for (const char *not_ : {"C2x", "C2", "C0", "C", "CX", "B9", "A", "-1", "", "3"})
         EXPECT_FALSE(SwitchRules::readsCounters(QLatin1String(not_))) << not_;
+}
+
+TEST(SequenceRule, PcControlOnlyBelowA3)
+{
+    for (const char *below : {"", "A2", "A", "9", "A2-1"})
+        EXPECT_TRUE(SwitchRules::pcControlOnly(QLatin1String(below))) << below;
+    for (const char *not_ : {"A3", "A3-1", "B1", "a1", "C8"})
+        EXPECT_FALSE(SwitchRules::pcControlOnly(QLatin1String(not_))) << not_;
+}
+
+TEST(RecoveryRule, SerialAfterRecovery)
+{
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QStringLiteral("11707060031")), QStringLiteral("11707060031"));
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QStringLiteral("117 118")), QStringLiteral("117"));
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QStringLiteral("FN")), std::nullopt);
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QStringLiteral("117 FN")), std::nullopt);
+    EXPECT_EQ(SwitchRules::serialAfterRecovery(QString()), std::nullopt);
 }
 
 // --- the address box ---
@@ -282,6 +305,11 @@ struct PathCase
     int lower;  // contacts, blades, vertical line, pictures lower by this
     bool pictures;
 };
+
+std::ostream &operator<<(std::ostream &os, const PathCase &c)
+{
+    return os << windowKindName(c.kind).toStdString() << " port " << c.port;
+}
 
 class SchematicGeometryTable : public ::testing::TestWithParam<PathCase>
 {

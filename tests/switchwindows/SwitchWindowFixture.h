@@ -4,13 +4,11 @@
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/HidProtocol.h"
 #include "devicelink/USB_Control.h"
-#include "sim/FakeHidBackend.h"
-#include "sim/SimHttpServer.h"
-#include "sim/SimUnit.h"
 #include "support/EthernetTestLimits.h"
 #include "support/ExitRecorder.h"
 #include "platform/gui/Twips.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SimRig.h"
 #include "switchwindows/SwitchRules.h"
 #include "switchwindows/SwitchSchematic.h"
 #include "switchwindows/SwitchWindow.h"
@@ -68,7 +66,7 @@ enum class Via { Usb, Http, Demo };
 
 inline const char *viaName(Via v) { return v == Via::Usb ? "USB" : v == Via::Http ? "HTTP" : "demo"; }
 
-// A fresh run with one simulated unit on the USB bus and its HTTP front on
+// A fresh run with the rig's unit on the USB bus and its HTTP front on
 // loopback; the program state as the start window leaves it for the chosen
 // transport.
 class SwitchWindowTest : public ::testing::Test
@@ -84,7 +82,7 @@ protected:
     }
     ~SwitchWindowTest() override { App::instance().reset(); }
 
-    void SetUp() override { ASSERT_TRUE(http.start()); }
+    void SetUp() override { ASSERT_TRUE(rig.start(SimRig::Http)); }
 
     static AppState &state() { return App::state(); }
 
@@ -121,6 +119,9 @@ protected:
     {
         QPointer<SwitchWindow> w = qobject_cast<SwitchWindow *>(App::instance().showWindow(kind));
         EXPECT_NE(w, nullptr);
+        // Until the window has become the active one (its activation ran), or
+        // has gone again (the recovery).
+        waitFor([&] { return !w || !w->isVisible() || QApplication::activeWindow() == w; });
         settle();
         // The tests run the poll themselves.
         if (w)
@@ -147,6 +148,11 @@ protected:
     static QString text(QWidget *w, const char *name) { return child<QLabel>(w, QLatin1String(name))->text(); }
 
     std::vector<QString> sent(SimTransport t) const { return unit.texts(t); }
+    bool nothingReceived() const
+    {
+        auto l = unit.lock();
+        return unit.log.empty();
+    }
     // The opcodes of the HID reports the unit received.
     std::vector<int> hidOpcodes() const
     {
@@ -176,10 +182,11 @@ protected:
         });
     }
 
-    SimUnit unit;
-    FakeHidBackend hid;
-    FakeHidBackend::Device *device = &hid.plug(unit);
-    SimHttpServer http{unit};
+    SimRig rig;
+    SimUnit &unit = rig.unit;
+    FakeHidBackend &hid = rig.hid;
+    SimHttpServer &http = rig.http();
+    FakeHidBackend::Device *device = &rig.plugUsb();
     BoxHookDialogs dialogs;
     ExitRecorder exits;
 };

@@ -1,8 +1,11 @@
 #include "SwitchWindowFixture.h"
 
+#include "support/FakeTime.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -96,6 +99,18 @@ TEST_F(SwitchWindowTest, LoadLightsTheStateReadBack)
     }
 }
 
+TEST_F(SwitchWindowTest, FourPositionStateZeroAtLoadLightsDisconnect)
+{
+    prepare(Via::Usb, QStringLiteral("K2V-1SP4T-71H"));
+    unit.sp4tState = 0;
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->LitIndex(), 4);
+    EXPECT_EQ(colourOf(positionButton(w, 4)), bgr(SwitchColours::kMarkedPort));
+    EXPECT_TRUE(positionButton(w, 4)->isVisibleTo(w)) << "K2V from firmware B7";
+    EXPECT_EQ(schematic(w)->litPort(), 0);
+}
+
 TEST_F(SwitchWindowTest, EmptyStateReplyAtLoadLightsDisconnect)
 {
     prepare(Via::Usb);
@@ -166,6 +181,7 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
         dialogs.boxes.clear();
         dialogs.beeps = 0;
         prepare(Via::Usb);
+        unit.master().serialNumber = QStringLiteral("FN"); // the damaged unit
         state().DeviceSN = QStringLiteral("FN");
         dialogs.answer(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
         QPointer<SwitchWindow> w = open(WindowKind::TestForm_1to4);
@@ -174,7 +190,7 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
         EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::YesNo);
         EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Question);
         EXPECT_EQ(dialogs.beeps, 1);
-        EXPECT_TRUE(sent(SimTransport::Hid).empty() && hidOpcodes().empty()) << "nothing connects";
+        EXPECT_EQ(App::USB_Main().GetUSBConnectionStatus(), 0) << "nothing connects";
         if (yes) {
             EXPECT_EQ(state().FirmwareRecovery, -1);
             EXPECT_TRUE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
@@ -185,6 +201,20 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
             EXPECT_FALSE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
         }
     }
+}
+
+// Shown again after the recovery with "FN" still kept: the recovered unit
+// reports its serial number and the window connects to it.
+TEST_F(SwitchWindowTest, ReopenedAfterARecoveryTakesTheUnitsSerial_Deviation)
+{
+    prepare(Via::Usb, QStringLiteral("K2V-1SP2T-71VH"));
+    state().DeviceSN = QStringLiteral("FN");
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(state().DeviceSN, unit.master().serialNumber);
+    EXPECT_EQ(text(w, "SN"), unit.master().serialNumber);
+    EXPECT_EQ(App::USB_Main().GetUSBConnectionStatus(), 1);
 }
 
 // --- demo and activation ---
@@ -205,7 +235,7 @@ TEST_F(SwitchWindowTest, DemoStart)
         EXPECT_EQ(w->LitIndex(), 0) << "index 0 lit at the activation";
         EXPECT_NE(colourOf(positionButton(w, 0)), bgr(SwitchColours::kWhite));
         EXPECT_EQ(text(w, "LabelControl"), QStringLiteral("DEMO Mode"));
-        EXPECT_TRUE(unit.log.empty()) << "nothing reaches a unit";
+        EXPECT_TRUE(nothingReceived()) << "nothing reaches a unit";
         EXPECT_TRUE(dialogs.boxes.empty());
     }
 }
@@ -326,6 +356,7 @@ TEST_F(SwitchWindowTest, UnacknowledgedAddressShowsNothing)
     SwitchWindow *w = open(WindowKind::TestForm_1to2);
     ASSERT_NE(w, nullptr);
     unit.knobs.silent = true;
+    FakeTime time; // the USB waits run out at once
     child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->setText(QStringLiteral("5"));
     child<QPushButton>(w, QStringLiteral("SetAddressButton"))->click();
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -382,7 +413,7 @@ TEST_F(SwitchWindowTest, ClosingDuringARestartLeavesTheProgramRunning)
     w->close();
     EXPECT_EQ(exits.count(), 0);
     EXPECT_FALSE(App::ETR_Main().TelNetIsOpen) << "Telnet counts as closed";
-    EXPECT_TRUE(unit.log.empty()) << "nothing is sent";
+    EXPECT_TRUE(nothingReceived()) << "nothing is sent";
 }
 
 // --- "Sequence Mode" ---
@@ -541,6 +572,77 @@ TEST_F(SwitchWindowTest, SequenceModeWithoutTheSequenceWindowIsRequestedThroughT
     child<QPushButton>(w, QStringLiteral("Command3"))->click();
     EXPECT_TRUE(contains(App::instance().windowRequests(), WindowKind::SequenceForm2));
     EXPECT_TRUE(timer(w)->isActive());
+}
+
+} // namespace
+
+namespace {
+
+// With the program's own sequence window: the labels and the forced mode land
+// in it once it is open, and the state is read back after it closes.
+TEST_F(SwitchWindowTest, SequenceModeFillsTheSequenceWindow)
+{
+    prepare(Via::Usb, QStringLiteral("K2V-1SP4T-71H"));
+    unit.firmwareNumber = 3;
+    unit.master().firmwareText = QStringLiteral("A2");
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    QString model, serial;
+    bool pc = false, pcEnabled = true, fastEnabled = true, found = false;
+    std::function<void()> look = [&] {
+        QWidget *s = App::instance().find(WindowKind::SequenceForm1);
+        auto *c2 = s ? s->findChild<QCheckBox *>(QStringLiteral("Check2")) : nullptr;
+        if (!s || !s->isVisible() || !c2 || !c2->isChecked()) {
+            QTimer::singleShot(20, look);
+            return;
+        }
+        found = true;
+        model = s->findChild<QLabel *>(QStringLiteral("ModelName"))->text();
+        serial = s->findChild<QLabel *>(QStringLiteral("SN"))->text();
+        pc = c2->isChecked();
+        pcEnabled = c2->isEnabled();
+        fastEnabled = s->findChild<QCheckBox *>(QStringLiteral("Check6"))->isEnabled();
+        s->close();
+    };
+    QTimer::singleShot(20, look);
+    unit.sp4tState = 2;
+    w->Command3_Click();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(model, QStringLiteral("K2V-1SP4T-71H"));
+    EXPECT_EQ(serial, unit.master().serialNumber);
+    EXPECT_TRUE(pc);
+    EXPECT_FALSE(pcEnabled);
+    EXPECT_FALSE(fastEnabled);
+    EXPECT_EQ(w->LitIndex(), 1) << "state 2 read back";
+    EXPECT_TRUE(timer(w)->isActive());
+}
+
+} // namespace
+
+namespace {
+
+// With the program's own firmware window: the window is disabled while it is
+// open and enabled again when it closes.
+TEST_F(SwitchWindowTest, FirmwareWindowDisablesTheWindowWhileOpen)
+{
+    prepare(Via::Usb);
+    SwitchWindow *w = open(WindowKind::TestForm_1to8);
+    ASSERT_NE(w, nullptr);
+    // A click on the label, as the user gives it.
+    QLabel *fw = child<QLabel>(w, QStringLiteral("LabelFW"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), fw->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), fw->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fw, &press);
+    QCoreApplication::sendEvent(fw, &release);
+    QWidget *info = App::instance().find(WindowKind::FirmwareInfoForm);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(state().OpenerForm.data(), w);
+    info->close();
+    EXPECT_TRUE(waitFor([&] { return w->isEnabled(); }));
+    EXPECT_EQ(exits.count(), 0);
 }
 
 } // namespace
