@@ -587,11 +587,16 @@ void SwitchWindow::openSequenceWindow(WindowKind kind, bool writeLabels, bool pc
     // once it is open and loaded, inside the modal wait.
     const QString model = ModelName->text();
     const QString serial = SN->text();
+    // The sequence window's load may pump events before the host holds it
+    // (a USB walk): the values wait until the window is held and shown.
     WindowHost *host = &host_;
-    QTimer::singleShot(0, this, [host, kind, writeLabels, pcControlOnly, model, serial] {
+    auto *writer = new QTimer(this);
+    writer->setInterval(0);
+    connect(writer, &QTimer::timeout, this, [host, writer, kind, writeLabels, pcControlOnly, model, serial] {
         QWidget *w = host->find(kind);
-        if (!w)
+        if (!w || !w->isVisible())
             return;
+        writer->stop();
         if (writeLabels) {
             if (auto *l = w->findChild<QLabel *>(QStringLiteral("ModelName")))
                 l->setText(model);
@@ -609,7 +614,13 @@ void SwitchWindow::openSequenceWindow(WindowKind kind, bool writeLabels, bool pc
                 pc->setChecked(true);
         }
     });
+    writer->start();
+    QPointer<QTimer> guard(writer);
     host_.open(kind, WindowHost::Show::Modal);
+    if (guard) {
+        guard->stop();
+        guard->deleteLater();
+    }
 }
 
 void SwitchWindow::Command3_Click()

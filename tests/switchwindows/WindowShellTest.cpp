@@ -428,10 +428,16 @@ struct SequenceStandIn
     int shown = 0;
 };
 
-void standIn(WindowKind kind, SequenceStandIn &rec, QWidget *opener)
+void standIn(WindowKind kind, SequenceStandIn &rec, QWidget *opener, bool pumpsAtLoad = false)
 {
-    App::instance().setWindowFactory(kind, [&rec, opener] {
+    App::instance().setWindowFactory(kind, [&rec, opener, pumpsAtLoad] {
         auto *w = new QWidget;
+        if (pumpsAtLoad) {
+            // As a load that walks the USB bus: events run before the host holds the window.
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         auto *m = new QLabel(w);
         m->setObjectName(QStringLiteral("ModelName"));
         auto *s = new QLabel(w);
@@ -492,6 +498,19 @@ TEST_F(SwitchWindowTest, SequenceModeOfTheTwoPositionWindow)
         EXPECT_EQ(w->LitIndex(), 2);
         EXPECT_TRUE(timer(w)->isActive());
     }
+}
+
+TEST_F(SwitchWindowTest, LabelsReachASequenceWindowWhoseLoadPumpsEvents)
+{
+    prepare(Via::Usb, QStringLiteral("NXS-1SP2T-58H"));
+    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    ASSERT_NE(w, nullptr);
+    SequenceStandIn rec;
+    standIn(WindowKind::SequenceForm2, rec, w, true);
+    child<QPushButton>(w, QStringLiteral("Command3"))->click();
+    ASSERT_EQ(rec.shown, 1);
+    EXPECT_EQ(rec.model, QStringLiteral("NXS-1SP2T-58H"));
+    EXPECT_EQ(rec.serial, unit.master().serialNumber);
 }
 
 TEST_F(SwitchWindowTest, SequenceModeOfTheFourPositionWindow)
