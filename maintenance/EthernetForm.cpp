@@ -7,6 +7,7 @@
 #include "host/Links.h"
 #include "host/WindowHost.h"
 #include "model/ModelTable.h"
+#include "platform/gui/WaitCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Sleeper.h"
@@ -27,15 +28,6 @@
 using S = EthernetSettings;
 
 namespace {
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 QLineEdit *box(QWidget *parent, const char *name, const QString &text, int maxLength, int x, int y, int w, int h)
 {
     auto *e = placed(new QLineEdit(text, parent), name, x, y, w, h);

@@ -7,6 +7,7 @@
 #include "maintenance/FirmwareFile.h"
 #include "maintenance/FirmwareNameRules.h"
 #include "maintenance/UpdaterCommand.h"
+#include "platform/gui/WaitCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Sleeper.h"
@@ -22,15 +23,6 @@
 #include <QPushButton>
 
 namespace {
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 void say(const QString &text, Dialogs::Icon icon = Dialogs::Icon::None)
 {
     Dialogs::get().message(text, Dialogs::Buttons::Ok, icon);

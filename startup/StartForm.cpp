@@ -4,6 +4,7 @@
 #include "devicelink/EthernetAim.h"
 #include "devicelink/LinkModes.h"
 #include "devicelink/USB_Control.h"
+#include "platform/gui/WaitCursor.h"
 #include "platform/Dialogs.h"
 #include "host/WindowHost.h"
 #include "model/ModelTable.h"
@@ -42,16 +43,6 @@ private:
 };
 
 namespace {
-// The hourglass while a start waits for the unit.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 void say(const QString &text) { Dialogs::get().message(text); }
 
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)

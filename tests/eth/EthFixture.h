@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrinting.h"
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
 #include "platform/SshClient.h"
@@ -19,7 +20,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // The simulated unit with its HTTP, Telnet and SSH fronts on loopback (the
 // rig's), and an ETR_Switch pointed at them with short time limits.

@@ -7,6 +7,7 @@
 #include "startup/StartForm.h"
 #include "support/ExitRecorder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTestHelpers.h"
 #include "support/SearchPortsLock.h"
 #include "support/SimRig.h"
 
@@ -20,43 +21,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
-// Runs the event loop until `done` holds or `ms` have passed.
-template <class Pred>
-bool waitFor(Pred done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-// Lets pending events run for `ms`.
-inline void settle(int ms = 50)
-{
-    waitFor([] { return false; }, ms);
-}
-
-template <class T = QWidget>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << "no control " << name;
-    return w;
-}
-
-inline void click(QObject *parent, const char *name)
-{
-    if (auto *b = child<QAbstractButton>(parent, name))
-        b->click();
-}
 
 // A fresh run: program state cleared, scripted boxes, the end of the program
 // recorded, the simulated unit's rig with its USB bus (empty unless a test

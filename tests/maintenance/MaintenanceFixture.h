@@ -14,6 +14,7 @@
 #include "support/GivenFileChooser.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTestHelpers.h"
 #include "support/SimRig.h"
 
 #include <QAbstractButton>
@@ -30,7 +31,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // A stand-in for a window built elsewhere: named as its kind, with the poll
 // timer the firmware upload stops, running.
@@ -51,19 +51,6 @@ public:
     QTimer *timer = nullptr;
 };
 
-template <class T = QWidget>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent ? parent->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(w, nullptr) << "no control " << name;
-    return w;
-}
-
-inline void click(QObject *parent, const char *name)
-{
-    if (auto *b = child<QAbstractButton>(parent, name))
-        b->click();
-}
 
 // Fake time, the rig's HID bus with its unit and the unit's boot loader, scripted
 // boxes, the program's end recorded, a file chooser and a process launcher
@@ -109,15 +96,7 @@ protected:
     QWidget *find(WindowKind k) { return WindowHost::get().find(k); }
 
     void forget() { rig.clearLogs(); }
-    static std::vector<QByteArray> reports(const SimUnit &u)
-    {
-        std::vector<QByteArray> out;
-        auto l = u.lock();
-        for (const SimRecord &r : u.log)
-            if (r.transport == SimTransport::Hid)
-                out.push_back(r.bytes);
-        return out;
-    }
+    static std::vector<QByteArray> reports(const SimUnit &u) { return u.received(SimTransport::Hid); }
     std::vector<QByteArray> reports() { return reports(unit()); }
 
     QString writeFile(const QString &name, const QByteArray &content)

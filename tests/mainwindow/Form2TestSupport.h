@@ -9,6 +9,7 @@
 #include "support/ExitRecorder.h"
 #include "support/FakeTime.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTestHelpers.h"
 #include "platform/gui/Twips.h"
 
 #include <QCoreApplication>
@@ -26,31 +27,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
-// Runs the event loop until `done` holds or `ms` have passed (real time).
-template <class Pred>
-bool waitFor(Pred done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-template <class T = QWidget>
-T *child(QObject *parent, const QString &name)
-{
-    T *w = parent->findChild<T *>(name);
-    EXPECT_NE(w, nullptr) << "no control " << name.toStdString();
-    return w;
-}
 
 // The main window over a simulated chain on a simulated HID bus (fake time:
 // the unit answers at once and nothing really sleeps).

@@ -1,3 +1,4 @@
+#include "support/QtPrinting.h"
 #include "model/ChainList.h"
 #include "model/MainWindowRules.h"
 #include "model/PanelLayout.h"
@@ -8,7 +9,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 
 namespace {

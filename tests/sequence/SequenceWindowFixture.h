@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrinting.h"
 #include "app/App.h"
 #include "devicelink/HidProtocol.h"
 #include "devicelink/LinkModes.h"
@@ -38,7 +39,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // Lists compared as one text each, so that a failure prints them readably.
 inline std::string lines(const std::vector<QString> &v)

@@ -1,4 +1,5 @@
 // The step table, its number reading, the cell rules and the checks before a run.
+#include "support/QtPrinting.h"
 #include "sequence/CellRules.h"
 #include "sequence/SequenceCheck.h"
 #include "sequence/SequenceNumber.h"
@@ -9,7 +10,6 @@
 #include <clocale>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -38,6 +38,16 @@ std::vector<QString> SimUnit::texts(SimTransport t) const
     return out;
 }
 
+std::vector<QByteArray> SimUnit::received(SimTransport t) const
+{
+    auto l = lock();
+    std::vector<QByteArray> out;
+    for (const auto &r : log)
+        if (r.transport == t)
+            out.push_back(r.bytes);
+    return out;
+}
+
 void SimUnit::clearLog()
 {
     auto l = lock();

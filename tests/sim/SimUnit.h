@@ -145,6 +145,8 @@ public:
     std::vector<SimRecord> log;
     void record(SimTransport t, const QString &text, const QByteArray &bytes = QByteArray());
     std::vector<QString> texts(SimTransport t) const;
+    // The raw bytes of everything received over one transport (HID: the output reports).
+    std::vector<QByteArray> received(SimTransport t) const;
     void clearLog();
 
     // The unit's answer to one text command over any transport, with the

@@ -1,3 +1,4 @@
+#include "support/QtPrinting.h"
 #include "model/SchematicGeometry.h"
 #include "model/SwitchVariants.h"
 #include "switchwindows/SwitchRules.h"
@@ -8,7 +9,6 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "support/ExitRecorder.h"
 #include "platform/gui/Twips.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTestHelpers.h"
 #include "support/SimRig.h"
 #include "switchwindows/SwitchRules.h"
 #include "switchwindows/SwitchSchematic.h"
@@ -29,7 +30,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // Scripted boxes that can act while a box is up (the user replugs the unit
 // before pressing OK).
@@ -45,22 +45,6 @@ public:
     }
 };
 
-template <class Pred>
-bool waitFor(Pred done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-inline void settle(int ms = 30) { waitFor([] { return false; }, ms); }
 
 enum class Via { Usb, Http, Demo };
 

@@ -90,15 +90,7 @@ protected:
     }
 
     // The output reports a unit received, in order.
-    static std::vector<QByteArray> reports(const SimUnit &u)
-    {
-        std::vector<QByteArray> out;
-        auto l = u.lock();
-        for (const SimRecord &r : u.log)
-            if (r.transport == SimTransport::Hid)
-                out.push_back(r.bytes);
-        return out;
-    }
+    static std::vector<QByteArray> reports(const SimUnit &u) { return u.received(SimTransport::Hid); }
     std::vector<QByteArray> reports() { return reports(unit()); }
     int reportsWithOpcode(const SimUnit &u, int opcode)
     {
