@@ -107,7 +107,7 @@ TEST(EthernetChecksText, LineBytesAndRequestTargets)
 {
     EXPECT_EQ(EthernetChecks::lineBytes(QStringLiteral("PWD=a b;:SN?")), QByteArray("PWD=a b;:SN?"));
     EXPECT_EQ(EthernetChecks::lineBytes(QString(QChar(0x20AC))), QByteArray("\x80")); // the euro sign's byte
-    for (const QString bad : {QStringLiteral("a\r"), QStringLiteral("a\n"), QStringLiteral("a\t"),
+    for (const QString &bad : {QStringLiteral("a\r"), QStringLiteral("a\n"), QStringLiteral("a\t"),
                               QStringLiteral("a\x7f"), QString(QChar(0x85)), QString(QChar(0x4E2D))})
         EXPECT_FALSE(EthernetChecks::lineBytes(bad)) << bad.toStdString();
     EXPECT_EQ(EthernetChecks::requestTarget(QStringLiteral("PWD=abc;:SN?")), QByteArray("/PWD=abc;:SN?"));
