@@ -81,13 +81,13 @@ void SequenceWindow::buildControls()
     Check5 = box(Frame2, "Check5", "Bi Directional", 120, 860, 2400);
     Frame3 = placed(new QGroupBox(QStringLiteral("Cycles:"), this), "Frame3", 6030, framesY, 3585, 1215);
     Check1 = box(Frame3, "Check1", "Run Continuously", 120, 280, 3300);
-    plainLabel(Frame3, "Label6", QStringLiteral("No. of Cycles:"), 120, 620, 1300, 285);
-    Text1 = placed(new QLineEdit(Frame3), "Text1", 1440, 590, 900, 315);
+    plainLabel(Frame3, "Label6", QStringLiteral("No. of Cycles:"), 120, 620, 1200, 285);
+    Text1 = placed(new QLineEdit(Frame3), "Text1", 1380, 590, 640, 315);
     Text1->setMaxLength(5);
     Text1->setAlignment(Qt::AlignCenter);
-    plainLabel(Frame3, "Label7", QStringLiteral("( max: 65535 )"), 2400, 620, 1150, 285);
+    plainLabel(Frame3, "Label7", QStringLiteral("( max: 65535 )"), 2080, 620, 1450, 285);
     Label3 = plainLabel(Frame3, "Label3", QStringLiteral("Current:"), 120, 900, 1300, 285);
-    Label4 = plainLabel(Frame3, "Label4", QStringLiteral("0"), 1440, 900, 900, 285);
+    Label4 = plainLabel(Frame3, "Label4", QStringLiteral("0"), 1380, 900, 900, 285);
     auto *note = plainLabel(this, "Label8",
                             QStringLiteral("Note: High speed mode enables minimum dwell times in the order of micro seconds "
                                            "but the GUI is unable to display the current switch state. Choose PC Control "
