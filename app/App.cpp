@@ -192,6 +192,9 @@ QWidget *App::showWindow(WindowKind kind, WindowHost::Show how)
     w->show();
     if (guard && guard->isVisible())
         loop.exec();
+    // A window closed meanwhile is on its way to deletion: nothing to hand back.
+    if (!guard || !guard->testAttribute(Qt::WA_DeleteOnClose))
+        return nullptr;
     return guard.data();
 }
 
@@ -222,14 +225,6 @@ QWidget *App::find(WindowKind kind) const
         if (l.kind == kind && l.window && !l.unloading && !closed(l))
             return l.window.data();
     return nullptr;
-}
-
-bool App::isUnloading(const QWidget *window) const
-{
-    for (const Loaded &l : windows_)
-        if (l.window == window)
-            return l.unloading;
-    return false;
 }
 
 void App::setWindowFactory(WindowKind kind, WindowFactory factory) { factories_[kind] = std::move(factory); }

@@ -59,7 +59,6 @@ public:
     QWidget *showWindow(WindowKind kind, WindowHost::Show how = WindowHost::Show::Modeless);
     void unload(QWidget *window);
     QWidget *find(WindowKind kind) const;
-    bool isUnloading(const QWidget *window) const;
 
     // Replaces the window of a kind (tests put in stand-ins); an empty factory
     // leaves the kind without a window.

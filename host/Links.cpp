@@ -18,13 +18,6 @@ ScpiLink *byTransport(const AppState &s, USB_Control &usb)
     }
 }
 
-ScpiLink &byEthConnected(const AppState &s, USB_Control &usb)
-{
-    if (ethernetConnected(s))
-        return WindowHost::get().ETR_Main();
-    return usb;
-}
-
 bool ethernetConnected(const AppState &s) { return s.EthConnected != 0; }
 
 bool settingsOverEthernet(const AppState &s) { return s.TransportMode == TransportModes::Ethernet; }

@@ -19,11 +19,8 @@ bool sendsNothing(const AppState &s);
 // window's own USB object over USB, ETR_Main over Ethernet.
 ScpiLink *byTransport(const AppState &s, USB_Control &usb);
 
-// The single-switch windows' choice: ETR_Main once an Ethernet start
-// succeeded, otherwise the USB object given.
-ScpiLink &byEthConnected(const AppState &s, USB_Control &usb);
-
-// True when the Ethernet link is the one in use (EthConnected set).
+// True when the Ethernet link is the one in use (EthConnected set): the
+// single-switch windows and the settings window choose by it.
 bool ethernetConnected(const AppState &s);
 
 // The network settings window's choice: over Ethernet (TransportMode 3)

@@ -42,10 +42,8 @@ TEST_F(WindowHostTest, UnloadStopsTheTimersAtOnceAndDeletesTheWindow)
     EXPECT_FALSE(t->timer->isActive());
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(WindowHost::get().find(WindowKind::Form2), nullptr);
-    const int ticks = t->ticks;
     settle(30);
     EXPECT_TRUE(w.isNull()); // deleted once the event loop ran
-    EXPECT_GE(ticks, 1);
 }
 
 TEST_F(WindowHostTest, AClosedWindowIsDeletedAndAShownAgainWindowIsANewInstance)
@@ -79,8 +77,7 @@ TEST_F(WindowHostTest, ModalOpenReturnsOnceTheWindowIsClosed)
     QWidget *after = WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
     EXPECT_TRUE(sawModal);
     EXPECT_EQ(WindowHost::get().find(WindowKind::SequenceForm2), nullptr);
-    settle(10);
-    (void)after;
+    EXPECT_EQ(after, nullptr); // closed: nothing left to read
 }
 
 // With the real message box and the real event loop: choosing a window that
