@@ -111,7 +111,6 @@ void BM_FirmwareUploadPerRecord(benchmark::State &state)
     state.counters["upload_ms_per_record"] = perRecordUpload;
     state.counters["bare_ms_per_record"] = perRecordBare;
     state.counters["own_ms_per_record"] = perRecordUpload - perRecordBare;
-    state.counters["own_share_of_1ms_exchange"] = (perRecordUpload - perRecordBare) / 1.0;
 }
 BENCHMARK(BM_FirmwareUploadPerRecord)->Unit(benchmark::kMillisecond)->Iterations(10);
 

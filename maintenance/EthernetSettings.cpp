@@ -46,8 +46,9 @@ bool portOk(const QString &box)
 {
     if (!within(box, 1, 65535))
         return false;
-    const double v = EthernetSettings::number(box);
-    return v != 4950 && v != 4951;
+    // The port stored is the rounded number: judge that one too.
+    const int32_t v = EthernetSettings::rounded(box);
+    return v >= 1 && v <= 65535 && v != 4950 && v != 4951;
 }
 } // namespace
 

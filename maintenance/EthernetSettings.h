@@ -39,7 +39,6 @@ public:
         QString text;   // firmware text (Ethernet: GetFirmware; USB: DocFirmware)
         int idByte = 0; // USB only; 0 over Ethernet
         bool extended() const { return text.contains(QLatin1String("122")) || idByte == 122; }
-        bool sshStoreTest() const { return text.contains(QLatin1String("121")) || idByte == 122; }
     };
 
     struct Refusal

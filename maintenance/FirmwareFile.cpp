@@ -1,6 +1,7 @@
 #include "maintenance/FirmwareFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 bool isMark(char c) { return c == ':' || c == ';'; }
@@ -129,6 +130,11 @@ std::optional<FirmwareFile> FirmwareFile::check(const QByteArray &text, QString 
 
 std::optional<FirmwareFile> FirmwareFile::read(const QString &path, QString *why)
 {
+    // Only a plain file: opening a pipe or a device would wait for a writer.
+    if (!QFileInfo(path).isFile()) {
+        say(why, QStringLiteral("not a file"));
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         say(why, QStringLiteral("cannot be read"));

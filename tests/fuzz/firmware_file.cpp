@@ -1,9 +1,9 @@
 // Feeds arbitrary files to the firmware file check. Oracle: an accepted file
 // sends only records that pass the check on their own (a record mark, at most
 // 63 characters without the line break, CR LF at the end, and for ":" a
-// well-formed Intel HEX record of type 00 or 02-05), the records and an
-// end-of-file record make up the whole file, and that end-of-file record is
-// never among the records sent.
+// well-formed Intel HEX record of type 00 or 02-05), the records and a last
+// line make up the whole file, and that last line is never among the records
+// sent: an Intel HEX end-of-file record, or a ";" line in a ";" file.
 #include "maintenance/FirmwareFile.h"
 
 #include <cstddef>
@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (f->records().empty() || !text.startsWith(joined))
         abort();
     const QByteArray rest = text.mid(joined.size());
-    if (recordType(rest) != 1 || rest[0] != ':')
+    const bool hexEnd = rest.startsWith(':') && recordType(rest) == 1;
+    const bool semicolonEnd = rest.startsWith(';') && recordType(rest) == 0;
+    if (!hexEnd && !semicolonEnd)
         abort();
     return 0;
 }

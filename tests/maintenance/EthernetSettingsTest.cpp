@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Illegal Telnet Port Value", Icon::Information},
         CheckCase{"Http4950", [](S::Boxes &b) { b.httpPort = "4950"; }, "Illegal Http Port Value",
                   Icon::Information},
+        // The stored port is the rounded number.
+        CheckCase{"Http4950Point4RoundsTo4950", [](S::Boxes &b) { b.httpPort = "4950.4"; }, "Illegal Http Port Value",
+                  Icon::Information},
         CheckCase{"SshAbove65535", [](S::Boxes &b) { b.sshPort = "65536"; }, "Illegal SSH Port", Icon::Information},
         CheckCase{"Port65535Passes", [](S::Boxes &b) { b.httpPort = b.telnetPort = b.sshPort = "65535"; }, "",
                   Icon::None},

@@ -1,7 +1,10 @@
 #include "FirmwareFileSupport.h"
 #include "maintenance/FirmwareFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,6 +168,12 @@ TEST(FirmwareFileRead, ReadsTheWholeFileAndRefusesMissingOrHugeOnes)
     h.close();
     EXPECT_FALSE(FirmwareFile::read(huge, &why));
     EXPECT_EQ(why, QStringLiteral("too large"));
+
+    // A pipe nobody writes to would block the window thread in its open.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.hex"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(FirmwareFile::read(fifo, &why));
+    EXPECT_EQ(why, QStringLiteral("not a file"));
 }
 
 } // namespace
