@@ -40,7 +40,10 @@ public:
     USB_Control &USB_FW() override { return App::USB_FW(); }
     ETR_Switch &ETR_Main() override { return App::ETR_Main(); }
     ETR_Switch2 &ETR_Poll() override { return App::ETR_Poll(); }
-    QWidget *open(WindowKind kind, Show how) override { return App::instance().showWindow(kind, how); }
+    QWidget *open(WindowKind kind, Show how, const std::function<void(QWidget *)> &shown) override
+    {
+        return App::instance().showWindow(kind, how, shown);
+    }
     void unload(QWidget *window) override { App::instance().unload(window); }
     QWidget *find(WindowKind kind) const override { return App::instance().find(kind); }
     void endProgram() override { App::endProgram(); }
@@ -156,7 +159,7 @@ void App::tellMissing(WindowKind kind)
         QTimer::singleShot(0, start, &QWidget::show);
 }
 
-QWidget *App::showWindow(WindowKind kind, WindowHost::Show how)
+QWidget *App::showWindow(WindowKind kind, WindowHost::Show how, const std::function<void(QWidget *)> &shown)
 {
     requests_.push_back({kind, state_});
     auto it = factories_.find(kind);
@@ -174,6 +177,8 @@ QWidget *App::showWindow(WindowKind kind, WindowHost::Show how)
     windows_.push_back({kind, w, false, true});
     if (how == WindowHost::Show::Modeless) {
         w->show();
+        if (shown)
+            shown(w);
         return w;
     }
     QPointer<QWidget> guard(w);
@@ -182,6 +187,8 @@ QWidget *App::showWindow(WindowKind kind, WindowHost::Show how)
         // caller could read it: the caller reads it and unloads it.
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         windows_.back().deletesOnClose = false;
+        if (shown)
+            QTimer::singleShot(0, dialog, [dialog, shown] { shown(dialog); });
         dialog->exec();
         return guard.data();
     }
@@ -190,6 +197,8 @@ QWidget *App::showWindow(WindowKind kind, WindowHost::Show how)
     connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     new HideWatcher(w, &loop);
     w->show();
+    if (shown && guard)
+        shown(w);
     if (guard && guard->isVisible())
         loop.exec();
     // A window closed meanwhile is on its way to deletion: nothing to hand back.

@@ -56,7 +56,8 @@ public:
 
     // Opens a new instance of the window; see WindowHost::open. Every request
     // is recorded.
-    QWidget *showWindow(WindowKind kind, WindowHost::Show how = WindowHost::Show::Modeless);
+    QWidget *showWindow(WindowKind kind, WindowHost::Show how = WindowHost::Show::Modeless,
+                        const std::function<void(QWidget *)> &shown = {});
     void unload(QWidget *window);
     QWidget *find(WindowKind kind) const;
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class ETR_Switch;
 class ETR_Switch2;
 class USB_Control;
@@ -39,7 +41,10 @@ public:
     // hidden: with the window while it still exists (hidden, for the caller to
     // read and unload), else nullptr. Returns nullptr also when this build has
     // no window of that kind. A window opened here is deleted when it closes.
-    virtual QWidget *open(WindowKind kind, Show how = Show::Modeless) = 0;
+    // `shown`, when given, runs once the window is held here and shown (its
+    // load done), before a modal wait begins: an opener writes into it there.
+    virtual QWidget *open(WindowKind kind, Show how = Show::Modeless,
+                          const std::function<void(QWidget *)> &shown = {}) = 0;
     // Unloads a window: hidden, its timers stopped at once, deleted once the
     // handler that asked has returned. Its close handler does not run.
     virtual void unload(QWidget *window) = 0;

@@ -636,8 +636,8 @@ void Form2::SetAddressButton_Click()
     }
     if (demo() || Links::sendsNothing(s))
         return; // a demo writes nothing into a unit, also one that is plugged in
-    const bool done = s.EthConnected != 0 ? host.ETR_Main().Set_Address(*address).toDouble() > 0
-                                          : m1.Set_Address(*address) > 0;
+    const bool done = Links::ethernetConnected(s) ? host.ETR_Main().Set_Address(*address).toDouble() > 0
+                                                   : m1.Set_Address(*address) > 0;
     if (done)
         Dialogs::get().message(MainWindowRules::addressChangedMessage());
 }

@@ -1,5 +1,6 @@
 #include "model/MainWindowRules.h"
 
+#include "devicelink/LinkModes.h"
 #include "platform/Numbers.h"
 
 bool MainWindowRules::heartbeatConnected(bool answered, const QString &reply) { return answered && reply.size() >= 2; }
@@ -31,9 +32,9 @@ QString MainWindowRules::ethernetTransportText(int protocol, const QString &ip, 
                                                const QString &telnetPort, int sshPort)
 {
     QString t;
-    if (protocol == 1)
+    if (protocol == EthProtocols::Telnet)
         t = QStringLiteral(" Ethernet Control - Telnet - ") + ip + QStringLiteral(":") + telnetPort;
-    else if (protocol == 5)
+    else if (protocol == EthProtocols::Ssh)
         t = QStringLiteral(" Ethernet Control - SSH - ") + ip + QStringLiteral(":") + QString::number(sshPort);
     else
         t = QStringLiteral(" Ethernet Control - HTTP - ") + ip + QStringLiteral(":") + httpPort;

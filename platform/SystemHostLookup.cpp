@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -61,15 +62,41 @@ QString lookUp(const std::string &name)
 }
 } // namespace
 
+namespace {
+// Lookups still running, by name: a caller that gave up leaves its thread
+// waiting for the resolver, so a name asked again joins that lookup, and no
+// more than a few run at once.
+constexpr size_t kMaxRunning = 8;
+std::mutex runningMutex;
+std::map<std::string, std::shared_ptr<ThreadQuery>> running;
+} // namespace
+
 std::shared_ptr<HostLookup::Query> SystemHostLookup::start(const QString &name)
 {
-    auto q = std::make_shared<ThreadQuery>();
     in_addr numeric{};
     if (inet_pton(AF_INET, name.toLatin1().constData(), &numeric) == 1) {
+        auto q = std::make_shared<ThreadQuery>();
         q->finish(name);
         return q;
     }
+    const std::string n = name.toStdString();
+    std::lock_guard<std::mutex> l(runningMutex);
+    if (auto it = running.find(n); it != running.end())
+        return it->second;
+    auto q = std::make_shared<ThreadQuery>();
+    if (running.size() >= kMaxRunning) {
+        q->finish(QString()); // too many unanswered lookups: this one fails at once
+        return q;
+    }
+    running.emplace(n, q);
     // The thread holds its own reference: the caller may give up and go.
-    std::thread([q, n = name.toStdString()] { q->finish(lookUp(n)); }).detach();
+    std::thread([q, n] {
+        const QString address = lookUp(n);
+        {
+            std::lock_guard<std::mutex> lock(runningMutex);
+            running.erase(n);
+        }
+        q->finish(address);
+    }).detach();
     return q;
 }

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,6 +30,20 @@ Pending &pending()
     return p;
 }
 constexpr int kMaxListEntries = 10000;
+// A folder is read up to this many names, however many it holds.
+constexpr int kMaxNamesRead = 100000;
+
+QStringList namesIn(const QString &folder, QDir::Filters filters)
+{
+    QStringList names;
+    QDirIterator it(folder, filters);
+    while (it.hasNext() && names.size() < kMaxNamesRead) {
+        it.next();
+        names << it.fileName();
+    }
+    names.sort();
+    return names;
+}
 } // namespace
 
 QString BrowseForm::choose(const QString &caption, Purpose purpose)
@@ -130,7 +145,7 @@ void BrowseForm::Dir1_Change(const QString &path)
         auto *up = new QListWidgetItem(QStringLiteral(".."), Dir1);
         up->setData(Qt::UserRole, QStringLiteral(".."));
     }
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList folders = namesIn(folder_, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &f : folders.mid(0, kMaxListEntries)) {
         auto *item = new QListWidgetItem(f, Dir1);
         item->setData(Qt::UserRole, f);
@@ -142,7 +157,7 @@ void BrowseForm::refreshFiles()
 {
     const QSignalBlocker block(File1);
     File1->clear();
-    const QStringList files = QDir(folder_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList files = namesIn(folder_, QDir::Files | QDir::Hidden);
     for (const QString &f : files) {
         if (File1->count() >= kMaxListEntries)
             break;

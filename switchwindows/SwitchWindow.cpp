@@ -583,20 +583,11 @@ void SwitchWindow::LabelFW_Click()
 
 void SwitchWindow::openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly)
 {
-    // Writing into the sequence window runs its load first: the values land
-    // once it is open and loaded, inside the modal wait.
     const QString model = ModelName->text();
     const QString serial = SN->text();
-    // The sequence window's load may pump events before the host holds it
-    // (a USB walk): the values wait until the window is held and shown.
-    WindowHost *host = &host_;
-    auto *writer = new QTimer(this);
-    writer->setInterval(0);
-    connect(writer, &QTimer::timeout, this, [host, writer, kind, writeLabels, pcControlOnly, model, serial] {
-        QWidget *w = host->find(kind);
-        if (!w || !w->isVisible())
-            return;
-        writer->stop();
+    // The values land once the sequence window is held and shown (its load,
+    // which may pump events, has run), before its modal wait.
+    host_.open(kind, WindowHost::Show::Modal, [writeLabels, pcControlOnly, model, serial](QWidget *w) {
         if (writeLabels) {
             if (auto *l = w->findChild<QLabel *>(QStringLiteral("ModelName")))
                 l->setText(model);
@@ -604,23 +595,14 @@ void SwitchWindow::openSequenceWindow(WindowKind kind, bool writeLabels, bool pc
                 l->setText(serial);
         }
         if (pcControlOnly) {
-            auto *pc = w->findChild<QCheckBox *>(QStringLiteral("Check2"));
-            auto *fast = w->findChild<QCheckBox *>(QStringLiteral("Check6"));
-            if (pc)
-                pc->setEnabled(false);
-            if (fast)
+            if (auto *fast = w->findChild<QCheckBox *>(QStringLiteral("Check6")))
                 fast->setEnabled(false);
-            if (pc)
+            if (auto *pc = w->findChild<QCheckBox *>(QStringLiteral("Check2"))) {
+                pc->setEnabled(false);
                 pc->setChecked(true);
+            }
         }
     });
-    writer->start();
-    QPointer<QTimer> guard(writer);
-    host_.open(kind, WindowHost::Show::Modal);
-    if (guard) {
-        guard->stop();
-        guard->deleteLater();
-    }
 }
 
 void SwitchWindow::Command3_Click()

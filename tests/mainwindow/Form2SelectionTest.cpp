@@ -69,7 +69,7 @@ TEST_F(Form2SelectionTest, LayoutTableFramesHeightsAndExchanges)
     EXPECT_EQ(frame("Frame6")->pos(), f1->pos() + QPoint(tw(1400), 0));
 }
 
-TEST_F(Form2SelectionTest, AnUnknownModelHidesEveryPanel)
+TEST_F(Form2SelectionTest, AnUnknownModelHidesEveryPanel_Deviation)
 {
     chainOf({QStringLiteral("USB-2SP2T-LFH"), QStringLiteral("USB-4SPDT-E29")});
     usbMode();

@@ -194,7 +194,7 @@ TEST(PcRunStop, ARejectedCellEndsTheRunAfterItsWait)
     EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
 }
 
-TEST(PcRunCycles, CountAndWrap)
+TEST(PcRunCycles, CountsEachCycle)
 {
     Trace t;
     Rows rows;

@@ -132,7 +132,7 @@ TEST(SequenceFile, ReadsAllRowsOfALongFileAndKeepsTheFirst101)
     EXPECT_EQ(c->cells[100][0], QStringLiteral("100"));
 }
 
-TEST(SequenceFile, ReplacesAFileOnlyWhenTheNewOneIsComplete)
+TEST(SequenceFile, WritesReadsBackAndReportsAFailedWriteWithTheSystemsText)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.seq"));

@@ -78,8 +78,8 @@ TEST(SequenceNumber, IgnoresTheLocale)
 {
     const char *old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no comma-decimal locale installed";
     EXPECT_DOUBLE_EQ(*SequenceNumber::ParseNumber(QStringLiteral("1.5")), 1.5);
     EXPECT_EQ(SequenceNumber::wholeNumberText(1234567.0), QStringLiteral("1234567"));
     std::setlocale(LC_ALL, saved.c_str());

@@ -355,6 +355,8 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
     EventPump::setHook(nullptr);
     EXPECT_GT(nested, 0) << "the exchange pumped events";
     EXPECT_EQ(countOf(sent(SimTransport::Telnet), QStringLiteral("swPORT?")), 1);
+    // A nested run would have been refused by the busy link and prompted "not found".
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 // A transport's message box (an SSH session that cannot open) lets ticks
