@@ -1,5 +1,7 @@
 #include "model/ChainList.h"
 
+#include "platform/Numbers.h"
+
 QString ChainList::line(int chainAddress, const QString &modelName, const QString &serialNumber)
 {
     return QStringLiteral("  ") + QStringLiteral("%1").arg(chainAddress, 2, 10, QLatin1Char('0')) +
@@ -10,30 +12,22 @@ QString ChainList::addressText(const QString &line) { return line.trimmed().left
 
 int ChainList::chainAddress(const QString &line)
 {
-    int value = 0;
-    for (QChar c : addressText(line)) {
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
+    Numbers::Rules digits;
+    digits.digitsOnly = true;
+    return int(Numbers::read(addressText(line), digits).value); // two characters: 0..99
 }
 
 ChainList::ModuleCount ChainList::modulesFrom(bool answered, const QString &reply)
 {
     if (!answered)
         return {0, false};
-    const QString t = reply.trimmed();
-    bool digits = !t.isEmpty();
-    for (QChar c : t)
-        digits = digits && c >= u'0' && c <= u'9';
-    if (!digits)
+    Numbers::Rules wholeDigits;
+    wholeDigits.digitsOnly = true;
+    wholeDigits.whole = true;
+    const Numbers::Reading n = Numbers::read(reply, wholeDigits);
+    if (!n.found)
         return {1, true};
-    // Leading zeros aside, more than two digits is above the clamp anyway.
-    QString significant = t;
-    while (significant.size() > 1 && significant.front() == u'0')
-        significant.remove(0, 1);
-    const int slaves = significant.size() > 2 ? kMostSlaves : significant.toInt();
+    const int slaves = n.value > kMostSlaves ? kMostSlaves : int(n.value); // an overflow is above the clamp too
     return {slaves + 1, false};
 }
 

@@ -1,6 +1,7 @@
 #include "model/PanelTable.h"
 
 #include "devicelink/CommandLanguage.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -55,21 +56,6 @@ PanelSpec hvs()
             true,
             powerUp("Command42", "On Power up", "Frame19", "List12", "Command41", 0, PowerUpDisconnect::Fixed,
                     "State")};
-}
-
-// The digits at the start of `text` after blanks, as a number; nothing when there are none.
-std::optional<int> leadingDigits(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    int value = 0;
-    int digits = 0;
-    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128 && digits < 4; ++i, ++digits)
-        value = value * 10 + text[i].digitValue();
-    if (digits == 0)
-        return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -177,11 +163,14 @@ std::optional<int> PanelTable::highlighted(const PanelSpec &p, const QString &la
         return std::nullopt;
     }
     case PanelHighlight::Number: {
-        // A letter or a blank alone reads as 0 (Disconnect); blanks before the digits are skipped.
-        const int index = leadingDigits(label.right(p.highlightChars)).value_or(0);
-        if (index >= p.captions.size())
+        // The decimal digits of the label's end; a letter or a blank alone
+        // reads as 0 (Disconnect).
+        Numbers::Rules digits;
+        digits.digitsOnly = true;
+        const double index = Numbers::read(label.right(p.highlightChars), digits).value;
+        if (!(index < double(p.captions.size())))
             return std::nullopt;
-        return index;
+        return int(index);
     }
     case PanelHighlight::None:
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "model/PowerUpRules.h"
 
 #include "devicelink/CommandLanguage.h"
+#include "platform/Numbers.h"
 
 QString PowerUpRules::probeCommand(int chainAddress)
 {
@@ -52,19 +53,17 @@ std::optional<int> PowerUpRules::preselect(const PowerUpSpec &s, int itemCount, 
         const int k = int(states.indexOf(value));
         return k < 0 ? std::nullopt : std::optional<int>(k);
     }
-    // The decimal number the value begins with, blanks skipped; a value
-    // without one is no state at all (a refusal or a garbled reply).
-    qsizetype i = 0;
-    while (i < value.size() && value[i] == u' ')
-        ++i;
-    int number = 0;
-    int digits = 0;
-    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9' && digits < 4; ++i, ++digits)
-        number = number * 10 + (value[i].unicode() - u'0');
-    if (digits == 0)
+    // The decimal number that the value's leading characters spell, blanks
+    // ignored wherever they stand ("1 6" is 16, "00003" is 3); a value without
+    // one is no state at all (a refusal or a garbled reply).
+    Numbers::Rules digits;
+    digits.digitsOnly = true;
+    const Numbers::Reading read = Numbers::read(value, digits);
+    if (!read.found)
         return std::nullopt;
+    const double number = read.value;
     if (number >= 1 && number <= s.portItems)
-        return number - 1;
+        return int(number) - 1;
     if (number == 0 && itemCount == s.portItems + 1)
         return s.portItems;
     return std::nullopt;

@@ -4,12 +4,10 @@
 #include <optional>
 
 // How the sequence windows read numbers out of the step table and the cycles
-// box. This reading is wider than the one for unit replies: blanks, tabs and
-// line feeds are skipped wherever they stand ("1 2" reads 12), "&H" and "&O"
-// introduce hexadecimal and octal whole numbers, and the exponent may be
-// written with E or D. A number beyond the range of a double is a failure
+// box: the program's reader (platform/Numbers) with two additions of these
+// windows, "&O" introducing an octal whole number and an exponent written
+// with D as well as E. A number beyond the range of a double is a failure
 // (nothing), never infinity; a text that does not begin with a number reads 0.
-// Locale-independent throughout.
 class SequenceNumber
 {
 public:

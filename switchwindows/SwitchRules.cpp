@@ -44,27 +44,13 @@ int stateValue(const QString &reply)
     return v ? int(*v) : -32768;
 }
 
-namespace {
-bool beginsWithNumber(const QString &text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n'))
-        ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    if (i < n && text[i] == u'.')
-        ++i;
-    return i < n && text[i] >= u'0' && text[i] <= u'9';
-}
-} // namespace
-
 PortReading readPortReply(const QString &reply)
 {
     PortReading r;
-    if (!beginsWithNumber(reply))
+    const Numbers::Reading n = Numbers::read(reply);
+    if (!n.found)
         return r;
-    const auto v = Numbers::toInt16(Numbers::leadingNumber(reply));
+    const auto v = Numbers::toInt16(n.value);
     if (!v || *v < 0) {
         r.kind = v ? PortReading::Kind::Failed : PortReading::Kind::NoMask;
         return r;

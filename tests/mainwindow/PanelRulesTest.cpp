@@ -124,6 +124,7 @@ TEST(PanelTableTest, HighlightRules)
         {8, "COM -> 12", 12}, {8, "COM -> 5", 5}, {8, "COM -> 16", 16}, {8, "COM -> 17", -1},
         {8, "COM -> 0", 0},  {9, "COM -> 2", 2},  {55, "COM -> 4", 4}, {56, "COM -> 3", -1},
         {6, "", -1},
+        {8, "COM -> 1 ", 1}, {8, "COM -> -1", 0}, {8, "COM -> 1.", 1}, {8, "COM -> \r\n", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.panel) + " " + c.label);
@@ -167,6 +168,44 @@ TEST(PanelLayoutTest, TheCodeTable)
     EXPECT_EQ(PanelLayout::switchConfigCode(QStringLiteral("USB-1SP")), QStringLiteral("1SP"));
 }
 
+TEST(PanelLayoutTest, ListAndWindowHeightsByCode)
+{
+    using P = PanelLayoutSpec;
+    struct Case
+    {
+        const char *model;
+        P::Place place;
+        P::ListHeight list;
+        const char *listFrame;
+        int listFixed, windowMargin, windowFixed, listAfterWindow;
+        bool sp2tOrder;
+    };
+    const Case cases[] = {
+        {"USB-1SP2T-E57", P::Place::Frame6BesideFrame4, P::ListHeight::FrameHeight, "Frame6", 0, 1400, 0, 0, true},
+        {"USB-2SP4T-517H", P::Place::AsLoaded, P::ListHeight::TwiceFrameHeight, "Frame1", 0, 1100, 0, 6000, false},
+        {"USB-2SP2T-LFH", P::Place::AsLoaded, P::ListHeight::FrameHeight, "Frame1", 0, 1100, 0, 0, false},
+        {"USB-4SP2T-517H", P::Place::AsLoaded, P::ListHeight::Fixed, "", 6150, 0, 9550, 0, false},
+        {"USB-1SP8T-517H", P::Place::AsLoaded, P::ListHeight::FrameHeight, "Frame3", 0, 1100, 0, 0, false},
+        {"HVD-SP4T-71", P::Place::AsLoaded, P::ListHeight::FrameHeight, "Frame18", 0, 1100, 0, 0, false},
+        {"USB-SP4T-71", P::Place::AsLoaded, P::ListHeight::FrameHeight, "Frame18", 0, 1100, 0, 0, false},
+        {"USB-1SP4T-264", P::Place::AsLoaded, P::ListHeight::FrameHeight, "Frame7", 0, 1100, 0, 0, false},
+        {"USB-1SP16T-92H", P::Place::Frame5AtFrame4, P::ListHeight::FrameHeight, "Frame5", 0, 1100, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        const auto l = PanelLayout::choose(QString::fromLatin1(c.model));
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->place, c.place);
+        EXPECT_EQ(l->list, c.list);
+        EXPECT_EQ(l->listFrame, QString::fromLatin1(c.listFrame));
+        EXPECT_EQ(l->listFixed, c.listFixed);
+        EXPECT_EQ(l->windowMargin, c.windowMargin);
+        EXPECT_EQ(l->windowFixed, c.windowFixed);
+        EXPECT_EQ(l->listAfterWindow, c.listAfterWindow);
+        EXPECT_EQ(l->sp2tOrder, c.sp2tOrder);
+    }
+}
+
 TEST(PanelLayoutTest, ModelRules)
 {
     EXPECT_TRUE(PanelLayout::sp8tDisconnectShown(QStringLiteral("USB-1SP8T-45")));
@@ -191,6 +230,7 @@ TEST(ChainListTest, LineFormat)
     EXPECT_EQ(ChainList::chainAddress(QStringLiteral("  07    X  1")), 7);
     EXPECT_EQ(ChainList::chainAddress(QStringLiteral("  7x")), 7);
     EXPECT_EQ(ChainList::chainAddress(QString()), 0);
+    EXPECT_EQ(ChainList::chainAddress(QStringLiteral("  -1  X")), 0) << "digits alone";
 }
 
 TEST(ChainListTest, SlaveCountIsStrictAndClamped)
@@ -264,6 +304,10 @@ TEST(PowerUpRulesTest, Preselection)
         {5, 9, false, "-1", -1},    {5, 9, true, "", -1},       {5, 9, true, ":00:Illegal", -1}, // a failed read ticks nothing
         {56, 5, true, ":00:3", 2},  {56, 5, true, ":00:0", 4},  {56, 5, true, ":00:3 ", -1},
         {56, 5, true, ":00:A", -1}, {56, 5, false, ":00:1", -1},
+        // The decimal number the leading characters spell, blanks ignored.
+        {8, 17, true, ":00:1 6", 15}, {5, 9, true, ":00:00003", 2}, {8, 17, true, ":00:0016", 15},
+        {5, 9, true, ":00:3\r\n", 2}, {5, 9, true, ":00:\r\n3", 2}, {5, 9, true, ":00:-1", -1},
+        {5, 9, true, ":00:99999", -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.panel) + " " + c.reply);

@@ -15,51 +15,23 @@ namespace {
 
 const QString kMicro = QStringLiteral("\u00B5s");
 
-TEST(SequenceNumber, ReadsTheLeadingNumberItsOwnWay)
+// The rules themselves are the program's reader's (tests/platform); here:
+// which of them each reading of the sequence windows uses.
+TEST(SequenceNumber, ReadsByTheSequenceWindowsRules)
 {
-    struct Case
-    {
-        const char *text;
-        bool commaAsPoint;
-        std::optional<double> value; // nothing: the reading fails
-    } cases[] = {
-        {"1 2", true, 12},          // blanks skipped wherever they stand
-        {" - 1 . 5", true, -1.5},
-        {"1\t2\n3", true, 123},
-        {"&O17", true, 15},         // octal
-        {"&o777", true, 511},
-        {"&H1F", true, 31},
-        {"&HFFFF", true, -1},       // a 16-bit literal is signed
-        {"&H10000", true, 65536},
-        {"&H1FFFFFFFF", true, std::nullopt},
-        {"&O", true, 0},
-        {"1D2", true, 100},         // a D exponent
-        {"1d-1", true, 0.1},
-        {"2E3", true, 2000},
-        {"1E", true, 1},
-        {"1,5", true, 1.5},
-        {"1,5,7", true, 1.5},       // only the first comma is a point
-        {",5", true, 0.5},
-        {"1,5", false, 1},          // without the comma rule
-        {"12abc", true, 12},
-        {"abc", true, 0},
-        {"", true, 0},
-        {"E999", true, 0},          // no number in front of the exponent
-        {"1E999", true, std::nullopt},
-        {"-1E999", true, std::nullopt},
-        {"1E-999", true, 0},
-        {"+7", true, 7},
-        {".5", true, 0.5},
-    };
-    for (const Case &c : cases) {
-        const auto v = SequenceNumber::read(QString::fromLatin1(c.text), c.commaAsPoint);
-        EXPECT_EQ(v.has_value(), c.value.has_value()) << c.text;
-        if (v && c.value) {
-            EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
-        }
-    }
-    // A run of digits beyond the range of a double fails as well.
+    EXPECT_EQ(SequenceNumber::ParseNumber(QStringLiteral("1,5")), 1.5) << "the cell rules: first comma a point";
+    EXPECT_EQ(SequenceNumber::leading(QStringLiteral("1,5")), 1.0) << "the cycles box: no comma rule";
+    EXPECT_EQ(SequenceNumber::ParseNumber(QStringLiteral("&O17")), 15.0);
+    EXPECT_EQ(SequenceNumber::leading(QStringLiteral("1D2")), 100.0);
+    EXPECT_EQ(SequenceNumber::ParseNumber(QStringLiteral("1 2")), 12.0);
+    EXPECT_EQ(SequenceNumber::ParseNumber(QStringLiteral("abc")), 0.0);
+    EXPECT_FALSE(SequenceNumber::ParseNumber(QStringLiteral("1E999"))) << "an overflow fails";
     EXPECT_FALSE(SequenceNumber::ParseNumber(QString(400, u'9')));
+    EXPECT_EQ(SequenceNumber::strict(QStringLiteral(" 2.5 ")), 2.5);
+    EXPECT_FALSE(SequenceNumber::strict(QStringLiteral("1 2")));
+    EXPECT_FALSE(SequenceNumber::strict(QStringLiteral("abc")));
+    EXPECT_FALSE(SequenceNumber::strict(QString()));
+    EXPECT_FALSE(SequenceNumber::strict(QStringLiteral("1E999")));
 }
 
 TEST(SequenceNumber, WholeNumberTextRoundsHalfAwayFromZero)

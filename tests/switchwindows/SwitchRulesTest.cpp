@@ -188,6 +188,10 @@ TEST(PollReply, SwPortReplies)
         {"-1", PortReading::Kind::Failed, 0},    {"-5", PortReading::Kind::Failed, 0},
         {"", PortReading::Kind::NoMask, 0},      {"ERROR", PortReading::Kind::NoMask, 0},
         {"abc", PortReading::Kind::NoMask, 0},   {"99999999", PortReading::Kind::NoMask, 0},
+        // A line end before or after the mask is no part of it: "\r\n4" is port 3, not Disconnect.
+        {"\r\n4", PortReading::Kind::Mask, 4}, {"4\r\n", PortReading::Kind::Mask, 4},
+        {"\r\n-1", PortReading::Kind::Failed, 0}, {"\r\n", PortReading::Kind::NoMask, 0},
+        {"&H", PortReading::Kind::NoMask, 0},    {"1e999", PortReading::Kind::NoMask, 0},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.reply);
