@@ -6,24 +6,30 @@ using P = PanelLayoutSpec;
 const std::vector<PanelLayoutSpec> &rows()
 {
     static const std::vector<PanelLayoutSpec> table = {
-        {QStringLiteral("1SP2T"), {QStringLiteral("Frame6")}, P::Place::Frame6BesideFrame4, {9},
-         P::ListHeight::FrameHeight, QStringLiteral("Frame6"), 0, 1400, 0, 0, true},
-        {QStringLiteral("2SP4T"), {QStringLiteral("Frame4")}, P::Place::AsLoaded, {6, 7},
-         P::ListHeight::TwiceFrameHeight, QStringLiteral("Frame1"), 0, 1100, 0, 6000, false},
-        {QStringLiteral("2SP2T"), {QStringLiteral("Frame1")}, P::Place::AsLoaded, {1, 2}, P::ListHeight::FrameHeight,
-         QStringLiteral("Frame1"), 0, 1100, 0, 0, false},
-        {QStringLiteral("4SP2T"), {QStringLiteral("Frame1"), QStringLiteral("Frame2")}, P::Place::AsLoaded,
-         {1, 2, 3, 4}, P::ListHeight::Fixed, QString(), 6150, 0, 9550, 0, false},
-        {QStringLiteral("1SP8T"), {QStringLiteral("Frame3")}, P::Place::AsLoaded, {5}, P::ListHeight::FrameHeight,
-         QStringLiteral("Frame3"), 0, 1100, 0, 0, false},
+        {.code = QStringLiteral("1SP2T"), .frames = {QStringLiteral("Frame6")}, .place = P::Place::Frame6BesideFrame4,
+         .panels = {9}, .list = P::ListHeight::FrameHeight, .listFrame = QStringLiteral("Frame6"),
+         .windowMargin = 1400, .sp2tOrder = true},
+        {.code = QStringLiteral("2SP4T"), .frames = {QStringLiteral("Frame4")}, .place = P::Place::AsLoaded,
+         .panels = {6, 7}, .list = P::ListHeight::TwiceFrameHeight, .listFrame = QStringLiteral("Frame1"),
+         .windowMargin = 1100, .listAfterWindow = 6000},
+        {.code = QStringLiteral("2SP2T"), .frames = {QStringLiteral("Frame1")}, .place = P::Place::AsLoaded,
+         .panels = {1, 2}, .list = P::ListHeight::FrameHeight, .listFrame = QStringLiteral("Frame1"),
+         .windowMargin = 1100},
+        {.code = QStringLiteral("4SP2T"), .frames = {QStringLiteral("Frame1"), QStringLiteral("Frame2")},
+         .place = P::Place::AsLoaded, .panels = {1, 2, 3, 4}, .list = P::ListHeight::Fixed, .listFixed = 6150,
+         .windowFixed = 9550},
+        {.code = QStringLiteral("1SP8T"), .frames = {QStringLiteral("Frame3")}, .place = P::Place::AsLoaded,
+         .panels = {5}, .list = P::ListHeight::FrameHeight, .listFrame = QStringLiteral("Frame3"),
+         .windowMargin = 1100},
         // The two SP4T rows: the frame and panel are chosen by the model name below; the
         // list height is that of Frame18 or Frame7 whichever frame is shown.
-        {QStringLiteral("SP4T-"), {}, P::Place::AsLoaded, {}, P::ListHeight::FrameHeight, QStringLiteral("Frame18"), 0,
-         1100, 0, 0, false},
-        {QStringLiteral("1SP4T"), {}, P::Place::AsLoaded, {}, P::ListHeight::FrameHeight, QStringLiteral("Frame7"), 0,
-         1100, 0, 0, false},
-        {QStringLiteral("1SP16"), {QStringLiteral("Frame5")}, P::Place::Frame5AtFrame4, {8},
-         P::ListHeight::FrameHeight, QStringLiteral("Frame5"), 0, 1100, 0, 0, false},
+        {.code = QStringLiteral("SP4T-"), .place = P::Place::AsLoaded, .list = P::ListHeight::FrameHeight,
+         .listFrame = QStringLiteral("Frame18"), .windowMargin = 1100},
+        {.code = QStringLiteral("1SP4T"), .place = P::Place::AsLoaded, .list = P::ListHeight::FrameHeight,
+         .listFrame = QStringLiteral("Frame7"), .windowMargin = 1100},
+        {.code = QStringLiteral("1SP16"), .frames = {QStringLiteral("Frame5")}, .place = P::Place::Frame5AtFrame4,
+         .panels = {8}, .list = P::ListHeight::FrameHeight, .listFrame = QStringLiteral("Frame5"),
+         .windowMargin = 1100},
     };
     return table;
 }

@@ -25,14 +25,16 @@ struct PanelLayoutSpec
         Fixed,              // `listFixed`
     };
 
-    QString code;
-    QStringList frames;        // shown, in this order
-    Place place;
-    std::vector<int> panels;   // read back, then probed, in this order
-    ListHeight list;
-    QString listFrame;         // for FrameHeight / TwiceFrameHeight
-    int listFixed = 0;         // for Fixed
-    int windowMargin = 0;      // window height = list top + list height (as the list reports it) + margin
+    // Every row names its fields (designated initializers), so that a
+    // height cannot land in the margin's place unseen; what a row leaves out is 0.
+    QString code{};
+    QStringList frames{};      // shown, in this order
+    Place place = Place::AsLoaded;
+    std::vector<int> panels{}; // read back, then probed, in this order
+    ListHeight list = ListHeight::FrameHeight;
+    QString listFrame{};       // for FrameHeight / TwiceFrameHeight
+    int listFixed = 0;         // for Fixed, in twips
+    int windowMargin = 0;      // twips; window height = list top + list height (as the list reports it) + margin
     int windowFixed = 0;       // > 0: the window height instead
     int listAfterWindow = 0;   // > 0: the list height set once more after the window height
     bool sp2tOrder = false;    // list height, window height, SP2T rules, then read-back and probe

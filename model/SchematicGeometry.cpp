@@ -5,27 +5,37 @@
 namespace {
 constexpr int kComSize = 375;
 
+// Where a window's drawing stands; the paths follow from it by the layout rule.
 struct Frame
 {
-    int left, top, right, bottom, bottomHigh; // bottomHigh: B under the ports above `highFrom`
-    int highFrom;                             // first port on bottomHigh (0: none)
-    int comX, comY;
-    int portX0, portPitch;                    // X = portX0 + portPitch * (k - 1), or the two fixed ones
-    bool terminations;
-    int lower;                                // contacts, blades, vertical line and pictures lower by this
+    int left = 0, top = 0, right = 0; // the box's edges
+    int bottom = 0;                   // B, the bottom edge under the ports
+    int bottomHigh = 0;               // B under the ports from `highFrom` on
+    int highFrom = 0;                 // first port on bottomHigh (0: none)
+    int comX = 0, comY = 0;           // centre of the COM marker
+    int portX0 = 0;                   // X = portX0 + portPitch * (k - 1), or the two fixed ones
+    int portPitch = 0;
+    bool terminations = false;        // the termination pictures under each port
+    int lower = 0;                    // contacts, blades, vertical line and pictures lower by this
 };
 
 Frame frameOf(const SwitchVariant &v)
 {
     switch (v.kind) {
     case WindowKind::TestForm_1to2:
-        return {480, 3000, 3360, 6240, 6240, 0, 1800, 3000, 1560, 1440, true, 0};
+        return {.left = 480, .top = 3000, .right = 3360, .bottom = 6240, .bottomHigh = 6240, .highFrom = 0,
+                .comX = 1800, .comY = 3000, .portX0 = 1560, .portPitch = 1440, .terminations = true, .lower = 0};
     case WindowKind::TestForm_1to4:
-        return {720, 3000, 7200, 6240, 6240, 0, 3720, 3000, 2040, 1440, true, 0};
+        return {.left = 720, .top = 3000, .right = 7200, .bottom = 6240, .bottomHigh = 6240, .highFrom = 0,
+                .comX = 3720, .comY = 3000, .portX0 = 2040, .portPitch = 1440, .terminations = true, .lower = 0};
     case WindowKind::TestForm_1to8:
-        return {120, 3000, 11880, 6240, 6240, 0, 6000, 3000 + 240, 1455, 1440, true, 120};
+        return {.left = 120, .top = 3000, .right = 11880, .bottom = 6240, .bottomHigh = 6240, .highFrom = 0,
+                .comX = 6000, .comY = 3000 + 240, .portX0 = 1455, .portPitch = 1440, .terminations = true,
+                .lower = 120};
     default: // TestForm_1to16: COM above J8, J9 to J16 on a bottom edge 30 twips lower
-        return {240, 1920, 16320, 5040, 5070, 9, 1095 + 960 * 7, 1920, 1095, 960, false, 120};
+        return {.left = 240, .top = 1920, .right = 16320, .bottom = 5040, .bottomHigh = 5070, .highFrom = 9,
+                .comX = 1095 + 960 * 7, .comY = 1920, .portX0 = 1095, .portPitch = 960, .terminations = false,
+                .lower = 120};
     }
 }
 } // namespace
