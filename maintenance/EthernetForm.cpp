@@ -1,7 +1,7 @@
 #include "maintenance/EthernetForm.h"
 
 #include "devicelink/ETR_Switch.h"
-#include "devicelink/LinkModes.h"
+#include "model/LinkModes.h"
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"

@@ -1,10 +1,10 @@
 #include "mainwindow/Form2.h"
 
-#include "devicelink/CommandLanguage.h"
+#include "model/CommandLanguage.h"
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
 #include "devicelink/EthernetAim.h"
-#include "devicelink/LinkModes.h"
+#include "model/LinkModes.h"
 #include "host/Links.h"
 #include "host/MainWindowUsb.h"
 #include "host/WindowHost.h"

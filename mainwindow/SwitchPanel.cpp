@@ -1,6 +1,6 @@
 #include "mainwindow/SwitchPanel.h"
 
-#include "devicelink/CommandLanguage.h"
+#include "model/CommandLanguage.h"
 #include "devicelink/ScpiLink.h"
 #include "mainwindow/PanelContext.h"
 #include "mainwindow/PowerUpEditor.h"

@@ -1,6 +1,6 @@
 #include "model/MainWindowRules.h"
 
-#include "devicelink/LinkModes.h"
+#include "model/LinkModes.h"
 #include "platform/Numbers.h"
 
 bool MainWindowRules::heartbeatConnected(bool answered, const QString &reply) { return answered && reply.size() >= 2; }

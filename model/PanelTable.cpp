@@ -1,6 +1,6 @@
 #include "model/PanelTable.h"
 
-#include "devicelink/CommandLanguage.h"
+#include "model/CommandLanguage.h"
 #include "platform/Numbers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "model/PowerUpRules.h"
 
-#include "devicelink/CommandLanguage.h"
+#include "model/CommandLanguage.h"
 #include "platform/Numbers.h"
 
 QString PowerUpRules::probeCommand(int chainAddress)

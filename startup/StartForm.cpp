@@ -2,7 +2,7 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/EthernetAim.h"
-#include "devicelink/LinkModes.h"
+#include "model/LinkModes.h"
 #include "devicelink/USB_Control.h"
 #include "platform/gui/WaitCursor.h"
 #include "platform/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "switchwindows/SwitchRules.h"
 
-#include "devicelink/CommandLanguage.h"
-#include "devicelink/LinkModes.h"
+#include "model/CommandLanguage.h"
+#include "model/LinkModes.h"
 #include "platform/Numbers.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-// Feeds arbitrary reply texts to the readers of the unit's Ethernet replies.
+// Feeds arbitrary reply texts to the number reader and the readers of the unit's Ethernet replies.
 #include "devicelink/EthernetReplies.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
@@ -11,6 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString reply = Ansi::decode(data, int(size));
     (void)Numbers::leadingNumber(reply);
+    // Every combination of the reader's rules (the places that read by them).
+    for (int bits = 0; bits < 32; ++bits) {
+        Numbers::Rules r;
+        r.digitsOnly = bits & 1;
+        r.octal = bits & 2;
+        r.exponentD = bits & 4;
+        r.commaAsPoint = bits & 8;
+        r.whole = bits & 16;
+        (void)Numbers::read(reply, r);
+    }
     (void)EthernetReplies::int16Value(reply);
     (void)EthernetReplies::int32Value(reply);
     int16_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;

@@ -1,4 +1,4 @@
-#include "devicelink/CommandLanguage.h"
+#include "model/CommandLanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
 #include "devicelink/EthernetAim.h"
-#include "devicelink/LinkModes.h"
+#include "model/LinkModes.h"
 #include "devicelink/ScpiLink.h"
 
 #include <gtest/gtest.h>

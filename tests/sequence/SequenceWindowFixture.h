@@ -3,7 +3,7 @@
 #include "support/QtPrinting.h"
 #include "app/App.h"
 #include "devicelink/HidProtocol.h"
-#include "devicelink/LinkModes.h"
+#include "model/LinkModes.h"
 #include "devicelink/USB_Control.h"
 #include "host/WindowHost.h"
 #include "platform/EventPump.h"

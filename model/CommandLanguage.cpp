@@ -1,4 +1,4 @@
-#include "devicelink/CommandLanguage.h"
+#include "model/CommandLanguage.h"
 
 QString CommandLanguage::addressPrefix(int chainAddress)
 {
