@@ -3,7 +3,7 @@
 #include "devicelink/EthernetChecks.h"
 #include "devicelink/EthernetReplies.h"
 #include "devicelink/HttpEngine.h"
-#include "devicelink/LinkModes.h"
+#include "model/LinkModes.h"
 #include "devicelink/SshEngine.h"
 #include "devicelink/TelnetEngine.h"
 #include "platform/Dialogs.h"
