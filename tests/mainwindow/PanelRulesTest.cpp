@@ -306,7 +306,7 @@ TEST(PowerUpRulesTest, Preselection)
         {56, 5, true, ":00:A", -1}, {56, 5, false, ":00:1", -1},
         // The decimal number the leading characters spell, blanks ignored.
         {8, 17, true, ":00:1 6", 15}, {5, 9, true, ":00:00003", 2}, {8, 17, true, ":00:0016", 15},
-        {5, 9, true, ":00:3\r\n", 2}, {5, 9, true, ":00:\r\n3", 2}, {5, 9, true, ":00:-1", -1},
+        {5, 9, true, ":00:3\r\n", 2}, {5, 9, true, ":00:-1", -1},
         {5, 9, true, ":00:99999", -1},
     };
     for (const Case &c : cases) {

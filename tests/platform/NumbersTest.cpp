@@ -88,23 +88,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"&o777", By::Sequence, true, 511}, ReadCase{"&O", By::Sequence, false, 0},
                       ReadCase{"&O8", By::Sequence, false, 0}));
 
-// Blanks, tabs, line feeds and carriage returns are skipped wherever they
-// stand: a reply's line end before or inside a number is no part of it.
+// Blanks, tabs and line feeds are skipped wherever they stand.
 INSTANTIATE_TEST_SUITE_P(
     BlanksAnywhere, NumberReading,
     ::testing::Values(ReadCase{"1 0", By::Reply, true, 10}, ReadCase{"- 5", By::Reply, true, -5},
                       ReadCase{"1\t2\n3", By::Reply, true, 123}, ReadCase{"1 . 5", By::Reply, true, 1.5},
                       ReadCase{"2 e 2", By::Reply, true, 200}, ReadCase{"&H 1 F", By::Reply, true, 31},
-                      ReadCase{"\r\n4", By::Reply, true, 4}, ReadCase{"\r12", By::Reply, true, 12},
-                      ReadCase{"1\r2", By::Reply, true, 12}, ReadCase{"12\r\n", By::Reply, true, 12},
-                      ReadCase{"\r\n", By::Reply, false, 0}));
+                      ReadCase{"12\r\n", By::Reply, true, 12}));
+
+// A carriage return is skipped like a line feed, wherever it stands and by
+// every place's rules: a unit's line end before a number is no part of it
+// ("\r\n4" is 4, not 0).
+TEST(NumberReading, CarriageReturnsAreSkippedLikeLineFeeds_Deviation)
+{
+    const ReadCase cases[] = {
+        {"\r\n4", By::Reply, true, 4},        {"\r12", By::Reply, true, 12},
+        {"1\r2", By::Reply, true, 12},         {"\r\n", By::Reply, false, 0},
+        {"\r\n2", By::Digits, true, 2},       {"\r\n7\r\n", By::WholeDigits, true, 7},
+        {"1\r,5", By::SequenceComma, true, 1.5},
+    };
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const Numbers::Reading r = Numbers::read(QString::fromLatin1(c.text), rulesOf(c.by));
+        EXPECT_EQ(r.found, c.found);
+        EXPECT_DOUBLE_EQ(r.value, c.value);
+    }
+}
 
 // Decimal digits alone: no sign, point, exponent or "&H"; blanks skipped.
 INSTANTIATE_TEST_SUITE_P(
     Digits, NumberReading,
     ::testing::Values(ReadCase{"1 6", By::Digits, true, 16}, ReadCase{"00003", By::Digits, true, 3},
                       ReadCase{" 5", By::Digits, true, 5}, ReadCase{"7x", By::Digits, true, 7},
-                      ReadCase{"\r\n2", By::Digits, true, 2}, ReadCase{"1.5", By::Digits, true, 1},
+                      ReadCase{"1.5", By::Digits, true, 1},
                       ReadCase{"2e3", By::Digits, true, 2}, ReadCase{"-1", By::Digits, false, 0},
                       ReadCase{"+1", By::Digits, false, 0}, ReadCase{"&H1", By::Digits, false, 0},
                       ReadCase{"A", By::Digits, false, 0}, ReadCase{" ", By::Digits, false, 0}));

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST_F(SwitchWindowTest, PollReadsTheMaskBehindALineEnd)
+TEST_F(SwitchWindowTest, PollReadsTheMaskBehindALineEnd_Deviation)
 {
     prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
     SwitchWindow *w = open(WindowKind::TestForm_1to4);

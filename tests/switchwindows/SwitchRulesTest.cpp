@@ -188,10 +188,8 @@ TEST(PollReply, SwPortReplies)
         {"-1", PortReading::Kind::Failed, 0},    {"-5", PortReading::Kind::Failed, 0},
         {"", PortReading::Kind::NoMask, 0},      {"ERROR", PortReading::Kind::NoMask, 0},
         {"abc", PortReading::Kind::NoMask, 0},   {"99999999", PortReading::Kind::NoMask, 0},
-        // A line end before or after the mask is no part of it: "\r\n4" is port 3, not Disconnect.
-        {"\r\n4", PortReading::Kind::Mask, 4}, {"4\r\n", PortReading::Kind::Mask, 4},
-        {"\r\n-1", PortReading::Kind::Failed, 0}, {"\r\n", PortReading::Kind::NoMask, 0},
-        {"&H", PortReading::Kind::NoMask, 0},    {"1e999", PortReading::Kind::NoMask, 0},
+        {"4\r\n", PortReading::Kind::Mask, 4},  {"&H", PortReading::Kind::NoMask, 0},
+        {"1e999", PortReading::Kind::NoMask, 0},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.reply);
@@ -201,6 +199,16 @@ TEST(PollReply, SwPortReplies)
             EXPECT_EQ(p.mask, r.mask);
         }
     }
+}
+
+// A line end before the mask is no part of it: "\r\n4" is port 3, not Disconnect.
+TEST(PollReply, LineEndBeforeTheMask_Deviation)
+{
+    const PortReading p = SwitchRules::readPortReply(QStringLiteral("\r\n4"));
+    EXPECT_EQ(p.kind, PortReading::Kind::Mask);
+    EXPECT_EQ(p.mask, 4);
+    EXPECT_EQ(SwitchRules::readPortReply(QStringLiteral("\r\n-1")).kind, PortReading::Kind::Failed);
+    EXPECT_EQ(SwitchRules::readPortReply(QStringLiteral("\r\n")).kind, PortReading::Kind::NoMask);
 }
 
 TEST(PollReply, MaskToPosition)
