@@ -111,13 +111,16 @@ QByteArray QtLineSocket::takeAll()
         return got;
     if (socket_->bytesAvailable() > 0)
         got = socket_->readAll();
-    char buf[4096];
-    // At most 64 KiB a call, so a peer that never stops sending cannot hold the caller here.
-    for (int chunks = 0; chunks < 16; ++chunks) {
-        const qsizetype n = receive(buf, sizeof buf);
-        if (n > 0)
-            got.append(buf, n);
-        if (n < qsizetype(sizeof buf))
+    // Straight from the system into the result. A line is short, so the first
+    // read asks for little; at most 64 KiB a call, so a peer that never stops
+    // sending cannot hold the caller here.
+    qsizetype chunk = 512;
+    for (qsizetype total = 0; total < kReadBuffer; total += chunk, chunk = 4096) {
+        const qsizetype at = got.size();
+        got.resize(at + chunk);
+        const qsizetype n = receive(got.data() + at, size_t(chunk));
+        got.resize(at + n);
+        if (n < chunk)
             break;
     }
     return got;
