@@ -2,14 +2,15 @@
 
 #include <QTcpSocket>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/time.h>
+#include <utility>
 
 // QTcpSocket makes and ends the connection and keeps its state. The bytes of
 // the lines go straight between the system and this class: QTcpSocket's
@@ -17,12 +18,13 @@
 // QTcpSocket has read on its own (when window events run) are taken first, so
 // the order is kept.
 //
-// Once connected, the system socket blocks, with a receive time-out: a reply
-// wait is then one read that returns as soon as the reply is there, instead
-// of a poll followed by a read. Every other read and write of this class says
-// it will not wait, and QTcpSocket reads only what the system has announced.
-// Its writes (only what the system could not take at once) wait at most
-// kSendTimeoutMs.
+// Once connected, the system socket blocks, with a receive time-out: the
+// first wait after a line went out is then one read that returns as soon as
+// the reply is there, instead of a poll followed by a read. (The system counts
+// that time-out in its timer ticks, so later waits poll: they keep to the time
+// they are given.) Every other read and write of this class says it will not
+// wait, and QTcpSocket reads only what the system has announced. Its writes
+// (only what the system could not take at once) wait at most kSendTimeoutMs.
 
 namespace {
 constexpr int kSendTimeoutMs = 100;
@@ -102,6 +104,7 @@ void QtLineSocket::forget()
     peerClosed_ = false;
     configured_ = false;
     receiveTimeoutMs_ = -1;
+    readInWait_ = false;
     arrived_.clear();
 }
 
@@ -127,11 +130,17 @@ bool QtLineSocket::waitReadable(int ms)
         return false;
     if (!arrived_.isEmpty() || socket_->bytesAvailable() > 0)
         return true;
-    // Waits in the read itself; what it brings is kept for takeAll().
-    arrived_.resize(512);
-    const qsizetype n = receive(arrived_.data(), size_t(arrived_.size()), ms);
-    arrived_.resize(n);
-    return n > 0;
+    if (std::exchange(readInWait_, false)) {
+        // Waits in the read itself; what it brings is kept for takeAll().
+        arrived_.resize(512);
+        const qsizetype n = receive(arrived_.data(), size_t(arrived_.size()), ms);
+        arrived_.resize(n);
+        return n > 0;
+    }
+    pollfd p{descriptor(), POLLIN, 0};
+    if (p.fd < 0)
+        return false;
+    return ::poll(&p, 1, ms) > 0;
 }
 
 QByteArray QtLineSocket::takeAll()
@@ -209,6 +218,7 @@ bool QtLineSocket::send(const QByteArray &bytes)
 {
     if (state() != State::Connected)
         return false;
+    readInWait_ = true; // the reply usually comes within the first wait
     qsizetype sent = 0;
     const int fd = descriptor();
     if (fd >= 0 && socket_->bytesToWrite() == 0) {

@@ -37,6 +37,7 @@ private:
     bool peerClosed_ = false; // seen here before QTcpSocket noticed
     bool configured_ = false; // the connected socket's options are set
     int receiveTimeoutMs_ = -1; // the system socket's receive time-out as last set
+    bool readInWait_ = false; // the next wait reads as it waits (a line went out)
     // What waitReadable() read, with nothing left behind it at the time
     // (taken before anything QTcpSocket read later).
     QByteArray arrived_;
