@@ -85,11 +85,11 @@ std::optional<int> EthernetChecks::port(const QString &text)
     return int(*p);
 }
 
-std::optional<QByteArray> EthernetChecks::lineBytes(const QString &text)
+std::optional<QByteArray> EthernetChecks::lineBytes(const QString &text, const char *end)
 {
     if (hasControl(text))
         return std::nullopt;
-    return Ansi::encode(text);
+    return Ansi::encode(text, end);
 }
 
 std::optional<QByteArray> EthernetChecks::requestTarget(const QString &text)

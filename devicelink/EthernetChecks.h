@@ -24,7 +24,8 @@ public:
     // The bytes of a Telnet or SSH line: every character but the control
     // characters (which could end or change the line), in Windows-1252;
     // nothing when a control character or a character without a byte is there.
-    static std::optional<QByteArray> lineBytes(const QString &text);
+    // `end` (the line's end, if any) follows the bytes.
+    static std::optional<QByteArray> lineBytes(const QString &text, const char *end = "");
     // An HTTP request target from "/" + `text`: Windows-1252 bytes, those that
     // a request target cannot hold percent-encoded (blank as "%20", "#" as
     // "%23", "%" as "%25", "é" as "%E9"); nothing when a control character or

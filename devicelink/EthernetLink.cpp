@@ -68,16 +68,21 @@ EthernetLink::~EthernetLink() = default;
 // ---------------------------------------------------------------------------
 // Query path and set path
 
-bool EthernetLink::canCarry(const QString &command) const
+std::optional<QByteArray> EthernetLink::wireLine(const QString &command) const
 {
     // SSH lines carry no password prefix; HTTP and Telnet refuse the same characters.
-    return EthernetChecks::lineBytes(PreferedProtocol == 5 ? command : DevicePWD + command).has_value();
+    if (PreferedProtocol == 5)
+        return EthernetChecks::lineBytes(command);
+    return EthernetChecks::lineBytes(DevicePWD + command, PreferedProtocol == 1 ? "\r\n" : "");
 }
 
 QString EthernetLink::SendQuery(const QString &command)
 {
-    if (busy_ || !canCarry(command))
+    if (busy_)
         return kFailed; // nothing is sent
+    const std::optional<QByteArray> line = wireLine(command);
+    if (!line)
+        return kFailed;
     QString reply;
     int16_t sshOpen = 1;
     {
@@ -92,7 +97,7 @@ QString EthernetLink::SendQuery(const QString &command)
                     return http_->HTTP_Query(command);
                 }
             }
-            reply = telnet_->TelNet_Query(command);
+            reply = telnet_->TelNet_Query(*line);
             break;
         case 5:
             if (!SshIsOpen)
@@ -111,13 +116,16 @@ QString EthernetLink::SendQuery(const QString &command)
                                    .arg(sshOpen));
         return QString();
     }
-    return EthernetReplies::chopLineEnds(reply, 2);
+    return EthernetReplies::chopLineEnds(std::move(reply), 2);
 }
 
 int16_t EthernetLink::SendCommand(const QString &command)
 {
     // A failure, but not one that may end the program: nothing was sent.
-    if (busy_ || !canCarry(command))
+    if (busy_)
+        return -1;
+    const std::optional<QByteArray> line = wireLine(command);
+    if (!line)
         return -1;
     int16_t status = 0;
     {
@@ -128,7 +136,7 @@ int16_t EthernetLink::SendCommand(const QString &command)
                 PreferedProtocol = 0;
                 return http_->HTTP_Command(command);
             }
-            return telnet_->TelNet_Command(command);
+            return telnet_->TelNet_Command(*line);
         case 5:
             if (!SshIsOpen)
                 ssh_->OpenSSH();
@@ -230,7 +238,7 @@ int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
 int16_t EthernetLink::storeSetting(const QString &command)
 {
     // A text that cannot go on the wire is not stored, and the caller hears of it.
-    if (!canCarry(command)) {
+    if (!wireLine(command)) {
         lastSetStatus_ = 0;
         return 0;
     }

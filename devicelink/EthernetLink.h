@@ -3,6 +3,7 @@
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/ScpiLink.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -25,8 +26,12 @@ struct EthernetLimits
     int telnetPollMs = 5;          // longest block between two event pumps while a reply is awaited
     int connectChecks = 30000;     // checks of the Telnet connection wait
     int connectCheckMs = 1;        // longest block of one check
+    // Longest Telnet connection wait, a host name's lookup included: a first
+    // SYN and its two retransmissions (1 s and 3 s after it) and their answer.
+    int connectWaitMs = 3500;
     int greetingPolls = 5000;      // polls of the Telnet greeting wait
     int greetingPollMs = 1;        // longest block of one poll
+    int greetingWaitMs = 5000;     // longest Telnet greeting wait
     int telnetRetrySleepMs = 4000; // plain pause between the two connection attempts of a query
     int sshTimeoutMs = 9000;       // SSH connection, login, channel and each line
 };
@@ -161,9 +166,11 @@ protected:
 private:
     class Busy;
 
-    // The command (with the password prefix where the protocol sends one) has
-    // no character that a line or a request target cannot carry.
-    bool canCarry(const QString &command) const;
+    // The bytes of the command's line (with the password prefix where the
+    // protocol sends one, and for Telnet its CR LF), or nothing when a
+    // character cannot go on the wire. A request target refuses the same
+    // characters as a line.
+    std::optional<QByteArray> wireLine(const QString &command) const;
 
     // Both side setters of the dual SP4T: merges `ownBits` with the bits the
     // unit reports for the other side (`keepMask`).

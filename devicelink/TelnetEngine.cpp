@@ -4,6 +4,7 @@
 #include "devicelink/EthernetLink.h"
 #include "devicelink/EthernetReplies.h"
 #include "platform/Ansi.h"
+#include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/HostLookup.h"
 #include "platform/QtLineSocket.h"
@@ -41,9 +42,16 @@ int16_t TelnetEngine::OpenTelNet()
         return 0;
 
     // The connection wait: each check lets window events run four times and
-    // then blocks for at most one short wait. A host name is looked up first,
-    // within the same checks, and the connection goes to the number found.
+    // then blocks for at most one short wait. It ends after its checks or
+    // after connectWaitMs, whichever comes first: a unit that never accepts
+    // costs a few seconds, and a connection whose first SYN was lost still
+    // completes. A host name is looked up first, within the same wait, and the
+    // connection goes to the number found.
+    Clock &clock = Clock::get();
+    const int64_t deadline = clock.nowMs() + limits.connectWaitMs;
     int checks = 0;
+    auto goesOn = [&] { return checks < limits.connectChecks && clock.nowMs() < deadline; };
+    auto blockMs = [&] { return int(std::clamp<int64_t>(deadline - clock.nowMs(), 0, limits.connectCheckMs)); };
     auto check = [&](const std::function<void()> &wait) {
         for (int i = 0; i < 4; ++i)
             EventPump::pump();
@@ -53,28 +61,30 @@ int16_t TelnetEngine::OpenTelNet()
     QString address = link_.DeviceIPAddress;
     if (!EthernetChecks::dottedAddress(address)) {
         const std::shared_ptr<HostLookup::Query> lookup = HostLookup::get().start(address);
-        while (!lookup->done() && checks < limits.connectChecks)
-            check([&] { lookup->wait(limits.connectCheckMs); });
+        while (!lookup->done() && goesOn())
+            check([&] { lookup->wait(blockMs()); });
         address = lookup->done() ? lookup->address() : QString();
         if (!EthernetChecks::dottedAddress(address))
             return 0;
     }
     socket_->connectTo(address, quint16(*port));
-    while (checks < limits.connectChecks && socket_->state() != LineSocket::State::Connected) {
+    while (goesOn() && socket_->state() != LineSocket::State::Connected) {
         check([] {});
         if (socket_->state() == LineSocket::State::Closed)
             break; // refused or failed: no later check can succeed
-        socket_->waitConnected(limits.connectCheckMs);
+        socket_->waitConnected(blockMs());
     }
     if (socket_->state() != LineSocket::State::Connected) {
         socket_->close();
         return 0;
     }
     // The greeting line is read and dropped; no option negotiation takes
-    // place. A greeting that never ends is not a unit's.
+    // place. A greeting that never ends is not a unit's, and a peer that
+    // never greets costs at most greetingWaitMs.
+    const int64_t greetingEnd = clock.nowMs() + limits.greetingWaitMs;
     qsizetype greeting = 0;
     bool ended = false;
-    for (int polls = 0; polls < limits.greetingPolls && !ended; ++polls) {
+    for (int polls = 0; polls < limits.greetingPolls && !ended && clock.nowMs() < greetingEnd; ++polls) {
         EventPump::pump();
         const QByteArray got = socket_->takeAll();
         greeting += got.size();
@@ -89,28 +99,19 @@ int16_t TelnetEngine::OpenTelNet()
     }
     if (socket_->state() != LineSocket::State::Connected)
         return 0;
-    staleBytes_ = true; // whatever followed the greeting
     link_.TelNetIsOpen = true;
     return 1;
 }
 
 void TelnetEngine::close() { socket_->close(); }
 
-TelnetEngine::Sent TelnetEngine::telnetSend(const QString &command)
+TelnetEngine::Sent TelnetEngine::telnetSend(const QByteArray &line)
 {
-    const auto line = EthernetChecks::lineBytes(link_.DevicePWD + command);
-    if (!line)
-        return Sent::Refused;
-    // Bytes still waiting belong to an earlier command (a late or split
-    // reply). What arrived while window events ran is in the socket's buffer
-    // and goes at no cost; the system is asked only when the last wait left
-    // bytes behind or ended without its line.
-    if (staleBytes_)
-        socket_->discardPending();
-    else
-        socket_->discardBuffered();
-    staleBytes_ = false;
-    if (!socket_->send(*line + "\r\n")) {
+    // Bytes still waiting belong to an earlier exchange: a late or split
+    // reply, or the prompt that a unit with its prompt on sends a moment
+    // after each answer. They go before the command does.
+    socket_->discardPending();
+    if (!socket_->send(line)) {
         link_.TelNetIsOpen = false; // the next exchange opens the connection anew
         return Sent::NotConnected;
     }
@@ -124,6 +125,18 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
     const int64_t deadline = start + limitMs;
     int64_t pumped = start;
     QByteArray got;
+    // Takes what has arrived. The prompt of the last answer may come only
+    // after the command went out: before the reply's first byte, it is dropped.
+    auto take = [&] {
+        if (!got.isEmpty()) {
+            got += socket_->takeAll();
+            return;
+        }
+        got = socket_->takeAll();
+        if (got.startsWith(kPrompt))
+            got.remove(0, qsizetype(sizeof kPrompt - 1));
+    };
+    qsizetype scanned = 0; // bytes of `got` known to hold no line feed
     while (true) {
         const int64_t now = nowMs();
         if (now >= deadline || socket_->state() != LineSocket::State::Connected)
@@ -133,16 +146,15 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
         // ends the block at once.
         const bool arrived = socket_->waitReadable(int(std::min<int64_t>(deadline - now, pollMs)));
         if (arrived) {
-            const QByteArray more = socket_->takeAll();
-            const qsizetype lf = more.indexOf('\n');
+            take();
+            const qsizetype lf = got.indexOf('\n', scanned);
             if (lf >= 0) {
-                staleBytes_ = lf + 1 < more.size();
-                return got + more.left(lf + 1);
+                got.truncate(lf + 1); // what follows is dropped before the next command
+                return got;
             }
-            got += more;
+            scanned = got.size();
             if (got.size() > kMaxLine) {
                 overflowed_ = true;
-                staleBytes_ = true;
                 return std::nullopt;
             }
         }
@@ -151,18 +163,17 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
             pumped = nowMs();
         }
     }
-    // The wait ended without a line: whatever comes later belongs to this command.
-    staleBytes_ = true;
-    got += socket_->takeAll();
+    // The wait ended without a line.
+    take();
     if (got.isEmpty())
         return std::nullopt;
     return got; // a reply without its line feed
 }
 
-std::optional<QByteArray> TelnetEngine::telnetExchange(const QString &command, int limitMs)
+std::optional<QByteArray> TelnetEngine::telnetExchange(const QByteArray &line, int limitMs)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (telnetSend(command) != Sent::Ok)
+        if (telnetSend(line) != Sent::Ok)
             return std::nullopt;
         overflowed_ = false;
         if (auto reply = telnetReply(limitMs))
@@ -178,13 +189,13 @@ std::optional<QByteArray> TelnetEngine::telnetExchange(const QString &command, i
     return std::nullopt;
 }
 
-QString TelnetEngine::TelNet_Query(const QString &command)
+QString TelnetEngine::TelNet_Query(const QByteArray &line)
 {
-    const auto reply = telnetExchange(command, link_.limits().telnetQueryMs);
+    const auto reply = telnetExchange(line, link_.limits().telnetQueryMs);
     return reply ? EthernetReplies::chopLineEnds(Ansi::decode(*reply), INT_MAX) : kFailed;
 }
 
-int16_t TelnetEngine::TelNet_Command(const QString &command)
+int16_t TelnetEngine::TelNet_Command(const QByteArray &line)
 {
-    return telnetExchange(command, link_.limits().telnetSetMs) ? 1 : -1;
+    return telnetExchange(line, link_.limits().telnetSetMs) ? 1 : -1;
 }

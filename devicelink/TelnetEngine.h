@@ -25,23 +25,27 @@ public:
 
     // 1 connected (TelNetIsOpen set), 0 not.
     int16_t OpenTelNet();
-    // The reply without its line ends; "-1" when two waits bring nothing or the line cannot be sent.
-    QString TelNet_Query(const QString &command);
+    // `line` is the command's line as it goes on the wire (password prefix,
+    // command, CR LF). The reply without its line ends; "-1" when two waits
+    // bring nothing or the line cannot be sent.
+    QString TelNet_Query(const QByteArray &line);
     // 1 answered, -1 not.
-    int16_t TelNet_Command(const QString &command);
+    int16_t TelNet_Command(const QByteArray &line);
     // Closes the connection (the link's flag is left to the caller).
     void close();
 
+    // What a unit with its Telnet prompt on sends after its greeting and after each answer.
+    static constexpr char kPrompt[] = "> ";
+
 private:
-    enum class Sent { Ok, Refused, NotConnected };
-    Sent telnetSend(const QString &command);
+    enum class Sent { Ok, NotConnected };
+    Sent telnetSend(const QByteArray &line);
     // Collects the reply up to its line feed within `limitMs`; nothing when no byte came.
     std::optional<QByteArray> telnetReply(int limitMs);
     // Sends, waits, and after a silent wait reconnects and tries once more.
-    std::optional<QByteArray> telnetExchange(const QString &command, int limitMs);
+    std::optional<QByteArray> telnetExchange(const QByteArray &line, int limitMs);
 
     EthernetLink &link_;
     std::unique_ptr<LineSocket> socket_;
     bool overflowed_ = false; // the last reply wait gave up on a line without end
-    bool staleBytes_ = false; // the system may hold bytes of an earlier exchange
 };

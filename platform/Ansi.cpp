@@ -1,5 +1,7 @@
 #include "platform/Ansi.h"
 
+#include <cstring>
+
 namespace {
 // Unicode code points of bytes 0x80..0x9F. The five bytes the code page leaves
 // undefined map to the C1 control of the same value, as Windows does.
@@ -29,16 +31,18 @@ int Ansi::byteOf(QChar c)
     return -1;
 }
 
-std::optional<QByteArray> Ansi::encode(const QString &text)
+std::optional<QByteArray> Ansi::encode(const QString &text, const char *end)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    const qsizetype endSize = qsizetype(std::strlen(end));
+    QByteArray out(text.size() + endSize, Qt::Uninitialized);
+    char *to = out.data();
     for (QChar c : text) {
         const int b = byteOf(c);
         if (b < 0)
             return std::nullopt;
-        out.append(char(b));
+        *to++ = char(b);
     }
+    std::memcpy(to, end, size_t(endSize));
     return out;
 }
 

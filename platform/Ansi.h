@@ -10,8 +10,9 @@
 class Ansi
 {
 public:
-    // The bytes of `text`, or nothing when a character has no Windows-1252 byte.
-    static std::optional<QByteArray> encode(const QString &text);
+    // The bytes of `text` followed by those of `end`, or nothing when a
+    // character of `text` has no Windows-1252 byte.
+    static std::optional<QByteArray> encode(const QString &text, const char *end = "");
     // One character per byte; every byte value maps to a character.
     static QString decode(const QByteArray &bytes);
     static QString decode(const unsigned char *bytes, int count);

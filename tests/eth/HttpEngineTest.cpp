@@ -47,6 +47,8 @@ TEST_F(Http, LimitsTheProgramRunsWith)
     EXPECT_EQ(l.telnetRetrySleepMs, 4000);
     EXPECT_EQ(l.connectChecks, 30000);
     EXPECT_EQ(l.greetingPolls, 5000);
+    EXPECT_EQ(l.connectWaitMs, 3500);
+    EXPECT_EQ(l.greetingWaitMs, 5000);
     EXPECT_EQ(l.sshTimeoutMs, 9000);
     EXPECT_LE(l.telnetPollMs, 5);
 }

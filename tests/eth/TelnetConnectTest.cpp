@@ -3,6 +3,7 @@
 #include "platform/EventPump.h"
 #include "FullQueueListener.h"
 #include "sim/SimTcpServer.h"
+#include "support/FakeTime.h"
 #include "support/TableHostLookup.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,22 @@ private:
     bool greet_;
 };
 
+// A peer that accepts and then never sends a byte.
+class SilentPeer : public SimTcpServer
+{
+public:
+    using SimTcpServer::SimTcpServer;
+    ~SilentPeer() override { stop(); }
+
+protected:
+    void serve(int fd) override
+    {
+        char buf[256];
+        while (readSome(fd, buf, sizeof buf) > 0) {
+        }
+    }
+};
+
 class TelnetConnect : public EthFixture
 {
 protected:
@@ -104,17 +121,91 @@ protected:
 };
 
 // A first SYN lost (here: to a full accept queue) costs a second; the
-// connection wait lasts as long as its checks allow, so the unit is reached.
+// connection wait outlasts it, so the unit is reached.
 TEST_F(TelnetConnect, ConnectionThatCompletesAfterALostSynSucceeds)
 {
     FullQueueListener listener;
     listener.drainAfter(200);
     link.DeviceTelnetPort = QString::number(listener.port());
     link.limits().connectChecks = 6000;
+    ASSERT_EQ(link.limits().connectWaitMs, EthernetLimits{}.connectWaitMs);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(link.OpenTelNet(), 1);
     EXPECT_TRUE(link.TelNetIsOpen);
     EXPECT_GE(msSince(t0), 500) << "the queue was not full; the test proves nothing";
+}
+
+// Time stands still but for the window events: each pump of a wait takes
+// `msPerPump` of fake time, so a wait that counts only its checks would last
+// long past its time limit.
+class PumpsTakeTime
+{
+public:
+    explicit PumpsTakeTime(int msPerPump)
+    {
+        EventPump::setHook([this, msPerPump] {
+            ++pumps;
+            QCoreApplication::processEvents();
+            time.advance(msPerPump);
+        });
+    }
+    ~PumpsTakeTime() { EventPump::setHook(nullptr); }
+    int64_t since(int64_t t0) { return time.nowMs() - t0; }
+    FakeTime time;
+    int pumps = 0;
+};
+
+// A unit that never accepts (its accept queue is full) and one that accepts
+// but never greets: each wait gives up after its time limit, the checks and
+// polls left over notwithstanding, and window events run throughout. A
+// connection without a greeting is open all the same.
+TEST_F(TelnetConnect, UnitThatNeverAcceptsOrNeverGreetsCostsTheTimeLimit_Deviation)
+{
+    FullQueueListener neverAccepts;
+    SilentPeer neverGreets(unit);
+    ASSERT_TRUE(neverGreets.start());
+    link.limits() = EthernetLimits{}; // the program's checks and polls
+    const struct
+    {
+        const char *name;
+        int port;
+        int limitMs;
+        int16_t opened;
+    } peers[] = {
+        {"never accepts", neverAccepts.port(), link.limits().connectWaitMs, 0},
+        {"never greets", neverGreets.port(), link.limits().greetingWaitMs, 1},
+    };
+    for (const auto &peer : peers) {
+        SCOPED_TRACE(peer.name);
+        link.DeviceTelnetPort = QString::number(peer.port);
+        PumpsTakeTime clock(50);
+        const int64_t t0 = clock.time.nowMs();
+        EXPECT_EQ(link.OpenTelNet(), peer.opened);
+        EXPECT_EQ(link.TelNetIsOpen, peer.opened == 1);
+        EXPECT_GE(clock.since(t0), peer.limitMs);
+        EXPECT_LE(clock.since(t0), peer.limitMs + 250);
+        EXPECT_GT(clock.pumps, 10);
+    }
+    EXPECT_EQ(neverGreets.connections(), 1);
+}
+
+// A query to a unit that never accepts falls back to HTTP after two bounded
+// connection waits and the pause between them.
+TEST_F(TelnetConnect, QueryToAUnitThatNeverAcceptsFallsBackWithinTheLimits_Deviation)
+{
+    FullQueueListener neverAccepts;
+    link.limits() = EthernetLimits{};
+    link.DeviceTelnetPort = QString::number(neverAccepts.port());
+    PumpsTakeTime clock(50);
+    const int64_t t0 = clock.time.nowMs();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_EQ(link.PreferedProtocol, 0);
+    const EthernetLimits &l = link.limits();
+    EXPECT_GE(clock.since(t0), 2 * l.connectWaitMs + l.telnetRetrySleepMs);
+    EXPECT_LE(clock.since(t0), 2 * (l.connectWaitMs + 250) + l.telnetRetrySleepMs);
+    EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral(":SN?")});
 }
 
 // Small lines go out at once: the option only takes on a connected socket.

@@ -8,6 +8,8 @@
 
 #include <sys/resource.h>
 
+#include <thread>
+
 namespace {
 class Telnet : public EthFixture
 {
@@ -81,6 +83,30 @@ TEST_F(Telnet, BytesLeftFromAnEarlierCommandAreDropped)
     pumpFor(30); // the stray line has surely arrived
     link.Send_SCPI(QStringLiteral(":MN?"), reply);
     EXPECT_EQ(reply, unit.master().modelName);
+}
+
+// With its prompt on (which the program itself can store), the unit sends
+// "> " a moment after the greeting and after each answer. Whether the next
+// command goes out at once or after a pause that lets no window events run,
+// the prompt is no part of its reply.
+TEST_F(Telnet, PromptAfterEachAnswerIsNoPartOfTheNextReply_Deviation)
+{
+    answer(QStringLiteral("A?"), QStringLiteral("1"));
+    answer(QStringLiteral("B?"), QStringLiteral("2"));
+    answer(QStringLiteral("C?"), QStringLiteral("3"));
+    unit.network.telnetPromptEnabled = true;
+    for (int gapMs : {0, 20}) {
+        SCOPED_TRACE(gapMs);
+        QString reply;
+        std::vector<QString> replies;
+        for (const char *command : {"A?", "B?", "C?"}) {
+            link.Send_SCPI(QString::fromLatin1(command), reply);
+            replies.push_back(reply);
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        }
+        EXPECT_EQ(replies, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    }
+    EXPECT_EQ(telnet.connections(), 1);
 }
 
 TEST_F(Telnet, SilentUnitQueryAndSettingFailAfterTwoWaitsAndTwoReconnections)

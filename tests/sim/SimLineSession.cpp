@@ -53,6 +53,8 @@ bool SimLineSession::line(const QByteArray &raw)
     } else if (!write_(bytes)) {
         return false;
     }
+    if (afterAnswer_ && !afterAnswer_())
+        return false;
     ++answered_;
     return knobs.dropAfterLines < 0 || answered_ < knobs.dropAfterLines;
 }

@@ -21,6 +21,8 @@ public:
     bool feed(const QByteArray &bytes);
     // False when the unit drops the connection before any line (drop after 0 lines).
     bool keepsConnection() const;
+    // Runs after each answer has gone out (the Telnet prompt); false closes the connection.
+    void afterEachAnswer(std::function<bool()> f) { afterAnswer_ = std::move(f); }
 
 private:
     bool line(const QByteArray &raw);
@@ -30,6 +32,7 @@ private:
     bool passwordPrefix_;
     Writer write_;
     Pauser pause_;
+    std::function<bool()> afterAnswer_;
     QByteArray buffer_;
     int answered_ = 0;
 };

@@ -104,6 +104,7 @@ struct SimKnobs
     int dropAfterLines = -1;             // Telnet, SSH: the connection closes after answering this many lines
     bool closeUnansweredOnce = false;    // the next command closes its connection unanswered (then clears)
     bool refuseChannel = false;          // SSH: the session channel is refused
+    int telnetPromptGapMs = 2;           // Telnet with the prompt on: "> " follows each answer this much later
 };
 
 class SimUnit
