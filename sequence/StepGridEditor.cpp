@@ -239,7 +239,7 @@ void StepGridEditor::selectWholeText()
 
 void StepGridEditor::appendRow(AppendBy by)
 {
-    if (row_ != table_.rows() - 1 || table_.rows() > 100)
+    if (row_ != table_.rows() - 1 || table_.full())
         return;
     const int units = table_.layout().unitsColumn;
     // In High Speed the row gets the mode's unit, but never over one it holds.
@@ -390,7 +390,7 @@ void StepGridEditor::deleteRow()
 
 void StepGridEditor::insertRow()
 {
-    if (table_.rows() > 100 || row_ < 1 || row_ >= table_.rows())
+    if (table_.full() || row_ < 1 || row_ >= table_.rows())
         return;
     const int units = table_.layout().unitsColumn;
     if (owner_.highSpeedTicked() && table_.cell(row_, units).isEmpty())
