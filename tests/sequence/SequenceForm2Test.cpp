@@ -251,7 +251,7 @@ TEST_F(SequenceForm2Run, AFailedUploadSaysWhichCommandFailedAndDoesNotStart)
 
 // "1" acknowledges a setting: a unit that takes the first settings and then
 // answers "0" has not taken the sequence, and the run is not started.
-TEST_F(SequenceForm2Run, AnUnacknowledgedSettingIsAFailedUpload)
+TEST_F(SequenceForm2Run, AnUnacknowledgedSettingIsAFailedUpload_Deviation)
 {
     struct Case
     {
