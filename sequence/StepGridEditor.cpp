@@ -1,5 +1,6 @@
 #include "sequence/StepGridEditor.h"
 
+#include "platform/EventPump.h"
 #include "platform/Numbers.h"
 #include "platform/gui/Twips.h"
 
@@ -156,8 +157,10 @@ void StepGridEditor::keepInView()
 {
     QScrollBar *bar = Grid2->verticalScrollBar();
     const int top = topRow();
-    if (row_ > top + kVisibleSteps - 1)
+    if (row_ > top + kVisibleSteps - 1) {
         bar->setValue(top); // one row down: the new top row is top + 1
+        EventPump::pump();  // the grid repaints scrolled; the user's input waits
+    }
     if (row_ < topRow())
         bar->setValue(std::max(row_ - 1, 1) - 1); // row 1 comes into view under the header
 }
@@ -171,6 +174,9 @@ void StepGridEditor::placeEditor(QWidget *w)
 
 void StepGridEditor::open()
 {
+    // What is pending runs first (repaints, timers); the user's input waits
+    // until the editor is open, so no click or key runs inside the opening.
+    EventPump::pump();
     if (!window_->isVisible() || row_ < 1 || row_ >= table_.rows())
         return;
     col_ = std::clamp(col_, 1, table_.cols() - 1);

@@ -384,6 +384,48 @@ TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+// The PC-timed run's pumps are where the user acts inside the run: a close
+// sent by the window system is refused with the message while the run lasts,
+// and a click on Stop ends the run at the end of the slice in progress.
+TEST_F(SequenceForm2Run, APcRunRefusesAUsersCloseAndEndsAtTheUsersStop)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    ASSERT_TRUE(exposed(w.get()));
+    tick(w.get(), "Check2", true);
+    fill(w.get(), {{"1", "500", "ms"}, {"2", "500", "ms"}}); // continuous, as the load left it
+    auto *run = child<QPushButton>(w.get(), "Command1");
+    auto *stop = child<QPushButton>(w.get(), "Command2");
+    // Pump 1 is the cycle's, 2 follows row 1's highlight, 3 on are row 1's slices.
+    int pumps = 0, stoppedAt = -1, heldPumps = 0;
+    EventPump::setHook([&] {
+        ++pumps;
+        if (pumps == 3)
+            PlatformInput::close(w.get());
+        if (pumps == 8)
+            PlatformInput::click(stop);
+        if (EventPump::holdsInput()) {
+            ++heldPumps;
+            EventPump::pumpHeld();
+        } else {
+            QCoreApplication::processEvents(); // what the run's pump does without a hook
+        }
+        if (stoppedAt < 0 && run->isEnabled())
+            stoppedAt = pumps;
+        if (pumps > 500 && stoppedAt < 0)
+            stop->click(); // the click never came: end the run all the same
+    });
+    click(w.get(), "Command1");
+    EventPump::setHook(nullptr);
+    EXPECT_EQ(heldPumps, 0) << "every pump of the run lets the user act";
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Please stop sequence before exit"}));
+    EXPECT_TRUE(w->isVisible()) << "the close was refused";
+    EXPECT_EQ(stoppedAt, pumps) << "the run ended at the pump that took Stop";
+    EXPECT_EQ(stoppedAt, 8);
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP8T:State:1"}));
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_EQ(rows(w.get()), 4) << "the row after the run";
+}
+
 TEST_F(SequenceForm2Run, RowsAreNotInsertedOrDeletedDuringARun)
 {
     openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
