@@ -66,7 +66,11 @@ TEST_F(GridEditorTest, InputSentDuringTheEditorsPumpsArrivesAfterTheOpening_Devi
         EventPump::setHook([&] {
             if (seen.empty())
                 k.send();
-            EventPump::pumpHeld();
+            // What the pump does without a hook, by its kind.
+            if (EventPump::holdsInput())
+                EventPump::pumpHeld();
+            else
+                QCoreApplication::processEvents();
             seen.emplace_back(at(), rows(w.get()));
         });
         // Row 12 from the top of the list: a pump before the opening, one after the scroll.
