@@ -1,8 +1,11 @@
 // The PC-timed run with the real sleep: how much longer each row waits than
-// the dwell less 3 ms asks for, and the longest stretch between two event
-// pumps. 100 steps x 2 cycles per dwell, the unit switched over the simulated
-// HID bus with no latency. Goals: a median overshoot under 0.1 ms per 10 ms
-// slice, and no gap between pumps longer than 11 ms.
+// the dwell less 3 ms asks for, and the stretches between event pumps. 100
+// steps x 2 cycles per dwell, the unit switched over the simulated HID bus
+// with no latency. The run sleeps with the least timer slack (1 ns) while it
+// lasts. Goals: a median overshoot of at most 0.1 ms per 10 ms slice, and no
+// gap longer than 11 ms between two pumps of one row's wait. Across a row
+// the gap is longer by design: the remainder sleep and the first slice run
+// back to back without a pump between them.
 
 #include "devicelink/USB_Control.h"
 #include "platform/EventPump.h"
@@ -68,12 +71,9 @@ void BM_PcRunTiming(benchmark::State &state)
         return;
     }
     const int64_t dwell = state.range(0);
-    // Second argument: the thread's timer slack in microseconds (0: the system's default, 50).
-    const long defaultSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-    if (state.range(1) > 0)
-        prctl(PR_SET_TIMERSLACK, state.range(1) * 1000, 0, 0, 0);
-    std::vector<double> overshoot;
-    double longestGap = 0, longestSliceGap = 0;
+    long slackDuringRun = -1;
+    std::vector<double> overshoot, sliceGaps;
+    double longestGap = 0;
     for (auto _ : state) {
         TimedRows rows(usb, dwell);
         Clock::time_point lastPump = Clock::now();
@@ -85,7 +85,8 @@ void BM_PcRunTiming(benchmark::State &state)
             longestGap = std::max(longestGap, gap);
             // Two pumps of the same wait: the gap between two 10 ms slices.
             if (rows.waiting && lastInWait && lastRow == rows.row)
-                longestSliceGap = std::max(longestSliceGap, gap);
+                sliceGaps.push_back(gap);
+            slackDuringRun = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
             lastInWait = rows.waiting;
             lastRow = rows.row;
             lastPump = now;
@@ -98,7 +99,6 @@ void BM_PcRunTiming(benchmark::State &state)
         overshoot.insert(overshoot.end(), rows.overshoot.begin(), rows.overshoot.end());
         unit.clearLog();
     }
-    prctl(PR_SET_TIMERSLACK, defaultSlack, 0, 0, 0);
     std::sort(overshoot.begin(), overshoot.end());
     const double median = overshoot.empty() ? 0 : overshoot[overshoot.size() / 2];
     const double slices = std::max<double>(1, double((dwell - 3) / 10));
@@ -107,11 +107,17 @@ void BM_PcRunTiming(benchmark::State &state)
     state.counters["worst_over_ms"] = overshoot.empty() ? 0 : overshoot.back();
     state.counters["median_over_per_slice_ms"] = median / slices;
     state.counters["longest_pump_gap_ms"] = longestGap;
-    state.counters["longest_slice_gap_ms"] = longestSliceGap;
+    std::sort(sliceGaps.begin(), sliceGaps.end());
+    state.counters["median_slice_gap_ms"] = sliceGaps.empty() ? 0 : sliceGaps[sliceGaps.size() / 2];
+    state.counters["longest_slice_gap_ms"] = sliceGaps.empty() ? 0 : sliceGaps.back();
+    state.counters["slack_in_run_ns"] = double(slackDuringRun);
+    state.counters["slack_after_run_ns"] = double(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0));
 }
 BENCHMARK(BM_PcRunTiming)
-    ->ArgsProduct({{10, 50, 500}, {0, 1}})
-    ->ArgNames({"dwell_ms", "slack_us"})
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(500)
+    ->ArgName("dwell_ms")
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

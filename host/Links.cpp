@@ -9,6 +9,8 @@ namespace Links {
 
 bool sendsNothing(const AppState &s) { return s.TransportMode == TransportModes::Demo; }
 
+bool singleSwitchSendsNothing(const AppState &s) { return sendsNothing(s) || s.SwitchDemo == 1; }
+
 ScpiLink *byTransport(const AppState &s, USB_Control &usb)
 {
     switch (s.TransportMode) {

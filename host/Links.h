@@ -14,6 +14,9 @@ namespace Links {
 
 // A demo run: nothing is sent to any unit.
 bool sendsNothing(const AppState &s);
+// The same for the windows of a single-switch unit: also when that window
+// found no unit and went on in demo (SwitchDemo 1), whatever the transport.
+bool singleSwitchSendsNothing(const AppState &s);
 
 // The main control window's choice by TransportMode: nullptr in a demo, the
 // window's own USB object over USB, ETR_Main over Ethernet.

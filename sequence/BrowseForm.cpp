@@ -86,7 +86,7 @@ BrowseForm::BrowseForm(QWidget *parent) : QWidget(parent)
     });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString &t) {
         pattern_ = t;
-        refreshFiles();
+        showFiles();
     });
     connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Text2->setText(item->text()); });
     connect(File1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
@@ -155,10 +155,16 @@ void BrowseForm::Dir1_Change(const QString &path)
 
 void BrowseForm::refreshFiles()
 {
+    files_ = namesIn(folder_, QDir::Files | QDir::Hidden);
+    listed_ = true;
+    showFiles();
+}
+
+void BrowseForm::showFiles()
+{
     const QSignalBlocker block(File1);
     File1->clear();
-    const QStringList files = namesIn(folder_, QDir::Files | QDir::Hidden);
-    for (const QString &f : files) {
+    for (const QString &f : std::as_const(files_)) {
         if (File1->count() >= kMaxListEntries)
             break;
         if (BrowsePaths::matches(pattern_, f))
@@ -174,7 +180,7 @@ bool BrowseForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == Text2 && event->type() == QEvent::KeyRelease) {
         // The list shows the names that begin with what has been typed.
         pattern_ = Text2->text() + QStringLiteral("*.*");
-        refreshFiles();
+        showFiles();
     }
     if (watched == File1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && File1->currentItem()) {
@@ -217,6 +223,29 @@ void BrowseForm::finish(const QString &selected)
     WindowHost::get().state().SelectedFile = selected;
     finished_ = true;
     close();
+}
+
+bool BrowseForm::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (!listed_)
+            refreshFiles();
+        break;
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        listed_ = false; // the folder may change meanwhile
+        break;
+    default: break;
+    }
+    return QWidget::event(event);
+}
+
+void BrowseForm::showEvent(QShowEvent *event)
+{
+    if (!listed_)
+        refreshFiles();
+    QWidget::showEvent(event);
 }
 
 void BrowseForm::closeEvent(QCloseEvent *event)

@@ -14,6 +14,11 @@ class QPushButton;
 // goes to the program state's SelectedFile, empty when the user cancels. It
 // starts in the process's current folder and makes every drive and folder the
 // user selects the current one, so it reopens where the user left it.
+//
+// A folder's files are read once, when the folder is chosen; the search box
+// and the name typed filter those names in memory. The folder is read again
+// when the picker is shown again or activated after another window had the
+// focus, and after a deletion.
 class BrowseForm : public QWidget
 {
     Q_OBJECT
@@ -33,6 +38,8 @@ public:
     void setFolder(const QString &path);
 
 protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -40,7 +47,10 @@ private:
     void load();
     void Drive1_Change();
     void Dir1_Change(const QString &path);
+    // Reads the folder's files anew and shows those that match.
     void refreshFiles();
+    // Shows the names read that match the pattern, without reading the folder.
+    void showFiles();
     void Command1_Click(); // O.K
     void Command2_Click(); // Cancel
     void finish(const QString &selected);
@@ -49,6 +59,8 @@ private:
     Purpose purpose_ = Purpose::Recall;
     QString folder_;
     QString pattern_ = QStringLiteral("*.*");
+    QStringList files_;  // the folder's files as last read
+    bool listed_ = false; // read since the picker was last hidden or left
     bool finished_ = false;
 
     QComboBox *Drive1 = nullptr;

@@ -3,6 +3,40 @@
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+namespace {
+// While a run lasts the thread sleeps with the least timer slack it can have
+// (1 ns), so that each sleep ends as close to its time as the system allows;
+// the thread's own slack comes back when the run ends, however it ends.
+class LeastTimerSlack
+{
+public:
+    LeastTimerSlack()
+    {
+#ifdef __linux__
+        saved_ = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        if (saved_ > 0)
+            prctl(PR_SET_TIMERSLACK, 1L, 0, 0, 0);
+#endif
+    }
+    ~LeastTimerSlack()
+    {
+#ifdef __linux__
+        if (saved_ > 0)
+            prctl(PR_SET_TIMERSLACK, saved_, 0, 0, 0);
+#endif
+    }
+    LeastTimerSlack(const LeastTimerSlack &) = delete;
+    LeastTimerSlack &operator=(const LeastTimerSlack &) = delete;
+
+private:
+    long saved_ = -1;
+};
+} // namespace
+
 // The run's pumps are the one place where the user acts inside a wait: Stop
 // must reach the run between its slices, and a close of the window reaches
 // its close handler, which refuses it while the run lasts. Every other wait
@@ -61,6 +95,7 @@ void PcRun::run(const Settings &s)
 {
     const std::vector<int> forward = forwardPass(s.direction, s.steps);
     const std::vector<int> reverse = reversePass(s.direction, s.steps);
+    const LeastTimerSlack slack;
     int32_t cycle = 0;
     stop_ = false;
     while (!stop_) {

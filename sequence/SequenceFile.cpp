@@ -165,7 +165,12 @@ std::optional<QByteArray> SequenceFile::readFile(const QString &path, QString *e
 bool SequenceFile::writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    // The save file buffers what is written: a write the file system refuses
+    // (no space left) shows only when the buffer goes out, and commit() would
+    // put the short file in place all the same. Flushed first, the failure is
+    // seen and the old file stays.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() ||
+        f.error() != QFileDevice::NoError || !f.commit()) {
         if (error)
             *error = f.errorString();
         f.cancelWriting();

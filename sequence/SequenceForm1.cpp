@@ -22,7 +22,7 @@ SequenceModels::Layout SequenceForm1::makeLayout() const { return SequenceModels
 USB_Control *SequenceForm1::unit() const
 {
     WindowHost &host = WindowHost::get();
-    if (Links::sendsNothing(host.state()))
+    if (Links::singleSwitchSendsNothing(host.state()))
         return nullptr;
     return &host.USB_Main();
 }
@@ -31,11 +31,11 @@ void SequenceForm1::LoadSequenceFromDevice()
 {
     USB_Control *u = unit();
     // Without a unit (or in demo mode) every read answers 0.
-    Text1->setText(QString::number(u ? u->GetSequence_NoOfCycles() : 0));
+    setCycles(QString::number(u ? u->GetSequence_NoOfCycles() : 0));
     setTicked(Check1, u && u->GetSequence_ContinuousMode() == 1);
     if (WindowHost::get().state().SwitchDemo == 1) {
         setTicked(Check1, true);
-        Text1->setText(QStringLiteral("1"));
+        setCycles(QStringLiteral("1"));
     }
     switch (u ? u->GetSequence_Direction() : 0) {
     case 0: setTicked(Check3, true); break;
@@ -44,8 +44,8 @@ void SequenceForm1::LoadSequenceFromDevice()
     default: break;
     }
     // Only the first 100 steps fit the table; a longer stored sequence leaves no blank row.
-    const int n = std::clamp<int>(u ? u->GetSequence_NoOfSteps() : 0, 0, StepTable::kMaxRows - 1);
-    table_.setRows(std::min(n + 2, StepTable::kMaxRows));
+    const int n = std::clamp<int>(u ? u->GetSequence_NoOfSteps() : 0, 0, StepTable::kMaxSteps);
+    table_.setRows(n + 2);
     static const QString units[] = {CellRules::micro(), QStringLiteral("ms"), QStringLiteral("s")};
     for (int step = 0; step < n; ++step) {
         const int16_t code = u->GetSequence_DwellUnits(int16_t(step));

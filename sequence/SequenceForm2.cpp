@@ -1,5 +1,6 @@
 #include "sequence/SequenceForm2.h"
 
+#include "devicelink/CommandLanguage.h"
 #include "devicelink/ScpiLink.h"
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"
@@ -33,7 +34,7 @@ SequenceForm2::SequenceForm2(QWidget *parent) : SequenceWindow(Window::Chain, pa
     InitGrid();
     setTicked(Check1, true);
     setTicked(Check3, true);
-    Text1->setText(QStringLiteral("1"));
+    setCycles(QStringLiteral("1"));
     LoadSequenceFromDevice();
     if (form2)
         SN->setText(labelText(form2, "LabelSN"));
@@ -89,10 +90,10 @@ SequenceForm2::Exchange SequenceForm2::exchange(const QString &command)
     WindowHost &host = WindowHost::get();
     ScpiLink *link = Links::byTransport(host.state(), USB_Seq());
     if (!link)
-        return {true, QString()}; // demo mode sends nothing
+        return {true, true, QString()}; // demo mode sends nothing
     const ScpiAnswer a = link->ask(QStringLiteral(":") + chainAddress_ + command);
     // A failed exchange gives an empty reply, never the previous one.
-    return {a.answered, a.answered ? a.reply.mid(4) : QString()};
+    return {a.answered, a.answered && CommandLanguage::isAcknowledged(a.reply), a.answered ? a.reply.mid(4) : QString()};
 }
 
 void SequenceForm2::LoadSequenceFromDevice()
@@ -101,7 +102,7 @@ void SequenceForm2::LoadSequenceFromDevice()
     if (s == QLatin1String("0") || s.isEmpty())
         return;
     // A count that is no number reads 0; at most the 100 steps the table holds.
-    const int n = int(std::clamp<double>(double(Numbers::roundHalfEven(Numbers::leadingNumber(s), -1000000000, 1000000000).value_or(0)), 0.0, 100.0));
+    const int n = int(std::clamp<double>(double(Numbers::roundHalfEven(Numbers::leadingNumber(s), -1000000000, 1000000000).value_or(0)), 0.0, double(StepTable::kMaxSteps)));
     if (n == 0)
         return;
     const QString d = exchange(QStringLiteral(":SEQ:DIRECTION?")).value;
@@ -141,9 +142,9 @@ void SequenceForm2::LoadSequenceFromDevice()
         setTicked(Check1, true);
     } else {
         setTicked(Check1, false);
-        Text1->setText(c);
+        setCycles(c);
     }
-    table_.appendRow();
+    table_.appendRow(); // none after 100 steps
     editor().setCurrent(1, 1);
     showTable();
 }
@@ -151,7 +152,7 @@ void SequenceForm2::LoadSequenceFromDevice()
 std::optional<QString> SequenceForm2::sendAll(const QStringList &commands, const char *what)
 {
     for (const QString &c : commands)
-        if (!exchange(c).answered)
+        if (!exchange(c).acknowledged)
             return QStringLiteral("Sequence %1 failed: :%2%3").arg(QLatin1String(what), chainAddress_, c);
     return std::nullopt;
 }

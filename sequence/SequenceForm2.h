@@ -52,12 +52,14 @@ private:
     struct Exchange
     {
         bool answered;
-        QString value; // the reply from its fifth character on
+        bool acknowledged; // answered "1", as the unit takes a setting
+        QString value;     // the reply from its fifth character on
     };
-    // One command; in demo mode nothing is sent and the exchange counts as answered.
+    // One command; in demo mode nothing is sent and the exchange counts as answered and taken.
     Exchange exchange(const QString &command);
     USB_Control &USB_Seq();
     void readForm2();
+    // Sends the settings in order up to the first the unit does not acknowledge.
     std::optional<QString> sendAll(const QStringList &commands, const char *what);
 
     std::unique_ptr<USB_Control> usbSeq_;

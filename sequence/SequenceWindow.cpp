@@ -83,7 +83,7 @@ void SequenceWindow::buildControls()
     Check1 = box(Frame3, "Check1", "Run Continuously", 120, 280, 3300);
     plainLabel(Frame3, "Label6", QStringLiteral("No. of Cycles:"), 120, 620, 1200, 285);
     Text1 = placed(new QLineEdit(Frame3), "Text1", 1380, 590, 640, 315);
-    Text1->setMaxLength(5);
+    Text1->setMaxLength(kCyclesTyped);
     Text1->setAlignment(Qt::AlignCenter);
     plainLabel(Frame3, "Label7", QStringLiteral("( max: 65535 )"), 2080, 620, 1450, 285);
     Label3 = plainLabel(Frame3, "Label3", QStringLiteral("Current:"), 120, 900, 1300, 285);
@@ -102,6 +102,10 @@ void SequenceWindow::buildControls()
     connect(Command44[1], &QPushButton::clicked, this, [this] { Command44_Click(1); });
     // The rules follow the box's state, whether a click or code changed it.
     connect(Check1, &QCheckBox::stateChanged, this, [this] { Text1->setEnabled(!ticked(Check1)); });
+    // The limit follows the text down, never below the typing limit: typing
+    // cannot lengthen a longer count that setCycles put there.
+    connect(Text1, &QLineEdit::textChanged, this,
+            [this](const QString &t) { Text1->setMaxLength(std::max(kCyclesTyped, int(t.size()))); });
     for (QCheckBox *b : {Check3, Check4, Check5})
         connect(b, &QCheckBox::stateChanged, this, [this, b] { directionTicked(b); });
     connect(Check2, &QCheckBox::stateChanged, this, [this] {
@@ -119,6 +123,12 @@ void SequenceWindow::beginLoad()
     if (WindowHost::get().state().SwitchDemo == 1)
         setWindowTitle(windowTitle() + QStringLiteral("     (Demo Mode)"));
     WindowPlacement::place(this);
+}
+
+void SequenceWindow::setCycles(const QString &text)
+{
+    Text1->setMaxLength(std::max(kCyclesTyped, int(text.size())));
+    Text1->setText(text);
 }
 
 bool SequenceWindow::ticked(QCheckBox *b) const { return b->checkState() == Qt::Checked; }
@@ -177,8 +187,9 @@ int64_t SequenceWindow::dwellMs(int row)
 
 void SequenceWindow::addBlankRow()
 {
-    table_.appendRow();
-    table_.setCell(table_.rows() - 1, 0, QString::number(table_.rows() - 1));
+    // A table of 100 steps has no room for it.
+    if (table_.appendRow())
+        table_.setCell(table_.rows() - 1, 0, QString::number(table_.rows() - 1));
     editor_->syncView();
 }
 
@@ -345,7 +356,7 @@ void SequenceWindow::recallFile(const QString &path)
         table_.setRow(r, c->cells[size_t(r)]);
     editor_->setCurrent(1, 1);
     editor_->syncView();
-    Text1->setText(c->cycles);
+    setCycles(c->cycles);
     auto set = [](QCheckBox *b, int16_t v) { b->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked); };
     set(Check1, c->continuous);
     set(Check3, c->forward);

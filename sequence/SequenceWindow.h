@@ -71,6 +71,11 @@ protected:
     SequenceCheck::Boxes boxes() const;
     bool ticked(QCheckBox *box) const;
     void setTicked(QCheckBox *box, bool on);
+    // The cycles box takes at most five typed characters; a count set by code
+    // (a recalled file, the unit's reply) keeps all of its characters, so that
+    // the validation judges the whole count.
+    static constexpr int kCyclesTyped = 5;
+    void setCycles(const QString &text);
     // Sets the row count of the table after a read-back and shows it.
     void showTable();
     void message(const QString &text, Dialogs::Icon icon);

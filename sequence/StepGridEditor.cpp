@@ -1,5 +1,6 @@
 #include "sequence/StepGridEditor.h"
 
+#include "platform/EventPump.h"
 #include "platform/Numbers.h"
 #include "platform/gui/Twips.h"
 
@@ -156,8 +157,10 @@ void StepGridEditor::keepInView()
 {
     QScrollBar *bar = Grid2->verticalScrollBar();
     const int top = topRow();
-    if (row_ > top + kVisibleSteps - 1)
+    if (row_ > top + kVisibleSteps - 1) {
         bar->setValue(top); // one row down: the new top row is top + 1
+        EventPump::pump();  // the grid repaints scrolled; the user's input waits
+    }
     if (row_ < topRow())
         bar->setValue(std::max(row_ - 1, 1) - 1); // row 1 comes into view under the header
 }
@@ -171,6 +174,9 @@ void StepGridEditor::placeEditor(QWidget *w)
 
 void StepGridEditor::open()
 {
+    // What is pending runs first (repaints, timers); the user's input waits
+    // until the editor is open, so no click or key runs inside the opening.
+    EventPump::pump();
     if (!window_->isVisible() || row_ < 1 || row_ >= table_.rows())
         return;
     col_ = std::clamp(col_, 1, table_.cols() - 1);
@@ -239,7 +245,7 @@ void StepGridEditor::selectWholeText()
 
 void StepGridEditor::appendRow(AppendBy by)
 {
-    if (row_ != table_.rows() - 1 || table_.rows() > 100)
+    if (row_ != table_.rows() - 1 || table_.full())
         return;
     const int units = table_.layout().unitsColumn;
     // In High Speed the row gets the mode's unit, but never over one it holds.
@@ -390,7 +396,7 @@ void StepGridEditor::deleteRow()
 
 void StepGridEditor::insertRow()
 {
-    if (table_.rows() > 100 || row_ < 1 || row_ >= table_.rows())
+    if (table_.full() || row_ < 1 || row_ >= table_.rows())
         return;
     const int units = table_.layout().unitsColumn;
     if (owner_.highSpeedTicked() && table_.cell(row_, units).isEmpty())

@@ -45,7 +45,7 @@ void StepTable::setRow(int r, const QStringList &cells)
 
 void StepTable::setRows(int n)
 {
-    n = std::max(n, 1);
+    n = std::clamp(n, 1, kMaxRows);
     cells_.resize(size_t(n));
     for (auto &r : cells_)
         while (r.size() < cols())
@@ -62,14 +62,23 @@ void StepTable::removeRow(int r)
     cells_.erase(cells_.begin() + r);
 }
 
-void StepTable::insertRow(int r)
+bool StepTable::appendRow()
 {
-    if (r < 1 || r > rows())
-        return;
+    if (full())
+        return false;
+    setRows(rows() + 1);
+    return true;
+}
+
+bool StepTable::insertRow(int r)
+{
+    if (r < 1 || r > rows() || full())
+        return false;
     QStringList blank;
     for (int c = 0; c < cols(); ++c)
         blank << QString();
     cells_.insert(cells_.begin() + r, blank);
+    return true;
 }
 
 void StepTable::renumber()

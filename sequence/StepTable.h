@@ -12,7 +12,10 @@
 class StepTable
 {
 public:
-    static constexpr int kMaxRows = 101;
+    // The one limit every way of filling the table asks: typing, append,
+    // insert, the read-back and a recalled file.
+    static constexpr int kMaxSteps = 100;
+    static constexpr int kMaxRows = kMaxSteps + 1;
     static constexpr int kRowHeightTwips = 315;
 
     StepTable() = default;
@@ -32,13 +35,17 @@ public:
     QStringList row(int r) const;
     void setRow(int r, const QStringList &cells);
 
-    // Sets the row count; new rows are blank, extra rows are cut. At least one row (the headers).
+    // Whether the table holds the most steps it can.
+    bool full() const { return rows() >= kMaxRows; }
+    // Sets the row count; new rows are blank, extra rows are cut. At least one
+    // row (the headers), at most kMaxRows.
     void setRows(int rows);
-    // Appends one blank row.
-    void appendRow() { setRows(rows() + 1); }
+    // Appends one blank row; false (nothing changes) when the table is full.
+    bool appendRow();
     void removeRow(int r);
-    // Inserts a blank row at r; the rows from r on move one down.
-    void insertRow(int r);
+    // Inserts a blank row at r; the rows from r on move one down. False
+    // (nothing changes) when the table is full.
+    bool insertRow(int r);
     // Column 0 of every step row gets its row number.
     void renumber();
     // Whether every port cell of a row is empty.

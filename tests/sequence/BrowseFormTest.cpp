@@ -59,6 +59,34 @@ TEST_F(BrowseFormTest, ListsNamesWithoutADotAndNarrowsAsTheNameIsTyped)
     EXPECT_EQ(narrowed, QStringList{"ab.seq"});
 }
 
+// A folder is read once when it is chosen: the name box and the search box
+// filter the names as read, so a file made since shows only once the picker
+// is activated again (or shown again), which reads the folder anew.
+TEST_F(BrowseFormTest, TypingFiltersTheFolderAsReadAndActivationReadsItAgain_Deviation)
+{
+    touch("a.seq");
+    touch("b.seq");
+    QStringList typed, searched, activated;
+    choose(BrowseForm::Purpose::Recall, [&](BrowseForm *b) {
+        b->setFolder(dir.path());
+        touch("ab.seq"); // made after the folder was read
+        auto *name = b->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        name->setText(QStringLiteral("a"));
+        key(name, Qt::Key_A, Qt::NoModifier, QString()); // the release after the text is in
+        typed = files(b);
+        b->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("*.seq"));
+        searched = files(b);
+        // Another window had the focus; the picker is activated again.
+        QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+        QApplication::sendEvent(b, &deactivate);
+        QApplication::sendEvent(b, &activate);
+        activated = files(b);
+    });
+    EXPECT_EQ(typed, QStringList{"a.seq"});
+    EXPECT_EQ(searched, (QStringList{"a.seq", "b.seq"}));
+    EXPECT_EQ(activated, (QStringList{"a.seq", "ab.seq", "b.seq"}));
+}
+
 TEST_F(BrowseFormTest, OkJoinsFolderAndNameAndCancelGivesNothing)
 {
     QString label;

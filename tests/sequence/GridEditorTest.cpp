@@ -38,6 +38,54 @@ protected:
 
 using P = std::pair<int, int>;
 
+// The editor pumps before it opens and after it scrolls one row: repaints
+// and timers run there, but the user's input waits. A key or a click sent
+// then does not run inside the opening; it arrives once the editor is open.
+TEST_F(GridEditorTest, InputSentDuringTheEditorsPumpsArrivesAfterTheOpening_Deviation)
+{
+    open();
+    ASSERT_TRUE(exposed(w.get()));
+    steps(12); // 14 rows: 12 steps and the blank one
+    auto *newButton = child<QPushButton>(w.get(), "Command12");
+    struct Case
+    {
+        const char *what;
+        std::function<void()> send;
+        std::function<void()> arrived;
+    };
+    const Case cases[] = {
+        {"Down", [&] { PlatformInput::key(t3, Qt::Key_Down); }, [&] { EXPECT_EQ(at(), P(13, 1)); }},
+        {"a click on New", [&] { PlatformInput::click(newButton); }, [&] { EXPECT_EQ(rows(w.get()), 2); }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        if (rows(w.get()) < 14)
+            steps(12);
+        editAt(1, 1); // the list scrolled to the top
+        std::vector<std::pair<P, int>> seen; // where the editor stood and the row count, at each pump
+        EventPump::setHook([&] {
+            if (seen.empty())
+                k.send();
+            // What the pump does without a hook, by its kind.
+            if (EventPump::holdsInput())
+                EventPump::pumpHeld();
+            else
+                QCoreApplication::processEvents();
+            seen.emplace_back(at(), rows(w.get()));
+        });
+        // Row 12 from the top of the list: a pump before the opening, one after the scroll.
+        editAt(12, 1);
+        EventPump::setHook(nullptr);
+        ASSERT_EQ(seen.size(), 2u);
+        for (const auto &s : seen)
+            EXPECT_EQ(s, std::make_pair(P(12, 1), 14)) << "the input ran inside the opening";
+        EXPECT_EQ(at(), P(12, 1));
+        EXPECT_TRUE(t3->hasFocus());
+        PlatformInput::flush();
+        k.arrived();
+    }
+}
+
 TEST_F(GridEditorTest, TabAndShiftTabMoveAcrossTheRow)
 {
     open();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -202,6 +204,34 @@ TEST(PcRunCycles, CountsEachCycle)
     PcRun run(rows, stop);
     run.run({3, false, 0, 1});
     EXPECT_EQ(rows.cycles, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// The run sleeps with the least timer slack the thread can have, so that
+// each 10 ms slice overshoots as little as the system allows, and gives the
+// thread its own slack back when it ends, however it ends.
+TEST(PcRunTimerSlack, TheRunSleepsWithTheLeastSlackAndRestoresTheThreads)
+{
+    const long original = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ASSERT_EQ(prctl(PR_SET_TIMERSLACK, 37000L, 0, 0, 0), 0);
+    for (const bool stopped : {false, true}) {
+        Trace t;
+        Rows rows;
+        bool stop = false;
+        std::vector<long> during;
+        t.onPump = [&](int n) {
+            during.push_back(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0));
+            if (stopped && n == 2)
+                stop = true;
+        };
+        rows.dwell[1] = 500;
+        PcRun run(rows, stop);
+        run.run({1, false, 0, 2});
+        ASSERT_FALSE(during.empty());
+        for (long slack : during)
+            EXPECT_EQ(slack, 1) << (stopped ? "stopped" : "to the end");
+        EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 37000L) << (stopped ? "stopped" : "to the end");
+    }
+    prctl(PR_SET_TIMERSLACK, original, 0, 0, 0);
 }
 
 } // namespace

@@ -75,6 +75,30 @@ TEST_F(SequenceForm1Test, DemoWithoutAUnitShowsContinuousOneCycleForward)
     EXPECT_TRUE(unit.log.empty()) << "demo mode sends nothing";
 }
 
+// A single-switch window that found no unit opens the sequence window in demo
+// (SwitchDemo 1) whatever transport the start window chose: a run there
+// sends nothing and reports nothing.
+TEST_F(SequenceForm1Test, ASingleSwitchDemoRunSendsNothingAndReportsNothing)
+{
+    for (const int16_t mode : {TransportModes::Usb, TransportModes::Ethernet}) {
+        SCOPED_TRACE(mode);
+        state().TransportMode = mode;
+        state().SwitchDemo = 1;
+        WindowHost::get().USB_Main().Disconnect();
+        unit.clearLog();
+        dialogs.boxes.clear();
+        auto w = openWindow<SequenceForm1>();
+        fill(w.get(), {{"2", "10", "u"}});
+        click(w.get(), "Command1");
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u';').toStdString();
+        EXPECT_FALSE(child<QPushButton>(w.get(), "Command1")->isEnabled()) << "a continuous run, as in demo";
+        click(w.get(), "Command2");
+        EXPECT_TRUE(w->close());
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_TRUE(unit.log.empty()) << "demo sends nothing";
+    }
+}
+
 TEST_F(SequenceForm1Test, UploadsByTypedOperationsAndStartsLast)
 {
     auto w = openWindow<SequenceForm1>();

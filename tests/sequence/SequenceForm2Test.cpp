@@ -1,6 +1,7 @@
 // The chain sequence window over the simulated unit: load, read-back, upload,
 // start and stop, the PC-timed run, the double-click, files.
 #include "SequenceWindowFixture.h"
+#include "FullFileSystem.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "sim/SimHttpServer.h"
@@ -134,8 +135,47 @@ TEST_F(SequenceForm2Test, ReadBackClampsTheStepsAndTheStateParts)
     });
     showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
     auto w = openWindow<SequenceForm2>();
-    EXPECT_EQ(rows(w.get()), 102 - 1 + 1) << "100 steps, the header and the blank row the read-back adds";
+    EXPECT_EQ(rows(w.get()), 101) << "100 steps and the header: no room for the blank row the read-back adds";
     EXPECT_EQ(rowOf(w.get(), 100).join(u'|'), QStringLiteral("100|2|10|ms"));
+}
+
+// At most 100 steps, however the table is filled: a read-back of 100 steps
+// leaves no blank row, typing into the last one appends none, and Run uploads
+// 100 steps and adds no row after them.
+TEST_F(SequenceForm2Test, AReadBackOf100StepsKeepsTheTableAt100Steps_Deviation)
+{
+    unit.sequence.noOfSteps = 100;
+    for (int i = 0; i < 100; ++i)
+        unit.sequence.steps[i] = {2, 10, 1};
+    showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    auto w = openWindow<SequenceForm2>();
+    ASSERT_EQ(rows(w.get()), 101);
+    type(w.get(), 100, 2, QStringLiteral("2"));
+    EXPECT_EQ(rows(w.get()), 101) << "typing into step 100 appends nothing";
+    unit.clearLog();
+    tick(w.get(), "Check1", false);
+    click(w.get(), "Command1");
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u';').toStdString();
+    const auto sent = textsFrom(":00:SEQ:STEP");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), QStringLiteral(":00:SEQ:STEPS:100"));
+    EXPECT_EQ(sent.back(), QStringLiteral(":00:SEQ:STEP:99"));
+    EXPECT_EQ(rows(w.get()), 101) << "Run adds no row after step 100";
+}
+
+// Equal port texts in two rows: the second row's text equals what the editor
+// already holds, and the one-digit rule leaves it as it is, so only a rule run
+// on an unchanged text fills the second row.
+TEST_F(SequenceForm2Test, AReadBackRunsTheCellRulesOnATextEqualToTheEditors)
+{
+    unit.sequence.noOfSteps = 2;
+    unit.sequence.cycles = 2;
+    unit.sequence.steps[0] = {3, 10, 1};
+    unit.sequence.steps[1] = {3, 20, 1};
+    showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    auto w = openWindow<SequenceForm2>();
+    EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|3|10|ms"));
+    EXPECT_EQ(rowOf(w.get(), 2).join(u'|'), QStringLiteral("2|3|20|ms"));
 }
 
 class SequenceForm2Run : public SequenceForm2Test
@@ -207,6 +247,41 @@ TEST_F(SequenceForm2Run, AFailedUploadSaysWhichCommandFailedAndDoesNotStart)
     for (const QString &t : unit.texts(SimTransport::Hid))
         EXPECT_NE(t, QStringLiteral(":00:SEQ:MODE:ON"));
     EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled()) << "not shown as running";
+}
+
+// "1" acknowledges a setting: a unit that takes the first settings and then
+// answers "0" has not taken the sequence, and the run is not started.
+TEST_F(SequenceForm2Run, AnUnacknowledgedSettingIsAFailedUpload_Deviation)
+{
+    struct Case
+    {
+        int refusedFrom; // the first command answered "0", counted from 1
+        const char *message;
+    };
+    for (const Case &k : {Case{5, "Sequence upload failed: :02:SEQ:DWELLUNITS:M"},
+                          Case{12, "Sequence start failed: :02:SEQ:MODE:ON"}}) {
+        SCOPED_TRACE(k.message);
+        openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("2"));
+        tick(w.get(), "Check1", false);
+        child<QLineEdit>(w.get(), "Text1")->setText(QStringLiteral("3"));
+        fill(w.get(), {{"1", "500", "ms"}, {"2", "2", "s"}});
+        unit.slaveSequences[2].running = false;
+        auto seen = std::make_shared<int>(0);
+        auto active = std::make_shared<bool>(true);
+        const int from = k.refusedFrom;
+        unit.addTextHandler([seen, active, from](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (!*active || !c.startsWith(QLatin1String(":SEQ:")) || ++*seen < from)
+                return std::nullopt;
+            return QStringLiteral("0");
+        });
+        dialogs.boxes.clear();
+        click(w.get(), "Command1");
+        EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{QString::fromLatin1(k.message)}));
+        EXPECT_EQ(textsFrom(":02:SEQ").size(), size_t(from)) << "nothing sent after the refused setting";
+        EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
+        w.reset();
+        *active = false;
+    }
 }
 
 TEST_F(SequenceForm2Run, ANegativeDwellIsRefusedNamingTheStep)
@@ -287,21 +362,68 @@ TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump)
     QPointer<SequenceForm2> alive(raw);
     raw->setAttribute(Qt::WA_DeleteOnClose);
     int pumps = 0;
+    bool shownAfterClose = false;
     EventPump::setHook([&] {
         if (++pumps == 5 && alive) {
             click(raw, "Command2"); // Stop: the controls come back at once
             click(raw, "Command1"); // a queued Run: ignored while the run is on the stack
             click(raw, "Command12"); // New: ignored as well
             raw->close();           // a close: put off until the run has returned
+            shownAfterClose = raw->isVisible();
         }
     });
     click(raw, "Command1");
+    EXPECT_TRUE(shownAfterClose) << "the close waits for the run";
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_FALSE(raw->isVisible()) << "and is carried out once it has returned";
     // One row played, no nested run, the close carried out after the run.
     EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP8T:State:1"}));
     EventPump::setHook(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The PC-timed run's pumps are where the user acts inside the run: a close
+// sent by the window system is refused with the message while the run lasts,
+// and a click on Stop ends the run at the end of the slice in progress.
+TEST_F(SequenceForm2Run, APcRunRefusesAUsersCloseAndEndsAtTheUsersStop)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    ASSERT_TRUE(exposed(w.get()));
+    tick(w.get(), "Check2", true);
+    fill(w.get(), {{"1", "500", "ms"}, {"2", "500", "ms"}}); // continuous, as the load left it
+    auto *run = child<QPushButton>(w.get(), "Command1");
+    auto *stop = child<QPushButton>(w.get(), "Command2");
+    // Pump 1 is the cycle's, 2 follows row 1's highlight, 3 on are row 1's slices.
+    int pumps = 0, stoppedAt = -1, heldPumps = 0;
+    EventPump::setHook([&] {
+        ++pumps;
+        if (pumps == 3)
+            PlatformInput::close(w.get());
+        if (pumps == 8)
+            PlatformInput::click(stop);
+        if (EventPump::holdsInput()) {
+            ++heldPumps;
+            EventPump::pumpHeld();
+        } else {
+            QCoreApplication::processEvents(); // what the run's pump does without a hook
+        }
+        if (stoppedAt < 0 && run->isEnabled())
+            stoppedAt = pumps;
+        if (pumps > 500 && stoppedAt < 0)
+            stop->click(); // the click never came: end the run all the same
+    });
+    click(w.get(), "Command1");
+    EventPump::setHook(nullptr);
+    EXPECT_EQ(heldPumps, 0) << "every pump of the run lets the user act";
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Please stop sequence before exit"}));
+    EXPECT_TRUE(w->isVisible()) << "the close was refused";
+    EXPECT_EQ(stoppedAt, pumps) << "the run ended at the pump that took Stop";
+    EXPECT_EQ(stoppedAt, 8);
+    EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(std::vector<QString>{":00:SP8T:State:1"}));
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_EQ(rows(w.get()), 4) << "the row after the run";
 }
 
 TEST_F(SequenceForm2Run, RowsAreNotInsertedOrDeletedDuringARun)
@@ -508,6 +630,61 @@ TEST_F(SequenceForm2Files, ATextWithoutAWindows1252FormIsRefusedBeforeWriting)
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.texts().front().startsWith(QStringLiteral("The sequence holds a text")));
     EXPECT_FALSE(QFile::exists(path("b.seq")));
+}
+
+// The five-character limit of the cycles box holds for typing; a recalled
+// count keeps every character and is judged whole.
+TEST_F(SequenceForm2Files, ARecalledCycleCountIsNotCutToFiveCharacters_Deviation)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    QByteArray b = le(2) + text("Solid State Sequence Mode FileUSB-1SP8T-71H") + le(2) + le(4);
+    b += text("Step") + text("Com =>") + text("Dwell Time") + text("Time Units");
+    b += text("1") + text("5") + text("10") + text("ms") + text("1234567") + le(0) + le(1) + le(0) + le(0) + le(1) + le(0);
+    write("long.seq", b);
+    recall("long.seq");
+    auto *cycles = child<QLineEdit>(w.get(), "Text1");
+    EXPECT_EQ(cycles->text(), QStringLiteral("1234567"));
+    unit.clearLog();
+    click(w.get(), "Command1");
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Ilegal No of cycles"}));
+    EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
+    // Typing adds no character to a count that long, nor beyond five to a short one.
+    cycles->setFocus();
+    cycles->end(false);
+    key(cycles, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
+    EXPECT_EQ(cycles->text(), QStringLiteral("1234567"));
+    cycles->clear();
+    for (const char *d : {"1", "2", "3", "4", "5", "6", "7"})
+        key(cycles, Qt::Key_0 + (d[0] - '0'), Qt::NoModifier, QString::fromLatin1(d));
+    EXPECT_EQ(cycles->text(), QStringLiteral("12345"));
+}
+
+// A save onto a file system without room: the write really fails, the
+// system's text is shown and the file saved before stays as it was.
+TEST_F(SequenceForm2Files, ASaveOnAFullFileSystemShowsTheSystemsTextAndKeepsTheOldFile)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"3", "500", "ms"}});
+    FullFileSystem::run([&](const QString &folder) {
+        pickFile(folder, QStringLiteral("a.seq"));
+        click(w.get(), "Command44_0");
+        ASSERT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u';').toStdString();
+        QFile saved(folder + QStringLiteral("/a.seq"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+        ASSERT_FALSE(before.isEmpty());
+        ASSERT_TRUE(FullFileSystem::fill(folder));
+        type(w.get(), 1, 2, QStringLiteral("7"));
+        pickFile(folder, QStringLiteral("a.seq"));
+        click(w.get(), "Command44_0");
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.texts().front(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        EXPECT_EQ(dialogs.boxes.front().icon, Dialogs::Icon::None);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll().toHex(' '), before.toHex(' ')) << "the old file is kept";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"a.seq", "filler"})) << "no temporary file left";
+    });
 }
 
 TEST_F(SequenceForm2Files, AFailedSaveShowsTheSystemsTextAndLeavesTheTarget)

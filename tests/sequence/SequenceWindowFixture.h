@@ -16,6 +16,8 @@
 #include "support/ExitRecorder.h"
 #include "support/FakeTime.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTestHelpers.h"
+#include "support/gui/PlatformInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,12 @@ protected:
         w->show();
         QApplication::setActiveWindow(w.get());
         return w;
+    }
+    // Waits until the window system shows `w`, so that input sent the way it
+    // sends it (PlatformInput) reaches the window.
+    static bool exposed(QWidget *w)
+    {
+        return waitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
     }
 
     std::vector<QString> textsFrom(const char *prefix) const
