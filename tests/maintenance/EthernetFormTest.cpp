@@ -4,8 +4,12 @@
 #include "support/EthernetTestLimits.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -194,6 +198,83 @@ TEST_F(EthernetFormTest, RefreshAndCopyShowTheConfigurationInUse)
     EXPECT_EQ(form->IPText[3]->text(), QStringLiteral("7"));
     EXPECT_EQ(form->IPText[11]->text(), QStringLiteral("1"));
     EXPECT_EQ(ops().size(), 2u); // the copy sends nothing
+}
+
+// ">>" after a read of the configuration in use that failed: the groups whose
+// caption is empty keep what they hold, and "Save" stores those values.
+TEST_F(EthernetFormTest, CopyAfterAFailedRefreshKeepsTheStaticBoxes)
+{
+    usbUnit(true);
+    openForm();
+    unit().knobs.silent = true;
+    click(form, "Command4");
+    unit().knobs.silent = false;
+    ASSERT_TRUE(child<QLabel>(form, "IPLabel")->text().isEmpty());
+    click(form, "Command3");
+    const char *expected[12] = {"192", "168", "9", "61", "255", "255", "255", "0", "192", "168", "9", "1"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(form->IPText[size_t(i)]->text(), QString::fromLatin1(expected[i])) << i;
+    forget();
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const auto all = reports();
+    for (const QByteArray &r : {reportBytes({NetworkStore, NetIPAddress, 192, 168, 9, 61}),
+                                reportBytes({NetworkStore, NetSubnetMask, 255, 255, 255, 0}),
+                                reportBytes({NetworkStore, NetGateway, 192, 168, 9, 1})})
+        EXPECT_NE(std::find(all.begin(), all.end(), r), all.end()) << int(uint8_t(r[2]));
+}
+
+// Every label's text fits its width (a word-wrapped one its height), every
+// button's and check box's text its control, and the window draws a box
+// around the HTTP examples, around the configuration in use and around each
+// group of four static boxes.
+TEST_F(EthernetFormTest, TextsFitAndTheGroupsAreBoxed)
+{
+    usbUnit(true);
+    openForm();
+    const QImage shot = form->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    for (QLabel *l : form->findChildren<QLabel *>()) {
+        const QRect r = l->contentsRect();
+        const QFontMetrics fm(l->font());
+        const std::string name = (l->objectName().isEmpty() ? l->text() : l->objectName()).toStdString();
+        if (l->wordWrap())
+            EXPECT_LE(fm.boundingRect(r, int(l->alignment()) | Qt::TextWordWrap, l->text()).height(), r.height())
+                << name;
+        else
+            EXPECT_LE(fm.horizontalAdvance(l->text()), r.width()) << name << ": " << l->text().toStdString();
+    }
+    for (QCheckBox *b : form->findChildren<QCheckBox *>())
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString();
+    for (QPushButton *b : form->findChildren<QPushButton *>())
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->contentsRect().width() - 4)
+            << b->objectName().toStdString();
+
+    struct Boxed
+    {
+        const char *frame;
+        std::vector<const char *> inside;
+    };
+    const std::vector<Boxed> boxes = {
+        {"HttpExamplesBox", {"Label1_13", "Label1_29", "Label1_30", "Label1_14", "Label1_20", "Label1_21", "Label1_15",
+                             "Label1_19", "Label1_18"}},
+        {"CurrentConfigBox", {"Label1_22", "Label1_23", "Label1_24", "Label1_25", "Label1_26", "IPLabel", "MaskLabel",
+                              "NGLabel", "MACLabel", "Command4"}},
+        {"IPBox_0", {"IPText_0", "IPText_1", "IPText_2", "IPText_3"}},
+        {"IPBox_1", {"IPText_4", "IPText_5", "IPText_6", "IPText_7"}},
+        {"IPBox_2", {"IPText_8", "IPText_9", "IPText_10", "IPText_11"}},
+    };
+    auto inForm = [this](QWidget *w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    for (const Boxed &b : boxes) {
+        auto *frame = child<QFrame>(form, b.frame);
+        if (!frame)
+            continue;
+        EXPECT_NE(frame->frameShape(), QFrame::NoFrame) << b.frame;
+        EXPECT_TRUE(frame->isVisibleTo(form)) << b.frame;
+        for (const char *name : b.inside)
+            if (QWidget *w = child(form, name))
+                EXPECT_TRUE(inForm(frame).contains(inForm(w))) << name << " outside " << b.frame;
+    }
 }
 
 TEST_F(EthernetFormTest, PollStopsAtTheFirstNonZeroFourthOctet)
@@ -521,6 +602,57 @@ TEST_F(EthernetLinkFormTest, RefusedStoreStopsTheSave)
     EXPECT_EQ(t.back(), QStringLiteral(":ETHERNET:Config:NG:192.168.9.1"));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("Network Gateway")));
+    EXPECT_EQ(exits.count(), 0);
+}
+
+// --- over SSH ---
+
+class EthernetSshFormTest : public EthernetFormTest
+{
+protected:
+    void SetUp() override
+    {
+        EthernetFormTest::SetUp();
+        ASSERT_TRUE(rig.start(SimRig::Ssh | SimRig::KnownHosts));
+        unit().addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == QLatin1String("Firmware?"))
+                return QStringLiteral("B7-122-121");
+            return std::nullopt;
+        });
+        ETR_Switch &e = WindowHost::get().ETR_Main();
+        rig.aim(e);
+        e.PreferedProtocol = 5;
+        useTestLimits(e.limits());
+        e.limits().sshTimeoutMs = 1500; // each unanswered read waits this long
+        state().TransportMode = 3;
+        state().EthConnected = -1;
+        dialogs.answer(Dialogs::Answer::Yes); // the unit's host key, seen for the first time
+    }
+    std::vector<QString> texts() { return unit().texts(SimTransport::Ssh); }
+};
+
+// Over SSH an unanswered read comes back as a failure text with a status of
+// "done": such a read is a failed read, shown empty (a flag unset) and not
+// stored back, while the settings that were read still are.
+TEST_F(EthernetSshFormTest, UnansweredReadsAreFailedReadsAndAreNotStored)
+{
+    unit().network.useDhcp = true;
+    unit().unansweredCommands = {QStringLiteral(":ETHERNET:CONFIG:PWD?"), QStringLiteral(":ETHERNET:CONFIG:DHCPENABLED?")};
+    openForm();
+    EXPECT_TRUE(box("PWDText")->text().isEmpty());
+    EXPECT_EQ(form->UseDHCPCheckBox->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(form->UsePWDCheckBox->checkState(), Qt::Unchecked);
+    EXPECT_EQ(box("Text3")->text(), QStringLiteral("ssh_user"));
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const auto t = texts();
+    for (const QString &c : t) {
+        EXPECT_FALSE(c.startsWith(QLatin1String(":ETHERNET:Config:PWD:"))) << c.toStdString();
+        EXPECT_FALSE(c.startsWith(QLatin1String(":ETHERNET:Config:DHCPEnabled:"))) << c.toStdString();
+    }
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:PWDEnabled:0")), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:IP:192.168.9.61")), 1);
+    EXPECT_TRUE(unit().network.useDhcp);
     EXPECT_EQ(exits.count(), 0);
 }
 
