@@ -202,7 +202,7 @@ TEST_F(EthernetFormTest, RefreshAndCopyShowTheConfigurationInUse)
 
 // ">>" after a read of the configuration in use that failed: the groups whose
 // caption is empty keep what they hold, and "Save" stores those values.
-TEST_F(EthernetFormTest, CopyAfterAFailedRefreshKeepsTheStaticBoxes)
+TEST_F(EthernetFormTest, CopyAfterAFailedRefreshKeepsTheStaticBoxes_Deviation)
 {
     usbUnit(true);
     openForm();
@@ -634,7 +634,7 @@ protected:
 // Over SSH an unanswered read comes back as a failure text with a status of
 // "done": such a read is a failed read, shown empty (a flag unset) and not
 // stored back, while the settings that were read still are.
-TEST_F(EthernetSshFormTest, UnansweredReadsAreFailedReadsAndAreNotStored)
+TEST_F(EthernetSshFormTest, UnansweredReadsAreFailedReadsAndAreNotStored_Deviation)
 {
     unit().network.useDhcp = true;
     unit().unansweredCommands = {QStringLiteral(":ETHERNET:CONFIG:PWD?"), QStringLiteral(":ETHERNET:CONFIG:DHCPENABLED?")};
