@@ -328,6 +328,33 @@ TEST_F(EthernetFormTest, PollAfterAUsbResetMakesSixteenReadsAtMost)
     EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.0.0.0"));
 }
 
+// The window system's close while the poll after a USB reset connects again
+// (the connect lets window events run): the window is not deleted under its
+// own handler; the close takes effect once the handler has returned.
+TEST_F(EthernetFormTest, CloseDuringThePollAfterAUsbResetWaitsForTheHandler)
+{
+    usbUnit(false);
+    openForm();
+    unit().network.currentIp = QStringLiteral("10.1.2.3");
+    QPointer<EthernetForm> f = form;
+    int closes = 0;
+    EventPump::setHook([&] {
+        if (closes == 0 && boot->resetsToApplication == 1 && f) {
+            ++closes;
+            f->close();
+        }
+        QCoreApplication::processEvents();
+    });
+    save();
+    EventPump::setHook(nullptr);
+    EXPECT_EQ(closes, 1);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(child<QLabel>(f, "IPLabel")->text(), QStringLiteral("10.1.2.3"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f);
+    EXPECT_TRUE(form2->isEnabled());
+}
+
 // A unit without the full settings refuses the gated reads: those fields are
 // shown empty (flags unset) and are not stored back.
 TEST_F(EthernetFormTest, FailedReadsAreShownEmptyAndNotStored)
