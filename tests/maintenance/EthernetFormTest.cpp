@@ -1,6 +1,8 @@
 #include "MaintenanceFixture.h"
 #include "devicelink/ETR_Switch.h"
+#include "devicelink/ETR_Switch2.h"
 #include "maintenance/EthernetForm.h"
+#include "mainwindow/Form2.h"
 #include "support/EthernetTestLimits.h"
 
 #include <QCheckBox>
@@ -631,6 +633,93 @@ TEST_F(EthernetLinkFormTest, RefusedStoreStopsTheSave)
     EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("Network Gateway")));
     EXPECT_EQ(exits.count(), 0);
 }
+
+// --- over Telnet, under the main window ---
+
+// The real main window over Telnet opens the settings window from its
+// "Ethernet-Config" button; every Telnet wait lets window events run.
+class EthernetTelnetFormTest : public EthernetFormTest
+{
+protected:
+    void SetUp() override
+    {
+        EthernetFormTest::SetUp();
+        ASSERT_TRUE(rig.start(SimRig::Http | SimRig::Telnet));
+        unit().master().modelName = QStringLiteral("NXS-2SP2T-E591");
+        unit().addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == QLatin1String("Firmware?"))
+                return QStringLiteral("B7-122-121");
+            return std::nullopt;
+        });
+        App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });
+        for (EthernetLink *e : {static_cast<EthernetLink *>(&App::ETR_Main()), static_cast<EthernetLink *>(&App::ETR_Poll())}) {
+            rig.aim(*e);
+            useTestLimits(e->limits());
+        }
+        App::ETR_Main().PreferedProtocol = 1;
+        AppState &st = state();
+        st.TransportMode = 3;
+        st.EthProtocol = 1;
+        st.EthConnected = -1;
+        st.MasterSN = unit().master().serialNumber;
+        auto *main = qobject_cast<Form2 *>(App::instance().showWindow(WindowKind::Form2));
+        ASSERT_NE(main, nullptr);
+        main->Timer1->stop(); // no heartbeat in between
+        form2 = main;
+        click(form2, "Ethernet_Command");
+        form = qobject_cast<EthernetForm *>(find(WindowKind::EthernetForm));
+        ASSERT_NE(form, nullptr);
+        forget();
+    }
+    std::vector<QString> texts() { return unit().texts(SimTransport::Telnet); }
+};
+
+struct CloseCase
+{
+    const char *name;
+    bool mainWindow; // close the main window, else the settings window
+};
+
+class SaveCloseTest : public EthernetTelnetFormTest, public ::testing::WithParamInterface<CloseCase>
+{};
+
+// A close of either window that arrives while "Save" stores over Telnet is
+// held: every setting is stored, the poll runs, and the close takes effect
+// after the handler (closing the main window then ends the program).
+TEST_P(SaveCloseTest, CloseWhileStoringWaitsForTheSave)
+{
+    QPointer<QWidget> target = GetParam().mainWindow ? form2 : QPointer<QWidget>(form);
+    int closes = 0;
+    EventPump::setHook([&] {
+        const auto t = texts();
+        if (closes == 0 && target && std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:IP:192.168.9.61"))) {
+            ++closes;
+            target->close();
+        }
+        QCoreApplication::processEvents();
+    });
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    EventPump::setHook(nullptr);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(exits.count(), 0);
+    const auto t = texts();
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:DHCPEnabled:0")), 1);
+    EXPECT_EQ(t.back(), QStringLiteral(":ETHERNET:CONFIG:MAC?"));
+    ASSERT_TRUE(form);
+    QCoreApplication::processEvents();
+    if (GetParam().mainWindow) {
+        EXPECT_EQ(exits.count(), 1);
+    } else {
+        EXPECT_FALSE(form);
+        EXPECT_TRUE(form2->isEnabled());
+        EXPECT_EQ(exits.count(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SaveCloseTest,
+                         ::testing::Values(CloseCase{"SettingsWindow", false}, CloseCase{"MainWindow", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // --- over SSH ---
 
