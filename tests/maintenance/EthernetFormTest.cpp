@@ -4,6 +4,7 @@
 #include "maintenance/EthernetForm.h"
 #include "mainwindow/Form2.h"
 #include "support/EthernetTestLimits.h"
+#include "support/gui/PlatformInput.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -343,16 +344,17 @@ TEST_F(EthernetFormTest, CloseDuringThePollAfterAUsbResetWaitsForTheHandler)
     EventPump::setHook([&] {
         if (closes == 0 && boot->resetsToApplication == 1 && f) {
             ++closes;
-            f->close();
+            PlatformInput::close(f);
         }
-        QCoreApplication::processEvents();
+        EventPump::pumpHeld();
     });
     save();
     EventPump::setHook(nullptr);
     EXPECT_EQ(closes, 1);
     ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(child<QLabel>(f, "IPLabel")->text(), QStringLiteral("10.1.2.3"));
-    QCoreApplication::processEvents();
+    PlatformInput::flush();
     EXPECT_FALSE(f);
     EXPECT_TRUE(form2->isEnabled());
 }
@@ -689,14 +691,18 @@ class SaveCloseTest : public EthernetTelnetFormTest, public ::testing::WithParam
 TEST_P(SaveCloseTest, CloseWhileStoringWaitsForTheSave)
 {
     QPointer<QWidget> target = GetParam().mainWindow ? form2 : QPointer<QWidget>(form);
+    {
+        auto l = unit().lock();
+        unit().knobs.delayMs = 20; // each reply keeps the wait (and its pump) going a moment
+    }
     int closes = 0;
     EventPump::setHook([&] {
         const auto t = texts();
         if (closes == 0 && target && std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:IP:192.168.9.61"))) {
             ++closes;
-            target->close();
+            PlatformInput::close(target);
         }
-        QCoreApplication::processEvents();
+        EventPump::pumpHeld();
     });
     dialogs.answer(Dialogs::Answer::No);
     save();
@@ -707,7 +713,8 @@ TEST_P(SaveCloseTest, CloseWhileStoringWaitsForTheSave)
     EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:DHCPEnabled:0")), 1);
     EXPECT_EQ(t.back(), QStringLiteral(":ETHERNET:CONFIG:MAC?"));
     ASSERT_TRUE(form);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    PlatformInput::flush();
     if (GetParam().mainWindow) {
         EXPECT_EQ(exits.count(), 1);
     } else {
