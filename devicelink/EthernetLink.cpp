@@ -220,19 +220,36 @@ int16_t EthernetLink::queryNumber(const QString &command)
 int16_t EthernetLink::queryText(const QString &command, QString &text)
 {
     text = SendQuery(command);
+    noteRead(answeredBy(0, text));
     return text == kFailed ? 0 : 1;
 }
 
 int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
 {
     const QString reply = SendQuery(command);
+    noteRead(false);
     if (reply == kFailed)
         return 0;
     const auto v = EthernetReplies::int32Value(reply);
     if (!v)
         return 0;
     p = *v;
+    noteRead(answeredBy(0, reply));
     return 1;
+}
+
+int16_t EthernetLink::queryFlag(const QString &command)
+{
+    const QString reply = SendQuery(command);
+    const auto v = EthernetReplies::int16Value(reply);
+    noteRead(v && answeredBy(0, reply));
+    return v ? *v : int16_t(-1);
+}
+
+int16_t EthernetLink::noteParsed(const QString &reply, bool parsed)
+{
+    noteRead(parsed && answeredBy(0, reply));
+    return parsed ? 1 : 0;
 }
 
 int16_t EthernetLink::storeSetting(const QString &command)
@@ -403,19 +420,19 @@ QVariant EthernetLink::Read_SN(QString &SN) { return readIdentity(QStringLiteral
 int16_t EthernetLink::GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
     const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:IP?"));
-    return reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}) ? 1 : 0;
+    return noteParsed(reply, reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}));
 }
 
 int16_t EthernetLink::GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
     const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:SM?"));
-    return reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}) ? 1 : 0;
+    return noteParsed(reply, reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}));
 }
 
 int16_t EthernetLink::GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
     const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:NG?"));
-    return reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}) ? 1 : 0;
+    return noteParsed(reply, reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}));
 }
 
 int16_t EthernetLink::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4,
@@ -424,21 +441,17 @@ int16_t EthernetLink::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int1
                                                 int16_t &Gateway4)
 {
     const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:LISTEN?"));
-    return reply != kFailed && EthernetReplies::currentConfig(reply, {&IP1, &IP2, &IP3, &IP4},
-                                                              {&Mask1, &Mask2, &Mask3, &Mask4},
-                                                              {&Gateway1, &Gateway2, &Gateway3, &Gateway4})
-               ? 1
-               : 0;
+    return noteParsed(reply, reply != kFailed && EthernetReplies::currentConfig(reply, {&IP1, &IP2, &IP3, &IP4},
+                                                                                {&Mask1, &Mask2, &Mask3, &Mask4},
+                                                                                {&Gateway1, &Gateway2, &Gateway3, &Gateway4}));
 }
 
 int16_t EthernetLink::GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4,
                                              int16_t &MAC5, int16_t &MAC6)
 {
     const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:MAC?"));
-    return reply != kFailed &&
-                   EthernetReplies::parts(reply, u'-', {&MAC1, &MAC2, &MAC3, &MAC4, &MAC5, &MAC6}, true)
-               ? 1
-               : 0;
+    return noteParsed(reply, reply != kFailed &&
+                                 EthernetReplies::parts(reply, u'-', {&MAC1, &MAC2, &MAC3, &MAC4, &MAC5, &MAC6}, true));
 }
 
 int16_t EthernetLink::GetEthernet_TCPIPPort(int32_t &p) { return queryPort(QStringLiteral(":ETHERNET:CONFIG:HTPort?"), p); }
@@ -452,8 +465,8 @@ int16_t EthernetLink::GetEthernet_SSHLoginName(QString &SSHLoginName)
     return queryText(QStringLiteral(":ETHERNET:CONFIG:SSHLoginName?"), SSHLoginName);
 }
 
-int16_t EthernetLink::GetEthernet_UseDHCP() { return queryNumber(QStringLiteral(":ETHERNET:CONFIG:DHCPENABLED?")); }
-int16_t EthernetLink::GetEthernet_UsePWD() { return queryNumber(QStringLiteral(":ETHERNET:CONFIG:PWDENABLED?")); }
+int16_t EthernetLink::GetEthernet_UseDHCP() { return queryFlag(QStringLiteral(":ETHERNET:CONFIG:DHCPENABLED?")); }
+int16_t EthernetLink::GetEthernet_UsePWD() { return queryFlag(QStringLiteral(":ETHERNET:CONFIG:PWDENABLED?")); }
 
 int16_t EthernetLink::SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
 {

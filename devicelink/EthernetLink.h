@@ -161,6 +161,10 @@ protected:
     int16_t queryNumber(const QString &command);                      // numeric value; -1 when out of range
     int16_t queryText(const QString &command, QString &text);         // the reply; 0 when it is "-1"
     int16_t queryPort(const QString &command, int32_t &p);            // 1, or 0 on "-1" or out of range
+    int16_t queryFlag(const QString &command);                        // as queryNumber, for a settings flag
+    // The network-settings reads note whether they brought a value
+    // (lastReadAnswered()): the reply parsed and answeredBy() holds for it.
+    int16_t noteParsed(const QString &reply, bool parsed);            // 1 when parsed, else 0
     int16_t storeSetting(const QString &command);                     // set path; 1, or 0 when the text cannot be sent
 
 private:

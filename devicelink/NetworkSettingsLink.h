@@ -39,4 +39,20 @@ public:
     virtual int16_t SaveEthernet_TELNETPort(int32_t p) = 0;
     virtual int16_t SaveEthernet_UseDHCP(int16_t UseDHCP) = 0;
     virtual int16_t SaveEthernet_UsePWD(int16_t UsePwd) = 0;
+
+    // Whether the last read of this object brought a value: the unit answered
+    // by the rule the transport applies to every exchange (the one of
+    // ScpiLink::ask(): over USB the exchange completed, over Ethernet a reply
+    // that is neither empty nor "-1" nor "ERROR") and the answer held a value
+    // of the read's kind. A read refused before anything went out (not
+    // connected, the model gate, an exchange under way) brought none. The
+    // reads' results and outputs stay as they are; this is the one judgement
+    // of "the read failed" for every transport.
+    bool lastReadAnswered() const { return lastReadAnswered_; }
+
+protected:
+    void noteRead(bool answered) { lastReadAnswered_ = answered; }
+
+private:
+    bool lastReadAnswered_ = false;
 };

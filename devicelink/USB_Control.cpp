@@ -639,6 +639,7 @@ bool USB_Control::networkRead(HidReport &io, bool gated, std::initializer_list<i
 
 int16_t USB_Control::networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4, bool sendValues)
 {
+    noteRead(false);
     HidExchange::Guard g(hid_);
     if (!g)
         return 0;
@@ -651,11 +652,13 @@ int16_t USB_Control::networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, i
     b2 = io[3];
     b3 = io[4];
     b4 = io[5];
+    noteRead(true);
     return 1;
 }
 
 int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
 {
+    noteRead(false);
     HidExchange::Guard g(hid_);
     if (!g)
         return 0;
@@ -663,6 +666,7 @@ int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
     if (!networkRead(io, gated, {NetworkRead, item}))
         return 0;
     p = 256 * io[2] + io[3];
+    noteRead(true);
     return 1;
 }
 
@@ -670,6 +674,7 @@ int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
 // does not fit the report leaves the caller's text as it was.
 int16_t USB_Control::networkReadText(uint8_t item, QString &text, bool gated)
 {
+    noteRead(false);
     HidExchange::Guard g(hid_);
     if (!g)
         return 0;
@@ -680,24 +685,30 @@ int16_t USB_Control::networkReadText(uint8_t item, QString &text, bool gated)
     if (count > 62)
         return 0;
     text = Ansi::decode(io.data() + 3, count);
+    noteRead(true);
     return 1;
 }
 
 // The flag as stored, -1 when the unit did not answer, 0 when not served or not open.
 int16_t USB_Control::networkReadFlag(uint8_t item)
 {
+    noteRead(false);
     HidExchange::Guard g(hid_);
     if (!g)
         return 0;
     if (!networkGate() || !hid_.isOpen())
         return 0;
     HidReport io;
-    return networkRead(io, true, {NetworkRead, item}) ? io[2] : -1;
+    if (!networkRead(io, true, {NetworkRead, item}))
+        return -1;
+    noteRead(true);
+    return io[2];
 }
 
 // The answer bytes from byte 2 on into `out`, in order.
 int16_t USB_Control::networkReadBytes(uint8_t opcode, std::initializer_list<int16_t *> out)
 {
+    noteRead(false);
     HidExchange::Guard g(hid_);
     HidReport io;
     if (!g || !networkRead(io, true, {opcode}))
@@ -705,6 +716,7 @@ int16_t USB_Control::networkReadBytes(uint8_t opcode, std::initializer_list<int1
     size_t i = 2;
     for (int16_t *o : out)
         *o = io[i++];
+    noteRead(true);
     return 1;
 }
 

@@ -6,7 +6,6 @@
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
-#include "model/ModelTable.h"
 #include "platform/gui/WaitCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessLauncher.h"
@@ -21,6 +20,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -45,6 +45,35 @@ QLabel *framed(QWidget *parent, const char *name, const QString &text, int x, in
     p.setColor(QPalette::Window, bgr(0x00C0FFFF));
     l->setPalette(p);
     return l;
+}
+
+// A box drawn around a group of controls; made before them, so it lies beneath.
+QFrame *groupBox(QWidget *parent, const char *name, int x, int y, int w, int h)
+{
+    auto *f = placed(new QFrame(parent), name, x, y, w, h);
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Plain);
+    return f;
+}
+
+// The largest font, at most the labels' own, at which each label's text fits
+// its width: the examples are long addresses in a narrow column.
+void fitWidth(const std::vector<QLabel *> &labels)
+{
+    if (labels.empty())
+        return;
+    QFont f = labels.front()->font();
+    auto fits = [&labels](const QFont &font) {
+        const QFontMetrics fm(font);
+        for (QLabel *l : labels)
+            if (fm.horizontalAdvance(l->text()) > l->contentsRect().width())
+                return false;
+        return true;
+    };
+    while (!fits(f) && f.pointSizeF() > 5.0)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    for (QLabel *l : labels)
+        l->setFont(f);
 }
 
 QString dotted(const int16_t *o)
@@ -110,6 +139,7 @@ void EthernetForm::buildControls()
         l->setPalette(p);
     }
     Command2 = placed(new QPushButton(QStringLiteral("Help"), this), "Command2", 240, 1920, 1200, 375);
+    groupBox(this, "HttpExamplesBox", 120, 2400, 3975, 3360);
     plainLabel(this, "Label1_13", QStringLiteral("HTTP Command Examples:"), 240, 2520, 3840, 285);
     struct Example
     {
@@ -123,6 +153,7 @@ void EthernetForm::buildControls()
                                 {"Label1_21", 800, ":SP8T:STATE:7", true},   {"Label1_15", 800, ":SP8T:STATE:?", true},
                                 {"Label1_19", 800, ":SP16T:STATE:14", true}};
     int y = 2820;
+    std::vector<QLabel *> exampleLabels;
     for (const Example &e : examples) {
         QString text = QStringLiteral("http://10.0.100.100");
         if (e.port == 800)
@@ -130,9 +161,10 @@ void EthernetForm::buildControls()
         text += QLatin1Char('/') + QString::fromLatin1(e.command);
         if (e.password)
             text += QStringLiteral(";PWD=7361;");
-        plainLabel(this, e.name, text, 240, y, 3840, 285);
+        exampleLabels.push_back(plainLabel(this, e.name, text, 240, y, 3840, 285));
         y += 300;
     }
+    fitWidth(exampleLabels);
     QLabel *note = plainLabel(this, "Label1_18",
                               QStringLiteral("Note:  If  HTTP Port is 80 it may be omitted from the HTTP command."),
                               240, y + 120, 3840, 600);
@@ -144,6 +176,7 @@ void EthernetForm::buildControls()
     HostNameText = box(this, "HostNameText", QStringLiteral("HostName"), 20, 5600, 600, 2400, 315);
     HostNameLabel->hide();
     HostNameText->hide();
+    groupBox(this, "CurrentConfigBox", 4155, 1000, 4305, 2240);
     plainLabel(this, "Label1_22", QStringLiteral("Current Configuration:"), 4200, 1080, 4200, 285);
     const char *heads[4][2] = {{"Label1_23", "IP Address:"}, {"Label1_24", "Subnet Mask:"},
                                {"Label1_25", "Network Gateway:"}, {"Label1_26", "MAC Address:"}};
@@ -176,10 +209,10 @@ void EthernetForm::buildControls()
     for (QLineEdit *e : {PortText, TelnetPortText, Text2, Text3})
         e->setAlignment(Qt::AlignCenter);
     Label1_35 = plainLabel(this, "Label1_35", QStringLiteral("Password:"), 4200, 5400, 3600, 285);
-    PWDText = box(this, "PWDText", QStringLiteral("7361"), 20, 4200, 5700, 2400, 315);
+    PWDText = box(this, "PWDText", QStringLiteral("7361"), 20, 4200, 5700, 2100, 315);
     PWDText->setEchoMode(QLineEdit::Password);
     PWDText->installEventFilter(this);
-    plainLabel(this, "Label1_12", QStringLiteral("(max 20 characters)"), 6700, 5730, 1800, 285);
+    plainLabel(this, "Label1_12", QStringLiteral("(max 20 characters)"), 6400, 5730, 2100, 285);
     UsePWDCheckBox = placed(new QCheckBox(QStringLiteral("Require password for HTTP / Telnet"), this), "UsePWDCheckBox", 4200, 6150, 4200, 315);
 
     // Right column.
@@ -193,14 +226,16 @@ void EthernetForm::buildControls()
     const char *defaults[12] = {"10", "0", "100", "100", "255", "255", "0", "0", "10", "0", "255", "250"};
     for (int g = 0; g < 3; ++g) {
         plainLabel(this, groups[g][0], QString::fromLatin1(groups[g][1]), 9400, 600 + 800 * g, 4400, 285);
+        const QByteArray frame = "IPBox_" + QByteArray::number(g);
+        groupBox(this, frame.constData(), 9320, 900 + 800 * g, 4020, 435);
         for (int i = 0; i < 4; ++i) {
             const int k = 4 * g + i;
             const QByteArray name = "IPText_" + QByteArray::number(k);
             IPText[size_t(k)] = box(this, name.constData(), QString::fromLatin1(defaults[k]), 3, 9400 + 1050 * i,
-                                    900 + 800 * g, 700, 315);
+                                    960 + 800 * g, 700, 315);
             IPText[size_t(k)]->setAlignment(Qt::AlignCenter);
             if (i < 3)
-                plainLabel(this, "", QStringLiteral("."), 10130 + 1050 * i, 930 + 800 * g, 300, 285)->setObjectName(QString());
+                plainLabel(this, "", QStringLiteral("."), 10130 + 1050 * i, 990 + 800 * g, 300, 285)->setObjectName(QString());
         }
     }
     plainLabel(this, "Label1_17", QStringLiteral("Save this Ethernet configuration in the device memory:"), 9400,
@@ -241,24 +276,70 @@ void EthernetForm::buildControls()
     // The rule follows the box's state, so a state set by code applies it as a click does.
     connect(UseDHCPCheckBox, &QCheckBox::stateChanged, this, &EthernetForm::UseDHCPCheckBox_Changed);
 
-    // What the user fills becomes known, and is checked and stored.
-    auto knownOnEdit = [this](QLineEdit *e, S::Field f) {
-        connect(e, &QLineEdit::textEdited, this, [this, f] { known_.set(f); });
-    };
-    for (int k = 0; k < 12; ++k)
-        knownOnEdit(IPText[size_t(k)], S::Field(S::IPAddress + k / 4));
-    knownOnEdit(PortText, S::HttpPort);
-    knownOnEdit(TelnetPortText, S::TelnetPort);
-    knownOnEdit(Text2, S::SshPort);
-    knownOnEdit(Text3, S::SshLoginName);
-    knownOnEdit(HostNameText, S::HostName);
-    knownOnEdit(PWDText, S::Password);
-    for (auto [b, f] : {std::pair{UsePWDCheckBox, S::UsePassword}, std::pair{UseDHCPCheckBox, S::UseDhcp}}) {
-        connect(b, &QCheckBox::clicked, this, [this, b = b, f = f] {
-            b->setTristate(false);
-            known_.set(f);
-        });
+    // Each setting with its controls: what the user fills is checked and stored.
+    for (int g = 0; g < 3; ++g)
+        setting(S::Field(S::IPAddress + g))
+            .bind(this, {IPText[size_t(4 * g)], IPText[size_t(4 * g + 1)], IPText[size_t(4 * g + 2)],
+                         IPText[size_t(4 * g + 3)]});
+    setting(S::HttpPort).bind(this, {PortText});
+    setting(S::TelnetPort).bind(this, {TelnetPortText});
+    setting(S::SshPort).bind(this, {Text2});
+    setting(S::SshLoginName).bind(this, {Text3});
+    setting(S::HostName).bind(this, {HostNameText});
+    setting(S::Password).bind(this, {PWDText});
+    setting(S::UsePassword).bind(this, UsePWDCheckBox);
+    setting(S::UseDhcp).bind(this, UseDHCPCheckBox);
+}
+
+void EthernetForm::Setting::bind(QObject *context, std::vector<QLineEdit *> boxes)
+{
+    boxes_ = std::move(boxes);
+    for (QLineEdit *e : boxes_)
+        QObject::connect(e, &QLineEdit::textEdited, context, [this] { known_ = true; });
+}
+
+void EthernetForm::Setting::bind(QObject *context, QCheckBox *box)
+{
+    check_ = box;
+    QObject::connect(box, &QCheckBox::clicked, context, [this] {
+        check_->setTristate(false);
+        known_ = true;
+    });
+}
+
+void EthernetForm::Setting::set(const QStringList &texts)
+{
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        boxes_[i]->setText(i < size_t(texts.size()) ? texts[qsizetype(i)] : QString());
+    known_ = true;
+}
+
+void EthernetForm::Setting::setTicked(bool ticked)
+{
+    if (check_) {
+        check_->setTristate(false);
+        check_->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
+    known_ = true;
+}
+
+void EthernetForm::Setting::unread()
+{
+    for (QLineEdit *e : boxes_)
+        e->clear();
+    if (check_) {
+        check_->setTristate(true);
+        check_->setCheckState(Qt::PartiallyChecked);
+    }
+    known_ = false;
+}
+
+void EthernetForm::showRead(const NetworkSettingsLink &l, S::Field f, const QStringList &texts)
+{
+    if (l.lastReadAnswered())
+        setting(f).set(texts);
+    else
+        setting(f).unread();
 }
 
 bool EthernetForm::demo() const { return Links::sendsNothing(WindowHost::get().state()); }
@@ -284,25 +365,6 @@ S::Identity EthernetForm::readIdentity()
     return id;
 }
 
-void EthernetForm::setText(QLineEdit *box, S::Field f, bool read, const QString &text)
-{
-    box->setText(read ? text : QString());
-    known_.set(f, read);
-}
-
-void EthernetForm::setFlag(QCheckBox *box, S::Field f, int16_t value)
-{
-    if (value == 0 || value == 1) {
-        box->setTristate(false);
-        box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
-        known_.set(f);
-    } else {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-        known_.reset(f);
-    }
-}
-
 void EthernetForm::load()
 {
     WindowHost &host = WindowHost::get();
@@ -314,7 +376,6 @@ void EthernetForm::load()
     ShowSSHFields(false);
     if (demo()) {
         ShowSSHFields(true);
-        known_.set();
         return;
     }
 
@@ -330,65 +391,72 @@ void EthernetForm::load()
     Label14->setText(model);
     Label15->setText(serial);
 
+    // Every read is judged by the link's own rule (lastReadAnswered()), never
+    // by its result: over SSH an unanswered read reports "done" with a
+    // failure text for its value.
     NetworkSettingsLink &l = link();
     // One set of four octets goes to the three reads in turn: over USB the
     // mask and gateway reads send what they are handed.
     int16_t o[4] = {0, 0, 0, 0};
-    const S::Field groups[3] = {S::IPAddress, S::SubnetMask, S::NetworkGateway};
-    for (int g = 0; g < 3; ++g) {
-        int16_t r = 0;
-        switch (g) {
-        case 0: r = l.GetEthernet_IPAddress(o[0], o[1], o[2], o[3]); break;
-        case 1: r = l.GetEthernet_SubNetMask(o[0], o[1], o[2], o[3]); break;
-        default: r = l.GetEthernet_NetworkGateway(o[0], o[1], o[2], o[3]); break;
-        }
-        for (int i = 0; i < 4; ++i)
-            IPText[size_t(4 * g + i)]->setText(r == 1 ? QString::number(o[i]) : QString());
-        known_.set(groups[g], r == 1);
-    }
+    auto octets = [&o] {
+        return QStringList{QString::number(o[0]), QString::number(o[1]), QString::number(o[2]), QString::number(o[3])};
+    };
+    l.GetEthernet_IPAddress(o[0], o[1], o[2], o[3]);
+    showRead(l, S::IPAddress, octets());
+    l.GetEthernet_SubNetMask(o[0], o[1], o[2], o[3]);
+    showRead(l, S::SubnetMask, octets());
+    l.GetEthernet_NetworkGateway(o[0], o[1], o[2], o[3]);
+    showRead(l, S::NetworkGateway, octets());
     // Each read first, then its value: the value is what the read left.
     int32_t port = 0;
-    bool ok = l.GetEthernet_TCPIPPort(port) == 1;
-    setText(PortText, S::HttpPort, ok, QString::number(port));
+    l.GetEthernet_TCPIPPort(port);
+    showRead(l, S::HttpPort, {QString::number(port)});
 
     const S::Identity id = readIdentity();
     if (id.extended()) {
-        ok = l.GetEthernet_TELNETPort(port) == 1;
-        setText(TelnetPortText, S::TelnetPort, ok, QString::number(port));
+        l.GetEthernet_TELNETPort(port);
+        showRead(l, S::TelnetPort, {QString::number(port)});
         TelnetPortText->setEnabled(true);
         HostNameLabel->show();
         HostNameText->show();
         QString name;
-        const int16_t r = Links::ethernetConnected(s) ? host.ETR_Main().GetEthernet_DHCPHostName(name)
-                                                      : host.USB_Main().GetEthernet_DHCPHostName(name);
-        setText(HostNameText, S::HostName, r == 1, name);
+        if (Links::ethernetConnected(s)) {
+            host.ETR_Main().GetEthernet_DHCPHostName(name);
+            showRead(host.ETR_Main(), S::HostName, {name});
+        } else {
+            host.USB_Main().GetEthernet_DHCPHostName(name);
+            showRead(host.USB_Main(), S::HostName, {name});
+        }
         ShowSSHFields(true);
         sshShown_ = true;
-        ok = l.GetEthernet_SSHPort(port) == 1;
-        setText(Text2, S::SshPort, ok, QString::number(port));
+        l.GetEthernet_SSHPort(port);
+        showRead(l, S::SshPort, {QString::number(port)});
         Text2->setEnabled(true);
         QString login;
-        ok = l.GetEthernet_SSHLoginName(login) == 1;
-        setText(Text3, S::SshLoginName, ok, login);
+        l.GetEthernet_SSHLoginName(login);
+        showRead(l, S::SshLoginName, {login});
     } else {
-        TelnetPortText->setText(QStringLiteral("23"));
+        setting(S::TelnetPort).set(QStringLiteral("23"));
         TelnetPortText->setEnabled(false);
-        known_.set(S::TelnetPort);
         HostNameLabel->hide();
         HostNameText->hide();
-        Text2->setText(QStringLiteral("22"));
+        setting(S::SshPort).set(QStringLiteral("22"));
         Text2->setEnabled(false);
-        Text3->setText(QStringLiteral("ssh_user"));
+        setting(S::SshLoginName).set(QStringLiteral("ssh_user"));
     }
 
     QString pwd;
-    ok = l.GetEthernet_PWD(pwd) == 1;
-    setText(PWDText, S::Password, ok, pwd);
-    // Over USB a unit without the full settings refuses the flag reads, and
-    // the refusal reads as a cleared flag: such a flag is not known.
-    const bool flagsServed = overEthernet() || ModelTable::networkGate(model);
-    setFlag(UsePWDCheckBox, S::UsePassword, flagsServed ? l.GetEthernet_UsePWD() : int16_t(-1));
-    setFlag(UseDHCPCheckBox, S::UseDhcp, flagsServed ? l.GetEthernet_UseDHCP() : int16_t(-1));
+    l.GetEthernet_PWD(pwd);
+    showRead(l, S::Password, {pwd});
+    // A flag read ticks its box for 1 and leaves it unticked for any other value read.
+    for (auto [f, read] : {std::pair{S::UsePassword, &NetworkSettingsLink::GetEthernet_UsePWD},
+                           std::pair{S::UseDhcp, &NetworkSettingsLink::GetEthernet_UseDHCP}}) {
+        const int16_t value = (l.*read)();
+        if (l.lastReadAnswered())
+            setting(f).setTicked(value == 1);
+        else
+            setting(f).unread();
+    }
     refresh();
 }
 
@@ -420,11 +488,14 @@ void EthernetForm::Command3_Click()
     QLabel *from[3] = {IPLabel, MaskLabel, NGLabel};
     for (int g = 0; g < 3; ++g) {
         const QString caption = from[g]->text();
+        // An empty caption is a configuration that could not be read: the
+        // group keeps what it holds.
+        if (caption.isEmpty())
+            continue;
+        QStringList parts;
         for (int i = 0; i < 4; ++i)
-            IPText[size_t(4 * g + i)]->setText(S::getOctet(caption, i));
-        // Only a configuration that was read gives the group values to store.
-        if (!caption.isEmpty())
-            known_.set(S::Field(S::IPAddress + g));
+            parts << S::getOctet(caption, i);
+        setting(S::Field(S::IPAddress + g)).set(parts);
     }
 }
 
@@ -445,7 +516,9 @@ void EthernetForm::showCurrent(const std::optional<std::array<int16_t, 12>> &c)
 void EthernetForm::showMac()
 {
     int16_t m[6] = {0, 0, 0, 0, 0, 0};
-    if (link().GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]) != 1) {
+    NetworkSettingsLink &l = link();
+    l.GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]);
+    if (!l.lastReadAnswered()) {
         MACLabel->setText(QString());
         return;
     }
@@ -458,9 +531,9 @@ void EthernetForm::showMac()
 void EthernetForm::refresh()
 {
     std::array<int16_t, 12> c{};
-    const bool ok = link().GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9],
-                                                     c[10], c[11]) == 1;
-    showCurrent(ok ? std::optional(c) : std::nullopt);
+    NetworkSettingsLink &l = link();
+    l.GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]);
+    showCurrent(l.lastReadAnswered() ? std::optional(c) : std::nullopt);
     showMac();
 }
 
@@ -479,7 +552,8 @@ S::Boxes EthernetForm::boxes() const
     b.useDhcp = UseDHCPCheckBox->checkState() == Qt::Checked;
     b.hostNameVisible = !HostNameText->isHidden();
     b.sshShown = sshShown_;
-    b.known = known_;
+    for (int f = 0; f < S::FieldCount; ++f)
+        b.known[size_t(f)] = settings_[size_t(f)].known();
     return b;
 }
 
@@ -596,8 +670,9 @@ void EthernetForm::configurationPoll(bool reconnectUsb)
         if (reconnectUsb && host.USB_Main().Connect(host.state().MasterSN) == 0)
             continue;
         std::array<int16_t, 12> c{};
-        if (link().GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
-                                             c[11]) != 1)
+        NetworkSettingsLink &l = link();
+        l.GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]);
+        if (!l.lastReadAnswered())
             continue;
         last = c;
         if (c[3] != 0)

@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 
 class NetworkSettingsLink;
 class QCheckBox;
+class QObject;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -18,8 +20,10 @@ class QTextEdit;
 // the start window's transport, shows the configuration in use, checks what
 // the user changed, stores it field by field and resets the unit.
 //
-// A field whose read failed is shown empty (a check box in its third, unset
-// state) and is neither checked nor stored until the user fills it.
+// A read failed when the link says it brought no value (lastReadAnswered(),
+// the link's own rule for every transport): its field is shown empty (a check
+// box in its third, unset state) and is neither checked nor stored until the
+// user fills it.
 class EthernetForm : public QWidget
 {
     Q_OBJECT
@@ -66,13 +70,41 @@ private:
     bool store(const EthernetSettings::Store &s);
     EthernetSettings::Identity readIdentity();
     EthernetSettings::Boxes boxes() const;
-    void setFlag(QCheckBox *box, EthernetSettings::Field f, int16_t value);
-    void setText(QLineEdit *box, EthernetSettings::Field f, bool read, const QString &text);
 
     bool demo() const;
     bool overEthernet() const;
     NetworkSettingsLink &link() const;
 
-    std::bitset<EthernetSettings::FieldCount> known_;
+    // One setting as the window holds it: the controls that show it (four
+    // boxes for an address, one box, or a check box) and whether what they
+    // hold was read from the unit or typed by the user. Code changes a
+    // setting's controls only through set(), setTicked() and unread(), and
+    // the user's edits mark it here too, so what a field shows and whether
+    // "Save" may store it are one record.
+    class Setting
+    {
+    public:
+        void bind(QObject *context, std::vector<QLineEdit *> boxes);
+        void bind(QObject *context, QCheckBox *box);
+        // Read (or copied): each box its text.
+        void set(const QStringList &texts);
+        void set(const QString &text) { set(QStringList{text}); }
+        // Read: the check box ticked or not.
+        void setTicked(bool ticked);
+        // The read failed: the boxes empty, the check box in its third, unset state.
+        void unread();
+        bool known() const { return known_; }
+
+    private:
+        std::vector<QLineEdit *> boxes_;
+        QCheckBox *check_ = nullptr;
+        bool known_ = false;
+    };
+    Setting &setting(EthernetSettings::Field f) { return settings_[size_t(f)]; }
+    // A read through `l` just made: its value shown when the link says it
+    // brought one, else the setting is unread.
+    void showRead(const NetworkSettingsLink &l, EthernetSettings::Field f, const QStringList &texts);
+
+    std::array<Setting, EthernetSettings::FieldCount> settings_;
     bool sshShown_ = false;
 };

@@ -394,6 +394,70 @@ TEST_F(Typed, ReadingMembersSendTheirExactText)
     EXPECT_EQ(exits.count(), 0);
 }
 
+// Each settings read notes whether it brought a value by the link's rule for
+// an answer: "-1", "ERROR" and an empty reply bring none, whatever status the
+// read returns for them (a port read returns 1 on "ERROR", a text read hands
+// the text back); a reply that does not parse brings none either.
+TEST_F(Typed, SettingsReadsNoteWhetherTheyBroughtAValue)
+{
+    int16_t o[12];
+    int32_t p = 0;
+    QString t;
+    using Call = std::function<void()>;
+    struct Read
+    {
+        Call call;
+        const char *command;
+        const char *good;
+    };
+    const std::vector<Read> table = {
+        {[&] { link.GetEthernet_IPAddress(o[0], o[1], o[2], o[3]); }, ":ETHERNET:CONFIG:IP?", "10.0.0.7"},
+        {[&] { link.GetEthernet_SubNetMask(o[0], o[1], o[2], o[3]); }, ":ETHERNET:CONFIG:SM?", "255.0.0.0"},
+        {[&] { link.GetEthernet_NetworkGateway(o[0], o[1], o[2], o[3]); }, ":ETHERNET:CONFIG:NG?", "10.0.0.1"},
+        {[&] { link.GetEthernet_CurrentConfig(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11]); },
+         ":ETHERNET:CONFIG:LISTEN?", "10.0.0.7;255.0.0.0;10.0.0.1"},
+        {[&] { link.GetEthernet_MACAddress(o[0], o[1], o[2], o[3], o[4], o[5]); }, ":ETHERNET:CONFIG:MAC?",
+         "00-1A-2B-3C-4D-5E"},
+        {[&] { link.GetEthernet_TCPIPPort(p); }, ":ETHERNET:CONFIG:HTPort?", "80"},
+        {[&] { link.GetEthernet_TELNETPort(p); }, ":ETHERNET:CONFIG:TELNETPORT?", "23"},
+        {[&] { link.GetEthernet_SSHPort(p); }, ":ETHERNET:CONFIG:SSHPORT?", "22"},
+        {[&] { link.GetEthernet_PWD(t); }, ":ETHERNET:CONFIG:PWD?", "SECRET"},
+        {[&] { link.GetEthernet_SSHLoginName(t); }, ":ETHERNET:CONFIG:SSHLoginName?", "ssh_user"},
+        {[&] { link.GetEthernet_DHCPHostName(t); }, ":ETHERNET:CONFIG:DHCPHostName?", "SWITCH-1"},
+        {[&] { link.GetEthernet_UseDHCP(); }, ":ETHERNET:CONFIG:DHCPENABLED?", "1"},
+        {[&] { link.GetEthernet_UsePWD(); }, ":ETHERNET:CONFIG:PWDENABLED?", "0"},
+    };
+    std::vector<std::pair<const Read *, std::shared_ptr<QString>>> replies;
+    for (const Read &r : table)
+        replies.emplace_back(&r, scripted(QString::fromLatin1(r.command)));
+    for (const char *bad : {"-1", "ERROR", ""}) {
+        for (auto &[r, reply] : replies) {
+            set(reply, r->good);
+            r->call();
+            EXPECT_TRUE(link.lastReadAnswered()) << r->command;
+            set(reply, bad);
+            r->call();
+            EXPECT_FALSE(link.lastReadAnswered()) << r->command << " on \"" << bad << "\"";
+        }
+    }
+    // The statuses stay as they are: "ERROR" is a port of 0 and a text with result 1.
+    auto port = replies[5].second;
+    set(port, "ERROR");
+    p = 5;
+    EXPECT_EQ(link.GetEthernet_TCPIPPort(p), 1);
+    EXPECT_EQ(p, 0);
+    EXPECT_FALSE(link.lastReadAnswered());
+    set(replies[8].second, "ERROR");
+    EXPECT_EQ(link.GetEthernet_PWD(t), 1);
+    EXPECT_EQ(t, QStringLiteral("ERROR"));
+    EXPECT_FALSE(link.lastReadAnswered());
+    // Answered, but not an address.
+    set(replies[0].second, "10.0");
+    link.GetEthernet_IPAddress(o[0], o[1], o[2], o[3]);
+    EXPECT_FALSE(link.lastReadAnswered());
+    EXPECT_EQ(exits.count(), 0);
+}
+
 TEST_F(Typed, ResetCpuGoesByTheQueryPath)
 {
     answer(QStringLiteral(":SYSTEM:RESET_CPU"), QStringLiteral("0"));

@@ -1,11 +1,18 @@
 #include "MaintenanceFixture.h"
 #include "devicelink/ETR_Switch.h"
+#include "devicelink/ETR_Switch2.h"
 #include "maintenance/EthernetForm.h"
+#include "mainwindow/Form2.h"
 #include "support/EthernetTestLimits.h"
+#include "support/gui/PlatformInput.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -196,6 +203,83 @@ TEST_F(EthernetFormTest, RefreshAndCopyShowTheConfigurationInUse)
     EXPECT_EQ(ops().size(), 2u); // the copy sends nothing
 }
 
+// ">>" after a read of the configuration in use that failed: the groups whose
+// caption is empty keep what they hold, and "Save" stores those values.
+TEST_F(EthernetFormTest, CopyAfterAFailedRefreshKeepsTheStaticBoxes_Deviation)
+{
+    usbUnit(true);
+    openForm();
+    unit().knobs.silent = true;
+    click(form, "Command4");
+    unit().knobs.silent = false;
+    ASSERT_TRUE(child<QLabel>(form, "IPLabel")->text().isEmpty());
+    click(form, "Command3");
+    const char *expected[12] = {"192", "168", "9", "61", "255", "255", "255", "0", "192", "168", "9", "1"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(form->IPText[size_t(i)]->text(), QString::fromLatin1(expected[i])) << i;
+    forget();
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const auto all = reports();
+    for (const QByteArray &r : {reportBytes({NetworkStore, NetIPAddress, 192, 168, 9, 61}),
+                                reportBytes({NetworkStore, NetSubnetMask, 255, 255, 255, 0}),
+                                reportBytes({NetworkStore, NetGateway, 192, 168, 9, 1})})
+        EXPECT_NE(std::find(all.begin(), all.end(), r), all.end()) << int(uint8_t(r[2]));
+}
+
+// Every label's text fits its width (a word-wrapped one its height), every
+// button's and check box's text its control, and the window draws a box
+// around the HTTP examples, around the configuration in use and around each
+// group of four static boxes.
+TEST_F(EthernetFormTest, TextsFitAndTheGroupsAreBoxed)
+{
+    usbUnit(true);
+    openForm();
+    const QImage shot = form->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    for (QLabel *l : form->findChildren<QLabel *>()) {
+        const QRect r = l->contentsRect();
+        const QFontMetrics fm(l->font());
+        const std::string name = (l->objectName().isEmpty() ? l->text() : l->objectName()).toStdString();
+        if (l->wordWrap())
+            EXPECT_LE(fm.boundingRect(r, int(l->alignment()) | Qt::TextWordWrap, l->text()).height(), r.height())
+                << name;
+        else
+            EXPECT_LE(fm.horizontalAdvance(l->text()), r.width()) << name << ": " << l->text().toStdString();
+    }
+    for (QCheckBox *b : form->findChildren<QCheckBox *>())
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString();
+    for (QPushButton *b : form->findChildren<QPushButton *>())
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->contentsRect().width() - 4)
+            << b->objectName().toStdString();
+
+    struct Boxed
+    {
+        const char *frame;
+        std::vector<const char *> inside;
+    };
+    const std::vector<Boxed> boxes = {
+        {"HttpExamplesBox", {"Label1_13", "Label1_29", "Label1_30", "Label1_14", "Label1_20", "Label1_21", "Label1_15",
+                             "Label1_19", "Label1_18"}},
+        {"CurrentConfigBox", {"Label1_22", "Label1_23", "Label1_24", "Label1_25", "Label1_26", "IPLabel", "MaskLabel",
+                              "NGLabel", "MACLabel", "Command4"}},
+        {"IPBox_0", {"IPText_0", "IPText_1", "IPText_2", "IPText_3"}},
+        {"IPBox_1", {"IPText_4", "IPText_5", "IPText_6", "IPText_7"}},
+        {"IPBox_2", {"IPText_8", "IPText_9", "IPText_10", "IPText_11"}},
+    };
+    auto inForm = [this](QWidget *w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    for (const Boxed &b : boxes) {
+        auto *frame = child<QFrame>(form, b.frame);
+        if (!frame)
+            continue;
+        EXPECT_NE(frame->frameShape(), QFrame::NoFrame) << b.frame;
+        EXPECT_TRUE(frame->isVisibleTo(form)) << b.frame;
+        for (const char *name : b.inside)
+            if (QWidget *w = child(form, name))
+                EXPECT_TRUE(inForm(frame).contains(inForm(w))) << name << " outside " << b.frame;
+    }
+}
+
 TEST_F(EthernetFormTest, PollStopsAtTheFirstNonZeroFourthOctet)
 {
     usbUnit(true);
@@ -245,6 +329,34 @@ TEST_F(EthernetFormTest, PollAfterAUsbResetMakesSixteenReadsAtMost)
         reads += op == CurrentConfig;
     EXPECT_EQ(reads, 16);
     EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.0.0.0"));
+}
+
+// The window system's close while the poll after a USB reset connects again
+// (the connect lets window events run): the window is not deleted under its
+// own handler; the close takes effect once the handler has returned.
+TEST_F(EthernetFormTest, CloseDuringThePollAfterAUsbResetWaitsForTheHandler)
+{
+    usbUnit(false);
+    openForm();
+    unit().network.currentIp = QStringLiteral("10.1.2.3");
+    QPointer<EthernetForm> f = form;
+    int closes = 0;
+    EventPump::setHook([&] {
+        if (closes == 0 && boot->resetsToApplication == 1 && f) {
+            ++closes;
+            PlatformInput::close(f);
+        }
+        EventPump::pumpHeld();
+    });
+    save();
+    EventPump::setHook(nullptr);
+    EXPECT_EQ(closes, 1);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(child<QLabel>(f, "IPLabel")->text(), QStringLiteral("10.1.2.3"));
+    PlatformInput::flush();
+    EXPECT_FALSE(f);
+    EXPECT_TRUE(form2->isEnabled());
 }
 
 // A unit without the full settings refuses the gated reads: those fields are
@@ -521,6 +633,149 @@ TEST_F(EthernetLinkFormTest, RefusedStoreStopsTheSave)
     EXPECT_EQ(t.back(), QStringLiteral(":ETHERNET:Config:NG:192.168.9.1"));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("Network Gateway")));
+    EXPECT_EQ(exits.count(), 0);
+}
+
+// --- over Telnet, under the main window ---
+
+// The real main window over Telnet opens the settings window from its
+// "Ethernet-Config" button; every Telnet wait lets window events run.
+class EthernetTelnetFormTest : public EthernetFormTest
+{
+protected:
+    void SetUp() override
+    {
+        EthernetFormTest::SetUp();
+        ASSERT_TRUE(rig.start(SimRig::Http | SimRig::Telnet));
+        unit().master().modelName = QStringLiteral("NXS-2SP2T-E591");
+        unit().addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == QLatin1String("Firmware?"))
+                return QStringLiteral("B7-122-121");
+            return std::nullopt;
+        });
+        App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });
+        for (EthernetLink *e : {static_cast<EthernetLink *>(&App::ETR_Main()), static_cast<EthernetLink *>(&App::ETR_Poll())}) {
+            rig.aim(*e);
+            useTestLimits(e->limits());
+        }
+        App::ETR_Main().PreferedProtocol = 1;
+        AppState &st = state();
+        st.TransportMode = 3;
+        st.EthProtocol = 1;
+        st.EthConnected = -1;
+        st.MasterSN = unit().master().serialNumber;
+        auto *main = qobject_cast<Form2 *>(App::instance().showWindow(WindowKind::Form2));
+        ASSERT_NE(main, nullptr);
+        main->Timer1->stop(); // no heartbeat in between
+        form2 = main;
+        click(form2, "Ethernet_Command");
+        form = qobject_cast<EthernetForm *>(find(WindowKind::EthernetForm));
+        ASSERT_NE(form, nullptr);
+        forget();
+    }
+    std::vector<QString> texts() { return unit().texts(SimTransport::Telnet); }
+};
+
+struct CloseCase
+{
+    const char *name;
+    bool mainWindow; // close the main window, else the settings window
+};
+
+class SaveCloseTest : public EthernetTelnetFormTest, public ::testing::WithParamInterface<CloseCase>
+{};
+
+// A close of either window that arrives while "Save" stores over Telnet is
+// held: every setting is stored, the poll runs, and the close takes effect
+// after the handler (closing the main window then ends the program).
+TEST_P(SaveCloseTest, CloseWhileStoringWaitsForTheSave)
+{
+    QPointer<QWidget> target = GetParam().mainWindow ? form2 : QPointer<QWidget>(form);
+    {
+        auto l = unit().lock();
+        unit().knobs.delayMs = 20; // each reply keeps the wait (and its pump) going a moment
+    }
+    int closes = 0;
+    EventPump::setHook([&] {
+        const auto t = texts();
+        if (closes == 0 && target && std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:IP:192.168.9.61"))) {
+            ++closes;
+            PlatformInput::close(target);
+        }
+        EventPump::pumpHeld();
+    });
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    EventPump::setHook(nullptr);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(exits.count(), 0);
+    const auto t = texts();
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:DHCPEnabled:0")), 1);
+    EXPECT_EQ(t.back(), QStringLiteral(":ETHERNET:CONFIG:MAC?"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    PlatformInput::flush();
+    if (GetParam().mainWindow) {
+        EXPECT_EQ(exits.count(), 1);
+    } else {
+        EXPECT_FALSE(form);
+        EXPECT_TRUE(form2->isEnabled());
+        EXPECT_EQ(exits.count(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SaveCloseTest,
+                         ::testing::Values(CloseCase{"SettingsWindow", false}, CloseCase{"MainWindow", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// --- over SSH ---
+
+class EthernetSshFormTest : public EthernetFormTest
+{
+protected:
+    void SetUp() override
+    {
+        EthernetFormTest::SetUp();
+        ASSERT_TRUE(rig.start(SimRig::Ssh | SimRig::KnownHosts));
+        unit().addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == QLatin1String("Firmware?"))
+                return QStringLiteral("B7-122-121");
+            return std::nullopt;
+        });
+        ETR_Switch &e = WindowHost::get().ETR_Main();
+        rig.aim(e);
+        e.PreferedProtocol = 5;
+        useTestLimits(e.limits());
+        e.limits().sshTimeoutMs = 1500; // each unanswered read waits this long
+        state().TransportMode = 3;
+        state().EthConnected = -1;
+        dialogs.answer(Dialogs::Answer::Yes); // the unit's host key, seen for the first time
+    }
+    std::vector<QString> texts() { return unit().texts(SimTransport::Ssh); }
+};
+
+// Over SSH an unanswered read comes back as a failure text with a status of
+// "done": such a read is a failed read, shown empty (a flag unset) and not
+// stored back, while the settings that were read still are.
+TEST_F(EthernetSshFormTest, UnansweredReadsAreFailedReadsAndAreNotStored_Deviation)
+{
+    unit().network.useDhcp = true;
+    unit().unansweredCommands = {QStringLiteral(":ETHERNET:CONFIG:PWD?"), QStringLiteral(":ETHERNET:CONFIG:DHCPENABLED?")};
+    openForm();
+    EXPECT_TRUE(box("PWDText")->text().isEmpty());
+    EXPECT_EQ(form->UseDHCPCheckBox->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(form->UsePWDCheckBox->checkState(), Qt::Unchecked);
+    EXPECT_EQ(box("Text3")->text(), QStringLiteral("ssh_user"));
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    const auto t = texts();
+    for (const QString &c : t) {
+        EXPECT_FALSE(c.startsWith(QLatin1String(":ETHERNET:Config:PWD:"))) << c.toStdString();
+        EXPECT_FALSE(c.startsWith(QLatin1String(":ETHERNET:Config:DHCPEnabled:"))) << c.toStdString();
+    }
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:PWDEnabled:0")), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:IP:192.168.9.61")), 1);
+    EXPECT_TRUE(unit().network.useDhcp);
     EXPECT_EQ(exits.count(), 0);
 }
 

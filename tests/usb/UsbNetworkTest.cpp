@@ -220,6 +220,41 @@ TEST_F(UsbNetworkTest, FlagReadersTellNoAnswerFromNotServed)
     EXPECT_TRUE(reports().empty());
 }
 
+// Each read notes whether it brought a value: not for a read refused by the
+// gate or because the object is closed, nor for one the unit did not answer.
+TEST_F(UsbNetworkTest, ReadsNoteWhetherTheyBroughtAValue)
+{
+    int32_t p = 0;
+    QString t;
+    connect();
+    EXPECT_EQ(usb.GetEthernet_TCPIPPort(p), 1);
+    EXPECT_TRUE(usb.lastReadAnswered());
+    unit().network.useDhcp = false;
+    EXPECT_EQ(usb.GetEthernet_UseDHCP(), 0);
+    EXPECT_TRUE(usb.lastReadAnswered()); // a cleared flag, read
+    unit().knobs.silent = true;
+    EXPECT_EQ(usb.GetEthernet_PWD(t), 0);
+    EXPECT_FALSE(usb.lastReadAnswered());
+    unit().knobs.silent = false;
+    EXPECT_EQ(usb.GetEthernet_SSHLoginName(t), 1);
+    EXPECT_TRUE(usb.lastReadAnswered());
+    dev->knobs.textCountAbove62 = true;
+    EXPECT_EQ(usb.GetEthernet_SSHLoginName(t), 0);
+    EXPECT_FALSE(usb.lastReadAnswered());
+    dev->knobs.textCountAbove62 = false;
+    usb.Disconnect();
+    unit().master().modelName = QStringLiteral("USB-1SP4T-A63");
+    connect();
+    // Refused by the gate: the flag reads 0 as a cleared flag would, and brought nothing.
+    EXPECT_EQ(usb.GetEthernet_UseDHCP(), 0);
+    EXPECT_FALSE(usb.lastReadAnswered());
+    EXPECT_EQ(usb.GetEthernet_TELNETPort(p), 1); // not gated
+    EXPECT_TRUE(usb.lastReadAnswered());
+    int16_t c[12];
+    EXPECT_EQ(usb.GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]), 0);
+    EXPECT_FALSE(usb.lastReadAnswered());
+}
+
 // The gate tests the model name taken when the object connected: Connect and
 // ConnectByAddress read it, Connect4Recover and Disconnect keep it.
 TEST_F(UsbNetworkTest, GateUsesTheModelNameReadWhenConnecting)
