@@ -354,6 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"ByteCountMismatch", rawRecord({3, 0, 0, 0, 0x41, 0x41}) + eofRecord()},
                       BadFileCase{"Type06", hexRecord(6, 0, "a") + eofRecord()},
                       BadFileCase{"NoEndOfFileRecord", hexRecord(0, 0, "a") + hexRecord(0, 1, "b")},
+                      BadFileCase{"SemicolonLineInPlaceOfTheEndOfFileRecord",
+                                  hexRecord(0, 0, "a") + hexRecord(0, 1, "b") + semicolon(10) + "\r\n"},
                       BadFileCase{"DataAfterEndOfFile", hexFile(1) + hexRecord(0, 0, "a") + eofRecord()},
                       BadFileCase{"LeadingText", "firmware" + hexFile(1)},
                       BadFileCase{"LfOnlyLines", hexFile(2).replace("\r\n", "\n")},
