@@ -5,6 +5,7 @@
 #include "platform/gui/Twips.h"
 #include "platform/gui/WindowPlacement.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 
@@ -68,3 +69,13 @@ void FWForm::advanced(qsizetype k, qsizetype length)
 void FWForm::completed() { Label6->setGeometry(Label3->geometry()); }
 
 void FWForm::ended() { uploading_ = false; }
+
+void FWForm::closeEvent(QCloseEvent *event)
+{
+    // Closed in the middle of the update, the window would no longer show a
+    // unit that is in its boot loader with half its records.
+    if (uploading_)
+        event->ignore();
+    else
+        event->accept();
+}

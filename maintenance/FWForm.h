@@ -4,12 +4,14 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QFrame;
 class QLabel;
 
 // The progress window of the in-program firmware update (FirmwareUpdate
 // runs the update and reports here): the heading names the file, the bar
-// and the percentage follow the file as it is read. It offers no close box.
+// and the percentage follow the file as it is read. It offers no close box,
+// and refuses the window system's close while the update runs.
 class FWForm : public QWidget, public FirmwareUpdate::Progress
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     void ended() override;
 
     bool uploading() const { return uploading_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     bool uploading_ = false;
