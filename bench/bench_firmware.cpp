@@ -1,5 +1,5 @@
 // The firmware upload's own cost per record: a 64 KiB image (4096 records of
-// 16 bytes) uploaded through FWForm to a boot loader that answers at once,
+// 16 bytes) uploaded by FirmwareUpdate, shown in FWForm, to a boot loader that answers at once,
 // with the bar drawn and events pumped after every record, against the bare
 // record exchange with the same boot loader. The difference per record is
 // what the program adds to each USB exchange (about 1 ms on the wire).
@@ -10,6 +10,7 @@
 #include "maintenance/BootLoaderLink.h"
 #include "maintenance/FWForm.h"
 #include "maintenance/FirmwareFile.h"
+#include "maintenance/FirmwareUpdate.h"
 #include "sim/FakeHidBackend.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimUnit.h"
@@ -79,11 +80,13 @@ void BM_FirmwareUploadPerRecord(benchmark::State &state)
     for (auto _ : state) {
         Rig rig;
         auto *fw = qobject_cast<FWForm *>(WindowHost::get().open(WindowKind::FWForm));
+        FirmwareUpdate update(*file, WindowKind::StartForm);
+        update.setProgress(fw, fw);
         QElapsedTimer t;
         t.start();
-        const int16_t ok = fw->UpdateFirmware(*file, WindowKind::StartForm);
+        const FirmwareUpdate::Outcome outcome = update.run();
         uploadNs += double(t.nsecsElapsed());
-        if (ok != 1 || rig.boot->records.size() != 4096) {
+        if (outcome != FirmwareUpdate::Outcome::Updated || rig.boot->records.size() != 4096) {
             state.SkipWithError("upload failed");
             return;
         }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "model/WindowKind.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The program-wide values through which the windows hand a run's choices to
 // one another. Everything is zero, empty or absent when the program starts;
@@ -34,10 +37,29 @@ struct AppState
 
     // Windows, firmware and files.
     QPointer<QWidget> OpenerForm;
+    // A window stores itself in OpenerForm with setOpener, saying its kind,
+    // which the firmware update needs to start it anew; openerKind() is that
+    // kind while OpenerForm still holds the window that said it, else unknown.
+    void setOpener(QWidget *window, WindowKind kind)
+    {
+        OpenerForm = window;
+        openerSaid_ = window;
+        openerKind_ = kind;
+    }
+    std::optional<WindowKind> openerKind() const
+    {
+        if (OpenerForm && OpenerForm == openerSaid_)
+            return openerKind_;
+        return std::nullopt;
+    }
     int16_t Form2InUse = 0;
     int16_t RestartInProgress = 0;
     int16_t FirmwareRecovery = 0;
     QString AppCaption;
     QString SelectedFile;
     std::array<int32_t, 9> SwitchCounters{};
+
+private:
+    QPointer<QWidget> openerSaid_;
+    WindowKind openerKind_ = WindowKind::StartForm;
 };

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 bool isMark(char c) { return c == ':' || c == ';'; }
 
@@ -113,9 +115,13 @@ std::optional<FirmwareFile> FirmwareFile::check(const QByteArray &text, QString 
     }
     // The part after the last mark is never sent: in an Intel HEX file it
     // must be the end-of-file record, so that no data record is left out
-    // unnoticed; a ";" file ends in a ";" line, checked for its length only.
+    // unnoticed. Only a file of ";" records alone ends in a ";" line, checked
+    // for its length only: behind ":" records a ";" line would hide a missing
+    // end-of-file record.
+    const bool semicolonFile = std::all_of(s.records.begin(), s.records.end(),
+                                           [](const Record &r) { return r.text.startsWith(';'); });
     const std::optional<QByteArray> end = isMark(s.rest.isEmpty() ? '\0' : s.rest[0]) ? body(s.rest) : std::nullopt;
-    const bool semicolonEnd = s.rest.startsWith(';') && end && end->size() + 1 <= kMaxRecordChars;
+    const bool semicolonEnd = semicolonFile && s.rest.startsWith(';') && end && end->size() + 1 <= kMaxRecordChars;
     const bool hexEnd = s.rest.startsWith(':') && end && end->size() + 1 <= kMaxRecordChars &&
                         intelHexType(*end) == 1 && end->left(2) == "00";
     if (!semicolonEnd && !hexEnd) {

@@ -41,7 +41,8 @@ public:
     // ":" records hold an even number of hex digits whose byte count, record
     // type (00-05) and checksum agree; ";" records are checked for their length
     // only; no record is longer than 63 characters without its line break; the
-    // unsent rest is one Intel HEX end-of-file record with its line break.
+    // unsent rest is one Intel HEX end-of-file record with its line break, or,
+    // in a file of ";" records alone, one ";" line.
     // Returns the records to send, or nothing (with `why` set) when the file is refused.
     static std::optional<FirmwareFile> check(const QByteArray &text, QString *why = nullptr);
     // Reads the whole file (at most kMaxBytes) and checks it.

@@ -5,6 +5,7 @@
 #include "host/WindowHost.h"
 #include "maintenance/FWForm.h"
 #include "maintenance/FirmwareFile.h"
+#include "maintenance/FirmwareUpdate.h"
 #include "maintenance/FirmwareNameRules.h"
 #include "maintenance/UpdaterCommand.h"
 #include "platform/gui/WaitCursor.h"
@@ -28,12 +29,13 @@ void say(const QString &text, Dialogs::Icon icon = Dialogs::Icon::None)
     Dialogs::get().message(text, Dialogs::Buttons::Ok, icon);
 }
 
-constexpr WindowKind kAllKinds[] = {
-    WindowKind::StartForm,     WindowKind::ListForm,      WindowKind::EthernetFindDevicesForm,
-    WindowKind::Form2,         WindowKind::TestForm_1to2, WindowKind::TestForm_1to4,
-    WindowKind::TestForm_1to8, WindowKind::TestForm_1to16, WindowKind::SequenceForm1,
-    WindowKind::SequenceForm2, WindowKind::BrowseForm,    WindowKind::EthernetForm,
-    WindowKind::FirmwareInfoForm, WindowKind::FWForm};
+const QString kUpdaterNotStarted = QStringLiteral("The firmware updater cannot be started:\n");
+const QString kLeftInBootLoader = QStringLiteral(
+    "The unit is now in its boot loader and does not work until it has new firmware. Try the update again once "
+    "the updater can be started, or bring the unit back with the firmware recovery: restart this program, click "
+    "\"USB\" in the start window and answer \"Yes\" when it offers to recover the firmware.");
+const QString kNoWindowToReturnTo = QStringLiteral(
+    "The window that opened the firmware window cannot be started again after the update: nothing was sent to the unit.");
 } // namespace
 
 FirmwareInfoForm::FirmwareInfoForm(QWidget *parent) : QWidget(parent)
@@ -84,12 +86,9 @@ void FirmwareInfoForm::load()
 {
     WindowHost &host = WindowHost::get();
     const AppState &s = host.state();
-    // By name: a single-switch window that opens this one for a recovery has
-    // already closed itself, so no longer counts as loaded.
-    if (QWidget *o = s.OpenerForm)
-        for (WindowKind k : kAllKinds)
-            if (windowKindName(k) == QLatin1String(o->metaObject()->className()) || windowKindName(k) == o->objectName())
-                opener_ = k;
+    // As the opener said it: a single-switch window that opens this one for a
+    // recovery has already closed itself, so no longer counts as loaded.
+    opener_ = s.openerKind();
     WindowPlacement::place(this);
 
     if (s.DemoMode) {
@@ -157,16 +156,20 @@ void FirmwareInfoForm::Command1_Click()
         say(QStringLiteral("Illegal File Name"));
         return;
     }
-    int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-    QString firmware;
-    m1.GetExtFirmware(a0, a1, a2, a3, firmware);
+    // A unit already reset into its boot loader for the updater answers no
+    // firmware query: it is judged by the firmware it had.
+    QString firmware = firmwareBeforeBootLoader_;
+    if (!inBootLoaderForUpdater_) {
+        int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        m1.GetExtFirmware(a0, a1, a2, a3, firmware);
+    }
     const FirmwareNameRules::Verdict v = FirmwareNameRules::judge(path, firmware, s.Form2InUse != 0, s.FirmwareRecovery != 0);
     if (!v.ok()) {
         say(v.refusal);
         return;
     }
     if (v.route == FirmwareNameRules::Route::ExternalUpdater) {
-        handOver(path);
+        handOver(path, firmware);
         return;
     }
     // The whole file is read and checked before anything reaches the unit.
@@ -180,23 +183,30 @@ void FirmwareInfoForm::Command1_Click()
 }
 
 // The updater is checked before the unit is reset into its boot loader, and
-// the program ends only once it has started.
-void FirmwareInfoForm::handOver(const QString &path)
+// the program ends only once it has started. An updater that cannot be
+// started all the same leaves the unit in its boot loader: the message says
+// so and how to bring the unit back, and the next try goes to the updater
+// again without another reset.
+void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
 {
     WindowHost &host = WindowHost::get();
     const UpdaterCommand c = UpdaterCommand::build(ProcessLauncher::get().ownProgramFile(), path);
     if (!c.startable()) {
-        say(QStringLiteral("The firmware updater cannot be started:\n") + c.program, Dialogs::Icon::Critical);
+        say(kUpdaterNotStarted + c.program, Dialogs::Icon::Critical);
         return;
     }
     {
         WaitCursor wait;
-        MainWindowUsb::get().ResetCPU_BL();
+        if (!inBootLoaderForUpdater_) {
+            MainWindowUsb::get().ResetCPU_BL();
+            inBootLoaderForUpdater_ = true;
+            firmwareBeforeBootLoader_ = firmware;
+        }
         setEnabled(false);
         Sleeper::get().sleepMs(kBeforeUpdaterMs);
         if (!ProcessLauncher::get().startDetached(c.program, {c.argument})) {
             setEnabled(true);
-            say(QStringLiteral("The firmware updater cannot be started:\n") + c.program, Dialogs::Icon::Critical);
+            say(kUpdaterNotStarted + c.program + QStringLiteral("\n\n") + kLeftInBootLoader, Dialogs::Icon::Critical);
             return;
         }
         Sleeper::get().sleepMs(kAfterUpdaterMs);
@@ -206,16 +216,28 @@ void FirmwareInfoForm::handOver(const QString &path)
 
 void FirmwareInfoForm::StartFirmwareUpdate(const QString &path, const FirmwareFile &file)
 {
+    WindowHost &host = WindowHost::get();
+    // The window to start anew after the update: the main control window, or
+    // the opener as it said its kind. Without either the update would end
+    // with no window to go back to.
+    if (!host.state().Form2InUse && !opener_) {
+        setEnabled(true);
+        say(kNoWindowToReturnTo);
+        return;
+    }
     WaitCursor wait;
-    auto *fw = qobject_cast<FWForm *>(WindowHost::get().open(WindowKind::FWForm));
+    auto *fw = qobject_cast<FWForm *>(host.open(WindowKind::FWForm));
     if (!fw) {
         setEnabled(true);
         return;
     }
     fw->Label6->resize(0, fw->Label6->height());
-    fw->Label7->setText(QStringLiteral("Update Firmware: ") + path);
-    const WindowKind opener = opener_;
-    fw->UpdateFirmware(file, opener);
+    fw->setHeading(path);
+    // The update lives here, not in either window: it runs to its end even
+    // when a window closes meanwhile. Nothing of this window is touched after it.
+    FirmwareUpdate update(file, opener_.value_or(WindowKind::Form2));
+    update.setProgress(fw, fw);
+    update.run();
 }
 
 void FirmwareInfoForm::closeEvent(QCloseEvent *event)

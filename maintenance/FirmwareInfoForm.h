@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class FirmwareFile;
 class QLabel;
@@ -37,9 +38,14 @@ private:
     void load();
     void Command1_Click();
     void ShowFirmwareVersion();
-    void handOver(const QString &path);
+    void handOver(const QString &path, const QString &firmware);
     void StartFirmwareUpdate(const QString &path, const FirmwareFile &file);
 
-    // The kind of the window that opened this one, taken at load (it may be gone by the update).
-    WindowKind opener_ = WindowKind::StartForm;
+    // The kind of the window that opened this one, as it said it, taken at
+    // load (it may be gone by the update); unknown when it did not say.
+    std::optional<WindowKind> opener_;
+    // The unit was reset into its boot loader for the external updater, and
+    // the firmware text it had before.
+    bool inBootLoaderForUpdater_ = false;
+    QString firmwareBeforeBootLoader_;
 };

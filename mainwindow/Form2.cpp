@@ -666,7 +666,7 @@ void Form2::Ethernet_Command_Click()
 void Form2::LabelFW_Click()
 {
     setEnabled(false);
-    WindowHost::get().state().OpenerForm = this;
+    WindowHost::get().state().setOpener(this, WindowKind::Form2);
     if (!WindowHost::get().open(WindowKind::FirmwareInfoForm))
         setEnabled(true);
 }

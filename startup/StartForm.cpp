@@ -153,7 +153,7 @@ void StartForm::load()
     AppState &s = WindowHost::get().state();
     s.AppCaption = windowTitle();
     s.RestartInProgress = 0;
-    s.OpenerForm = this;
+    s.setOpener(this, WindowKind::StartForm);
 
     DemoList->addItems(demoEntries());
     DemoList->setCurrentIndex(0);

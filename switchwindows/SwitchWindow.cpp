@@ -282,7 +282,7 @@ void SwitchWindow::Load()
     s.FirmwareRecovery = 0;
     if (QWidget *start = host_.find(WindowKind::StartForm))
         start->hide();
-    s.OpenerForm = this;
+    s.setOpener(this, variant_.kind);
 
     if (s.DemoChosen != 0) {
         setCaption(windowTitle() + SwitchRules::demoSuffix());
@@ -575,7 +575,7 @@ void SwitchWindow::LabelFW_Click()
         return;
     }
     setEnabled(false);
-    s.OpenerForm = this;
+    s.setOpener(this, variant_.kind);
     // The firmware window enables its opener again when it closes; without
     // one there is nothing to wait for.
     if (!host_.open(WindowKind::FirmwareInfoForm))

@@ -3,7 +3,8 @@
 // 63 characters without the line break, CR LF at the end, and for ":" a
 // well-formed Intel HEX record of type 00 or 02-05), the records and a last
 // line make up the whole file, and that last line is never among the records
-// sent: an Intel HEX end-of-file record, or a ";" line in a ";" file.
+// sent: an Intel HEX end-of-file record, or a ";" line in a file whose
+// records are all ";" records.
 #include "maintenance/FirmwareFile.h"
 
 #include <cstddef>
@@ -55,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!f)
         return 0;
     QByteArray joined;
+    bool onlySemicolons = true;
     for (const auto &r : f->records()) {
+        onlySemicolons = onlySemicolons && r.text.startsWith(';');
         const int type = recordType(r.text);
         if (type < 0 || type == 1)
             abort();
@@ -67,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         abort();
     const QByteArray rest = text.mid(joined.size());
     const bool hexEnd = rest.startsWith(':') && recordType(rest) == 1;
-    const bool semicolonEnd = rest.startsWith(';') && recordType(rest) == 0;
+    const bool semicolonEnd = onlySemicolons && rest.startsWith(';') && recordType(rest) == 0;
     if (!hexEnd && !semicolonEnd)
         abort();
     return 0;

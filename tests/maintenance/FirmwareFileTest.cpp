@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"SemicolonOnly", semicolonRecord(10) + "\r\n" + semicolonRecord(20) + "\r\n", true},
         FileCase{"SemicolonOnlyLastLineTooLong", semicolonRecord(10) + "\r\n" + semicolonRecord(64) + "\r\n", false},
         FileCase{"SemicolonOnlyNoFinalLineBreak", semicolonRecord(10) + "\r\n" + semicolonRecord(20), false},
+        // Behind ":" records a ";" line is no end: the end-of-file record is missing.
+        FileCase{"HexRecordsEndingInASemicolonLine", hexRecord(0, 0, "a") + hexRecord(0, 1, "b") + semicolonRecord(10) + "\r\n", false},
+        FileCase{"MixedRecordsEndingInASemicolonLine", semicolonRecord(10) + "\r\n" + hexRecord(0, 0, "a") + semicolonRecord(10) + "\r\n", false},
         FileCase{"Hex63CharactersWithLineBreak", hex63() + eofRecord(), true},
         FileCase{"Semicolon63WithLineBreak", semicolonRecord(63) + "\r\n" + eofRecord(), true},
         FileCase{"Semicolon64WithLineBreak", semicolonRecord(64) + "\r\n" + eofRecord(), false},

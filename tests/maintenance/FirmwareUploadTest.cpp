@@ -1,91 +1,13 @@
-#include "MaintenanceFixture.h"
-#include "maintenance/FWForm.h"
-#include "maintenance/FirmwareFile.h"
-#include "maintenance/FirmwareInfoForm.h"
+#include "FirmwareUploadFixture.h"
 #include "mainwindow/Form2.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
-
-#include <QProcess>
-#include <QRandomGenerator>
 
 namespace {
 
-const QString kSuccess = QStringLiteral("The new firmware was succesfully updated\nThe program will restart ...");
-const QString kUpdateError = QStringLiteral("Error while trying to update firmware - Program will shut down");
-const QString kConnectionError = QStringLiteral("Error Ocurred while trying to create a connection to USB Port");
-const QString kUnplug = QStringLiteral("Please unplug all USB Devices - except the target one");
-const QByteArray kMark = reportBytes({HidProtocol::EepromWrite, 0xA5, 255, 1, 'Y'});
-const QByteArray kReset = reportBytes({HidProtocol::Reset, 0x52, 0x53, 0x54});
-
-using Answer = SimBootLoader::Answer;
-
-class FirmwareUploadTest : public MaintenanceTest
-{
-protected:
-    QPointer<QWidget> opener;
-    QPointer<QWidget> info;
-
-    void openFrom(WindowKind kind, bool recovery = false)
-    {
-        state().TransportMode = 1;
-        state().Form2InUse = kind == WindowKind::Form2 ? -1 : 0;
-        if (recovery) {
-            boot->startInBootLoader();
-            state().FirmwareRecovery = -1;
-        }
-        opener = open(kind);
-        state().OpenerForm = opener;
-        if (kind != WindowKind::StartForm)
-            opener->setEnabled(false);
-        info = open(WindowKind::FirmwareInfoForm);
-        ASSERT_NE(info, nullptr);
-        forget();
-    }
-
-    // An Intel HEX file made by objcopy from `bytes` random bytes.
-    QString objcopyFile(int bytes, const QString &name)
-    {
-        QByteArray bin(bytes, '\0');
-        for (char &c : bin)
-            c = char(QRandomGenerator::global()->bounded(256));
-        const QString binPath = writeFile(QStringLiteral("image.bin"), bin);
-        const QString hexPath = dir.filePath(name);
-        EXPECT_EQ(QProcess::execute(QStringLiteral("objcopy"),
-                                    {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"),
-                                     QStringLiteral("ihex"), binPath, hexPath}),
-                  0);
-        return hexPath;
-    }
-    QString mainWindowFile(int bytes = 100) { return objcopyFile(bytes, QStringLiteral("SolidState_QR_Firmware_C2.hex")); }
-
-    static QByteArray content(const QString &path)
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-    static std::vector<QByteArray> recordReports(const QByteArray &text)
-    {
-        std::vector<QByteArray> out;
-        for (const auto &r : FirmwareFile::split(text).records)
-            out.push_back(asBytes(FirmwareFile::reportOf(r.text)));
-        return out;
-    }
-    std::vector<QByteArray> bootRecords() const
-    {
-        std::vector<QByteArray> out;
-        for (const HidReport &r : boot->records)
-            out.push_back(asBytes(r));
-        return out;
-    }
-
-    void update(const QString &path)
-    {
-        chooser.path = path;
-        click(info, "Command1");
-    }
-};
+using namespace firmware_test;
 
 TEST_F(FirmwareUploadTest, ObjcopyFileGoesRecordByRecordAfterTheMarkAndTheReset)
 {
@@ -122,7 +44,8 @@ TEST_F(FirmwareUploadTest, ObjcopyFileGoesRecordByRecordAfterTheMarkAndTheReset)
     const QString lastPercent = QString::number(qRound(100.0 * double(lastMark) / double(text.size()))) + u'%';
     EXPECT_EQ(percents.last(), lastPercent);
     EXPECT_EQ(caption, QStringLiteral("Zentriq  -  Update Firmware"));
-    EXPECT_EQ(heading, QStringLiteral("Update Firmware: ") + path);
+    EXPECT_TRUE(heading.startsWith(QStringLiteral("Update Firmware: /"))) << heading.toStdString();
+    EXPECT_TRUE(heading.endsWith(u'/' + QFileInfo(path).fileName())) << heading.toStdString();
 
     EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
     EXPECT_EQ(exits.count(), 0);
@@ -132,6 +55,45 @@ TEST_F(FirmwareUploadTest, ObjcopyFileGoesRecordByRecordAfterTheMarkAndTheReset)
     EXPECT_NE(find(WindowKind::Form2), opener.data());
     EXPECT_EQ(find(WindowKind::FirmwareInfoForm), nullptr);
     EXPECT_EQ(find(WindowKind::FWForm), nullptr);
+}
+
+// The heading names the file whole: a path too long for the line is
+// shortened in its middle, so the line fits and still ends with the file's own
+// name; a short one stands as it is.
+TEST_F(FirmwareUploadTest, HeadingShortensALongPathInItsMiddle_Deviation)
+{
+    const QString folder = dir.filePath(QStringLiteral("a folder with a rather long name ").repeated(4).trimmed());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString ownName = QStringLiteral("SolidState_QR_Firmware_C2.hex");
+    const QString path = folder + u'/' + ownName;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(hexFile(2));
+    }
+    openFrom(WindowKind::Form2);
+    QString heading, tip;
+    int fits = -1, width = 0;
+    EventPump::setHook([&] {
+        if (auto *fw = qobject_cast<FWForm *>(find(WindowKind::FWForm))) {
+            heading = fw->Label7->text();
+            tip = fw->Label7->toolTip();
+            fits = fw->Label7->fontMetrics().horizontalAdvance(heading);
+            width = fw->Label7->width();
+        }
+    });
+    update(path);
+    EventPump::setHook(nullptr);
+    ASSERT_EQ(dialogs.texts(), QStringList{kSuccess});
+    EXPECT_LE(fits, width) << heading.toStdString();
+    EXPECT_TRUE(heading.startsWith(QStringLiteral("Update Firmware: /"))) << heading.toStdString();
+    EXPECT_TRUE(heading.endsWith(u'/' + ownName)) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QChar(0x2026))) << heading.toStdString();
+    EXPECT_EQ(tip, QStringLiteral("Update Firmware: ") + path);
+
+    FWForm fw;
+    fw.setHeading(QStringLiteral("/fw/x.hex"));
+    EXPECT_EQ(fw.Label7->text(), QStringLiteral("Update Firmware: /fw/x.hex"));
 }
 
 TEST_F(FirmwareUploadTest, BarIsFullAtSuccessWithThePercentageAsItLastStood)
@@ -291,13 +253,45 @@ TEST_F(FirmwareUploadTest, TwoUnitsFallbackRefusesTheFirstUnit)
     EXPECT_EQ(exits.count(), 1);
 }
 
-TEST_F(FirmwareUploadTest, MarkWithoutEchoStopsBeforeTheReset)
+// The mark counts as taken when the unit echoes its opcode within 3000 ms,
+// whatever it hands back in byte 2; without the echo the update stops before
+// the reset and takes the mark back, so the next reset does not start the
+// boot loader.
+struct MarkCase
 {
+    const char *name;
+    int answer;  // byte 2 of the echo; -1 the value written
+    bool silent; // no echo at all
+    bool late;   // the echo comes after 3000 ms
+    bool taken;
+};
+
+class MarkAnswerTest : public FirmwareUploadTest, public ::testing::WithParamInterface<MarkCase>
+{};
+
+TEST_P(MarkAnswerTest, AnyEchoWithinTheWaitTakesTheMark_Deviation)
+{
+    const MarkCase &c = GetParam();
     openFrom(WindowKind::Form2);
     auto *timer = opener->findChild<QTimer *>(QStringLiteral("Timer1"));
-    unit().knobs.silent = true;
-    update(mainWindowFile(40));
-    EXPECT_EQ(reports(), std::vector<QByteArray>{kMark});
+    unit().knobs.eepromWriteAnswer = c.answer;
+    unit().knobs.silent = c.silent;
+    unit().knobs.lateAnswer = c.late;
+    const QString path = mainWindowFile(40);
+    update(path);
+    if (c.taken) {
+        std::vector<QByteArray> expected{kMark, kReset};
+        const auto records = recordReports(content(path));
+        expected.insert(expected.end(), records.begin(), records.end());
+        EXPECT_EQ(reports(), expected);
+        EXPECT_EQ(bootRecords(), records);
+        EXPECT_EQ(boot->resetsToBootLoader, 1);
+        EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+        EXPECT_EQ(exits.count(), 0);
+        return;
+    }
+    EXPECT_EQ(reports(), (std::vector<QByteArray>{kMark, kUnmark}));
+    EXPECT_NE(unit().eepromLastByte, 'Y');
     EXPECT_EQ(unit().resets, 0);
     EXPECT_EQ(boot->resetsToBootLoader + boot->resetsToApplication, 0);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
@@ -308,6 +302,15 @@ TEST_F(FirmwareUploadTest, MarkWithoutEchoStopsBeforeTheReset)
     EXPECT_TRUE(info->isEnabled());
     EXPECT_TRUE(timer->isActive());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MarkAnswerTest,
+    ::testing::Values(MarkCase{"EchoesTheValue", -1, false, false, true},
+                      MarkCase{"AnswersOne", 1, false, false, true},
+                      MarkCase{"AnswersZero", 0, false, false, true},
+                      MarkCase{"NoEcho", -1, true, false, false},
+                      MarkCase{"EchoAfterTheWait", -1, false, true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareUploadTest, UnconnectedFirmwareObjectStopsBeforeAnythingIsSent)
 {
@@ -351,6 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"ByteCountMismatch", rawRecord({3, 0, 0, 0, 0x41, 0x41}) + eofRecord()},
                       BadFileCase{"Type06", hexRecord(6, 0, "a") + eofRecord()},
                       BadFileCase{"NoEndOfFileRecord", hexRecord(0, 0, "a") + hexRecord(0, 1, "b")},
+                      BadFileCase{"SemicolonLineInPlaceOfTheEndOfFileRecord",
+                                  hexRecord(0, 0, "a") + hexRecord(0, 1, "b") + semicolon(10) + "\r\n"},
                       BadFileCase{"DataAfterEndOfFile", hexFile(1) + hexRecord(0, 0, "a") + eofRecord()},
                       BadFileCase{"LeadingText", "firmware" + hexFile(1)},
                       BadFileCase{"LfOnlyLines", hexFile(2).replace("\r\n", "\n")},
@@ -426,7 +431,7 @@ TEST_P(RestartTest, OpenerStartsAnewAndTheProgramGoesOn)
         state().FirmwareRecovery = -1;
     }
     opener = open(c.opener);
-    state().OpenerForm = opener;
+    state().setOpener(opener, c.opener);
     if (c.openerClosedFirst)
         WindowHost::get().unload(opener);
     info = open(WindowKind::FirmwareInfoForm);
@@ -474,7 +479,7 @@ TEST_F(FirmwareUploadTest, DemoModeShowsTheMainWindowModelAndOffersNoUpdate)
 {
     state().DemoMode = -1;
     opener = open(WindowKind::Form2);
-    state().OpenerForm = opener;
+    state().setOpener(opener, WindowKind::Form2);
     info = open(WindowKind::FirmwareInfoForm);
     EXPECT_EQ(child<QLabel>(info, "Label7_2")->text(), QStringLiteral("Model: USB-2SP2T-DCH"));
     EXPECT_EQ(child<QLabel>(info, "Label7_1")->text(), QStringLiteral("Demo Mode"));
@@ -581,16 +586,43 @@ TEST_F(UpdaterTest, NonExecutableUpdaterLeavesTheUnitUntouched)
     EXPECT_EQ(exits.count(), 0);
 }
 
-TEST_F(UpdaterTest, UpdaterThatFailsToStartIsReportedAndTheProgramStays)
+// An updater that passes the checks but cannot be started (a file the system
+// cannot run) fails after the reset: the message says the unit is in its boot
+// loader and how to bring it back, and the next try, which can no longer read
+// the unit's firmware, goes to the updater again without another reset.
+TEST_F(UpdaterTest, UpdaterThatFailsToStartLeavesTheUnitInItsBootLoaderAndIsTriedAgain_Deviation)
 {
     makeUpdater(true);
     launcher.succeeds = false;
     openFrom(WindowKind::Form2);
-    update(firmwareFile());
-    EXPECT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    const QString path = firmwareFile();
+    update(path);
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(bootLoaderResets(), 1);
+    EXPECT_TRUE(boot->inBootLoader());
+    EXPECT_TRUE(unit().bootLoaderMode);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    const QString text = dialogs.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The firmware updater cannot be started:\n") + updater())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The unit is now in its boot loader"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("click \"USB\" in the start window and answer \"Yes\" when it offers "
+                                             "to recover the firmware")))
+        << text.toStdString();
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Critical);
     EXPECT_EQ(exits.count(), 0);
     EXPECT_TRUE(info->isEnabled());
+
+    launcher.succeeds = true;
+    dialogs.boxes.clear();
+    forget();
+    update(path);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[1].program, updater());
+    EXPECT_EQ(launcher.calls[1].arguments, launcher.calls[0].arguments);
+    EXPECT_EQ(bootLoaderResets(), 0);
+    EXPECT_TRUE(boot->inBootLoader());
+    EXPECT_EQ(exits.count(), 1);
 }
 
 TEST_F(FirmwareUploadTest, CountedProductAttachedRefusesTheUpdate)
