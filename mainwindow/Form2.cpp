@@ -309,6 +309,11 @@ void Form2::load()
     resize(tw(11500), tw(9400));
     WindowPlacement::place(this);
 
+    // A link that fails the same way at every exchange of the load (an SSH
+    // connection that cannot be opened) tells it once, not once per command.
+    linkMessages_.rearm();
+    OnceOnlyMessages::Scope once(linkMessages_);
+
     ScpiLink *link = Links::byTransport(s, m1);
     QString transportText = LabelControl->text();
     if (link == &m1) {
@@ -394,7 +399,13 @@ QString Form2::caption(const char *labelName) const
 // ---------------------------------------------------------------------------
 // Chain enumeration
 
-void Form2::Command2_Click() { enumerate(); }
+void Form2::Command2_Click()
+{
+    // The user asked anew: a failure is told again, once for the whole enumeration.
+    linkMessages_.rearm();
+    OnceOnlyMessages::Scope once(linkMessages_);
+    enumerate();
+}
 
 bool Form2::enumerate()
 {
@@ -455,12 +466,18 @@ void Form2::listUnitChain(ScpiLink &link)
     Label1[6]->setText(QString::number(m.modules));
     if (m.unreadable)
         Dialogs::get().message(ChainList::unreadableCountMessage(), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
-    auto field = [&](int n, const char *query) {
-        return CommandLanguage::valueFrom5th(value(link.ask(CommandLanguage::addressed(n, QString::fromLatin1(query)))));
-    };
     for (int n = 0; n < m.modules; ++n) {
-        const QString model = field(n, ":MN?");
-        List1->addItem(ChainList::line(n, model, field(n, ":SN?")));
+        const ScpiAnswer model = link.ask(CommandLanguage::addressed(n, QStringLiteral(":MN?")));
+        const ScpiAnswer sn = link.ask(CommandLanguage::addressed(n, QStringLiteral(":SN?")));
+        if (!model.answered && !sn.answered) {
+            // A module that answers nothing ends the chain here: each one
+            // after it would cost the link's whole wait twice over.
+            Dialogs::get().message(MainWindowRules::silentModuleMessage(n), Dialogs::Buttons::Ok,
+                                   Dialogs::Icon::Exclamation);
+            break;
+        }
+        List1->addItem(ChainList::line(n, CommandLanguage::valueFrom5th(value(model)),
+                                       CommandLanguage::valueFrom5th(value(sn))));
     }
 }
 
@@ -610,7 +627,7 @@ void Form2::Timer1_Timer()
     QPointer<Form2> self(this);
     const ScpiAnswer a = [&] {
         // A transport's message is told once, not on every tick that fails the same way.
-        OnceOnlyMessages::Scope once(tickMessages_);
+        OnceOnlyMessages::Scope once(linkMessages_);
         return link->ask(QStringLiteral(":Firmware?"));
     }();
     if (!self)
@@ -618,8 +635,13 @@ void Form2::Timer1_Timer()
     ticking_ = false;
     const bool connected = MainWindowRules::heartbeatConnected(a.answered, a.reply);
     if (connected)
-        tickMessages_.rearm();
+        linkMessages_.rearm();
     setIndicator(connected ? kGreen : kRed);
+    // A failed exchange may have waited the link's whole time: the next tick
+    // comes a full period after this one ended, not at once, so the window
+    // answers the user between ticks.
+    if (!connected && Timer1->isActive())
+        Timer1->start();
 }
 
 // ---------------------------------------------------------------------------
@@ -716,7 +738,9 @@ void Form2::ledCommand(const QString &command)
 void Form2::Command5_Click()
 {
     ledLoopStop_ = 0;
-    if (demo() || !commandPath())
+    // The transport is picked once for the whole loop.
+    ScpiLink *link = commandPath();
+    if (demo() || !link)
         return;
     QPointer<Form2> self(this);
     auto beepUnless = [](bool ok) {
@@ -728,12 +752,9 @@ void Form2::Command5_Click()
         const int modules = int(Numbers::leadingNumber(Label1[6]->text()));
         for (int n = 0; n < std::min(modules, ChainList::kMostSlaves + 1) && self && ledLoopStop_ == 0; ++n) {
             const QString p = CommandLanguage::addressPrefix(n) + QStringLiteral(":");
-            ScpiLink *link = commandPath();
-            if (!link)
-                return;
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:1"))).reply == p + QStringLiteral("1"));
             EventPump::pump();
-            if (!self || !(link = commandPath()))
+            if (!self)
                 return;
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":mn?"))).reply.startsWith(p + QStringLiteral("USB")));
             Sleeper::get().sleepMs(100);
@@ -760,11 +781,16 @@ void Form2::sendOperatorText(QLineEdit *box, QLabel *reply)
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
-    if (!MainWindowRules::isSendableOperatorText(box->text())) {
-        Dialogs::get().message(MainWindowRules::refusedOperatorTextMessage());
+    const QString text = box->text();
+    if (const std::optional<QString> why = MainWindowRules::operatorTextRefusal(text, link == &m1)) {
+        reply->clear(); // no reply stands beside a text that was not sent
+        Dialogs::get().message(*why);
         return;
     }
-    reply->setText(link->ask(box->text()).reply);
+    // A raw-reply tool hides nothing: the whole reply, the link's own failure values included.
+    QString r;
+    link->Send_SCPI(text, r);
+    reply->setText(r);
 }
 
 void Form2::Command8_Click()

@@ -133,5 +133,7 @@ private:
     int16_t ledLoopStop_ = 0; // -1 stop, 0 run
 
     bool ticking_ = false;        // a heartbeat tick is under way (a box it shows lets the timer fire again)
-    OnceOnlyMessages tickMessages_;
+    // The link's plain failure messages, told once by the load, an
+    // enumeration or the heartbeat until a good tick re-arms them.
+    OnceOnlyMessages linkMessages_;
 };

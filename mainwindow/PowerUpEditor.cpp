@@ -16,13 +16,15 @@ PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidg
 {
     const PowerUpSpec &s = spec.powerUp;
     button_ = placed(new QPushButton(s.caption, area), s.button, areaWidth - 1560, 420, 1500, 375);
-    // The frame lies under its button, over the panel's own controls while it is open.
+    // The frame lies under its button, in the column at the panel's right
+    // that the panel keeps free of its own controls (frameWidth()).
     const int items = s.portItems > 0 ? s.portItems + 1 : int(PowerUpRules::hvsItems().size());
     const int height = std::min(items * 255 + 600, areaHeight - 960);
-    frame_ = placed(new QFrame(area), s.frame, areaWidth - 2460, 900, 2400, height);
+    const int width = frameWidth(areaWidth);
+    frame_ = placed(new QFrame(area), s.frame, areaWidth - 60 - width, 900, width, height);
     frame_->setFrameShape(QFrame::Box);
     frame_->setAutoFillBackground(true);
-    list_ = placed(new QListWidget(frame_), s.list, 60, 60, 2280, height - 555);
+    list_ = placed(new QListWidget(frame_), s.list, 60, 60, width - 120, height - 555);
     save_ = placed(new QPushButton(QStringLiteral("Save"), frame_), s.save, 60, height - 435, 1020, 375);
     if (s.disconnect == PowerUpDisconnect::Fixed) {
         // The HVS list keeps its five items for the life of the window.
@@ -36,8 +38,13 @@ PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidg
 
     connect(button_, &QPushButton::clicked, this, &PowerUpEditor::toggle);
     connect(save_, &QPushButton::clicked, this, &PowerUpEditor::save);
+    // A click on an item, on its text as much as on its tick box (and the
+    // space key on the current item) leaves that item the only one ticked.
     connect(list_, &QListWidget::itemChanged, this, &PowerUpEditor::singleTick);
+    connect(list_, &QListWidget::itemClicked, this, &PowerUpEditor::singleTick);
 }
+
+int PowerUpEditor::frameWidth(int areaWidth) { return std::min(2100, areaWidth - 1440); }
 
 void PowerUpEditor::probe()
 {
@@ -111,8 +118,7 @@ void PowerUpEditor::singleTick(QListWidgetItem *item)
 {
     if (ticking_ || !item)
         return;
-    list_->setCurrentItem(item);
-    tick(list_->row(item));
+    tick(list_->row(item)); // it also becomes the current item
 }
 
 int PowerUpEditor::tickedIndex() const

@@ -119,22 +119,32 @@ TEST_F(Form2SelectionTest, MaximizedWindowKeepsItsHeight)
     EXPECT_EQ(form->height(), height);
 }
 
-TEST_F(Form2SelectionTest, SequenceModeReselectsWithNoLineSelected)
+TEST_F(Form2SelectionTest, SequenceModeReselectsUnlessTheSequenceWindowRanADemo)
 {
     chainOf({QStringLiteral("USB-2SP2T-LFH")});
     usbMode();
-    state().SwitchDemo = 0;
     ASSERT_TRUE(open());
     list()->clear();
-    unit.clearLog();
     // No sequence window: the button's handler goes on at once.
     App::instance().setWindowFactory(WindowKind::SequenceForm2, nullptr);
-    click("Command20");
-    const QStringList sent = hidTexts();
-    ASSERT_GE(sent.size(), 2);
-    EXPECT_EQ(sent[0], QStringLiteral("::MN?"));
-    EXPECT_EQ(sent[1], QStringLiteral("::sn?"));
-    EXPECT_EQ(text("Label29"), QString());
+    for (int16_t switchDemo : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(switchDemo);
+        state().SwitchDemo = switchDemo;
+        label("Label29")->setText(QStringLiteral("99"));
+        unit.clearLog();
+        click("Command20");
+        const QStringList sent = hidTexts();
+        if (switchDemo == 0) {
+            // With no line selected the identity queries go to an empty address.
+            ASSERT_GE(sent.size(), 2);
+            EXPECT_EQ(sent[0], QStringLiteral("::MN?"));
+            EXPECT_EQ(sent[1], QStringLiteral("::sn?"));
+            EXPECT_EQ(text("Label29"), QString());
+        } else {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_EQ(text("Label29"), QStringLiteral("99"));
+        }
+    }
 }
 
 } // namespace
