@@ -18,13 +18,19 @@ PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidg
     button_ = placed(new QPushButton(s.caption, area), s.button, areaWidth - 1560, 420, 1500, 375);
     // The frame lies under its button, in the column at the panel's right
     // that the panel keeps free of its own controls (frameWidth()).
-    const int items = s.portItems > 0 ? s.portItems + 1 : int(PowerUpRules::hvsItems().size());
-    const int height = std::min(items * 255 + 600, areaHeight - 960);
+    // In a narrow panel the items wrap onto two lines, and the frame takes the
+    // column down to the panel's foot.
     const int width = frameWidth(areaWidth);
+    const bool narrow = width < kFullFrameWidth;
+    const int items = s.portItems > 0 ? s.portItems + 1 : int(PowerUpRules::hvsItems().size());
+    const int height = narrow ? areaHeight - 960 : std::min(items * 255 + 600, areaHeight - 960);
     frame_ = placed(new QFrame(area), s.frame, areaWidth - 60 - width, 900, width, height);
     frame_->setFrameShape(QFrame::Box);
     frame_->setAutoFillBackground(true);
     list_ = placed(new QListWidget(frame_), s.list, 60, 60, width - 120, height - 555);
+    list_->setWordWrap(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     save_ = placed(new QPushButton(QStringLiteral("Save"), frame_), s.save, 60, height - 435, 1020, 375);
     if (s.disconnect == PowerUpDisconnect::Fixed) {
         // The HVS list keeps its five items for the life of the window.
@@ -44,7 +50,7 @@ PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidg
     connect(list_, &QListWidget::itemClicked, this, &PowerUpEditor::singleTick);
 }
 
-int PowerUpEditor::frameWidth(int areaWidth) { return std::min(2100, areaWidth - 1440); }
+int PowerUpEditor::frameWidth(int areaWidth) { return std::min(kFullFrameWidth, areaWidth - 1440); }
 
 void PowerUpEditor::probe()
 {

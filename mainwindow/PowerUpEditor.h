@@ -35,6 +35,7 @@ public:
     // The width of the frame in a panel `areaWidth` twips wide; the panel
     // keeps that column at its right (and 60 twips beside it) free of its own controls.
     static int frameWidth(int areaWidth);
+    static constexpr int kFullFrameWidth = 2100;
 
     QPushButton *button() const { return button_; }
     QFrame *frame() const { return frame_; }
