@@ -59,21 +59,41 @@ protected:
     }
 };
 
-// The module list: a line chosen with the keyboard is a selection as much as a clicked one.
+// The module list: every change of its selected line is a selection, however
+// it came (a click, a press and drag, the keys, the code), and so is a click
+// on the line that is already the selected one.
 class ModuleList : public QListWidget
 {
 public:
-    using QListWidget::QListWidget;
-    std::function<void()> onKeyboardSelection;
+    explicit ModuleList(QWidget *parent) : QListWidget(parent)
+    {
+        // The selection follows the selected line (on a press Qt moves the
+        // current line before it selects it).
+        connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+            if (!selectedItems().isEmpty() && onSelection)
+                onSelection();
+        });
+        connect(this, &QListWidget::itemClicked, this, [this] {
+            if (pressedOnCurrent_ && onSelection)
+                onSelection();
+            pressedOnCurrent_ = false;
+        });
+    }
+    std::function<void()> onSelection;
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override
+    void mousePressEvent(QMouseEvent *e) override
     {
         const int before = currentRow();
-        QListWidget::keyPressEvent(e);
-        if (currentRow() != before && currentRow() >= 0 && onKeyboardSelection)
-            onKeyboardSelection();
+        const bool wasSelected = currentItem() && currentItem()->isSelected();
+        QPointer<ModuleList> self(this);
+        QListWidget::mousePressEvent(e); // a change of line runs the selection here
+        if (self)
+            pressedOnCurrent_ = wasSelected && currentRow() == before;
     }
+
+private:
+    bool pressedOnCurrent_ = false; // the press fell on the line that was current already
 };
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, int y, int w, int h)
@@ -178,7 +198,7 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 
     // The module list: fixed pitch, so its lines stand under the column headers.
     auto *modules = new ModuleList(this);
-    modules->onKeyboardSelection = [this] { List1_Click(); };
+    modules->onSelection = [this] { List1_Click(); };
     List1 = placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::Monospace);
@@ -223,7 +243,6 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     Timer1->setInterval(300);
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
-    connect(List1, &QListWidget::itemClicked, this, &Form2::List1_Click);
     connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
     connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
     connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
@@ -352,8 +371,7 @@ void Form2::load()
     if (!enumerate())
         return; // the program ends
     if (List1->count() > 0) {
-        List1->setCurrentRow(0);
-        List1_Click();
+        selectFirstLine();
     }
     if (LabelSM->text().startsWith(u'N'))
         Ethernet_Command->show();
@@ -384,8 +402,10 @@ bool Form2::demo() const { return WindowHost::get().state().DemoMode != 0; }
 
 QString Form2::selectedLine() const
 {
-    const QListWidgetItem *item = List1->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    // A single-selection list: the one selected line, if any (while the mouse
+    // drags, the selection moves before the current line follows).
+    const QList<QListWidgetItem *> selected = List1->selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->text();
 }
 
 int Form2::chainAddress() const { return ChainList::chainAddress(selectedLine()); }
@@ -435,8 +455,7 @@ bool Form2::enumerate()
     else
         listUnitChain(*link);
     if (List1->count() > 0) {
-        List1->setCurrentRow(0);
-        List1_Click();
+        selectFirstLine();
     }
     return true;
 }
@@ -484,13 +503,25 @@ void Form2::listUnitChain(ScpiLink &link)
 // ---------------------------------------------------------------------------
 // Module selection
 
+void Form2::selectFirstLine()
+{
+    // Setting another current line runs the selection; the line that is current already is selected anew.
+    if (List1->currentRow() == 0) {
+        List1->currentItem()->setSelected(true);
+        List1_Click();
+    } else {
+        List1->setCurrentRow(0);
+    }
+}
+
 void Form2::List1_Click()
 {
     const AppState &s = WindowHost::get().state();
-    ScpiLink *link = commandPath();
-    Label45->hide();
+    // The line is the one selected now, before the command path may let other events run.
     const QString line = selectedLine();
     const QString a = ChainList::addressText(line);
+    ScpiLink *link = commandPath();
+    Label45->hide();
 
     QString model, sn;
     if (s.DemoMode != 0) {
@@ -721,10 +752,10 @@ void Form2::Command4_Click() { ledCommand(QStringLiteral(":led:0")); }
 void Form2::ledCommand(const QString &command)
 {
     ledLoopStop_ = -1;
+    const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
-    const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
     if (!n) {
         Dialogs::get().message(QStringLiteral("Module No: must be a chain address from 0 to 99"));
         return;
@@ -778,10 +809,10 @@ void Form2::Command7_Click() { sendOperatorText(Text3, LabelRet2); }
 
 void Form2::sendOperatorText(QLineEdit *box, QLabel *reply)
 {
+    const QString text = box->text();
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
-    const QString text = box->text();
     if (const std::optional<QString> why = MainWindowRules::operatorTextRefusal(text, link == &m1)) {
         reply->clear(); // no reply stands beside a text that was not sent
         Dialogs::get().message(*why);

@@ -67,6 +67,7 @@ private:
     void listUnitChain(ScpiLink &link);
     // A line of the module list is selected.
     void List1_Click();
+    void selectFirstLine();
     void Timer1_Timer();
     void SetAddressButton_Click();
     void Command20_Click();      // "Sequence Mode"

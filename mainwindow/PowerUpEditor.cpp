@@ -54,6 +54,7 @@ int PowerUpEditor::frameWidth(int areaWidth) { return std::min(kFullFrameWidth, 
 
 void PowerUpEditor::probe()
 {
+    const int nn = context_.chainAddress();
     ScpiLink *link = context_.commandPath();
     if (context_.demo()) {
         button_->show();
@@ -61,12 +62,14 @@ void PowerUpEditor::probe()
     }
     if (!link)
         return;
-    const ScpiAnswer a = link->ask(PowerUpRules::probeCommand(context_.chainAddress()));
+    const ScpiAnswer a = link->ask(PowerUpRules::probeCommand(nn));
     button_->setVisible(!PowerUpRules::probeHidesEditor(a.reply));
 }
 
 void PowerUpEditor::toggle()
 {
+    // The module is the one selected when the user clicked (the command path may let other events run).
+    const int nn = context_.chainAddress();
     ScpiLink *link = context_.commandPath();
     if (frame_->isVisible()) {
         frame_->hide();
@@ -87,7 +90,7 @@ void PowerUpEditor::toggle()
     if (context_.demo()) {
         preselect = PowerUpRules::demoPreselect(list_->count());
     } else if (link) {
-        const ScpiAnswer a = link->ask(PowerUpRules::getCommand(context_.chainAddress(), s));
+        const ScpiAnswer a = link->ask(PowerUpRules::getCommand(nn, s));
         preselect = PowerUpRules::preselect(s, list_->count(), a.answered, a.reply);
     }
     tick(preselect.value_or(-1));
@@ -97,12 +100,14 @@ void PowerUpEditor::toggle()
 
 void PowerUpEditor::save()
 {
+    // The module and the ticked state are those of the moment of the click.
+    const PowerUpSpec &s = spec_.powerUp;
+    const int nn = context_.chainAddress();
+    const QString value = PowerUpRules::saveValue(s, tickedIndex());
     ScpiLink *link = context_.commandPath();
     if (context_.demo() || !link)
         return;
-    const PowerUpSpec &s = spec_.powerUp;
-    const QString value = PowerUpRules::saveValue(s, tickedIndex());
-    const ScpiAnswer a = link->ask(PowerUpRules::saveCommand(context_.chainAddress(), s, value));
+    const ScpiAnswer a = link->ask(PowerUpRules::saveCommand(nn, s, value));
     Dialogs::get().message(PowerUpRules::saved(a.answered, a.reply) ? PowerUpRules::savedMessage()
                                                                      : PowerUpRules::failedMessage());
     frame_->hide();

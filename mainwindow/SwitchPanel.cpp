@@ -117,6 +117,10 @@ QString SwitchPanel::selector() const { return context_.caption(spec_.selectorLa
 
 void SwitchPanel::click(int index)
 {
+    // The module and the switch are those shown when the user clicked, taken
+    // before the command path, whose connect may let other events run.
+    const int nn = context_.chainAddress();
+    const QString sel = selector();
     ScpiLink *link = context_.commandPath();
     if (context_.demo()) {
         result_->setText(QStringLiteral("OK"));
@@ -125,8 +129,6 @@ void SwitchPanel::click(int index)
     }
     if (!link)
         return;
-    const int nn = context_.chainAddress();
-    const QString sel = selector();
     const ScpiAnswer set = link->ask(PanelTable::setCommand(nn, sel, PanelTable::valueSent(spec_, index)));
     result_->setText(set.answered && CommandLanguage::isAcknowledged(set.reply) ? QStringLiteral("OK")
                                                                                : QStringLiteral("FAIL"));
@@ -136,6 +138,8 @@ void SwitchPanel::click(int index)
 
 void SwitchPanel::readBack()
 {
+    const int nn = context_.chainAddress();
+    const QString sel = selector();
     ScpiLink *link = context_.commandPath();
     if (context_.demo()) {
         setState(spec_.bareReadBack ? QStringLiteral("1") : QStringLiteral("COM -> 1"));
@@ -143,7 +147,7 @@ void SwitchPanel::readBack()
     }
     if (!link)
         return;
-    const ScpiAnswer state = link->ask(PanelTable::stateQuery(context_.chainAddress(), selector()));
+    const ScpiAnswer state = link->ask(PanelTable::stateQuery(nn, sel));
     setState(PanelTable::stateAfterReadBack(spec_, state.answered ? state.reply : QString()));
 }
 
