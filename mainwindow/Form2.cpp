@@ -401,6 +401,22 @@ ScpiLink *Form2::commandPath()
 
 bool Form2::demo() const { return WindowHost::get().state().DemoMode != 0; }
 
+bool Form2::deferWhileBusy(QObject *owner, std::function<void()> again)
+{
+    ScpiLink *link = Links::byTransport(WindowHost::get().state(), m1);
+    if (!link || !link->isBusy())
+        return false;
+    // An exchange of the link is under way (this handler was reached from one
+    // of its waits): what the link would refuse now is no missing unit and no
+    // failure, so the handler runs once the exchange has ended.
+    QPointer<QObject> alive(owner);
+    EventPump::whenWaitsEnd([alive, again = std::move(again)] {
+        if (alive)
+            again();
+    });
+    return true;
+}
+
 QString Form2::selectedLine() const
 {
     // A single-selection list: the one selected line, if any (while the mouse
@@ -422,6 +438,8 @@ QString Form2::caption(const char *labelName) const
 
 void Form2::Command2_Click()
 {
+    if (deferWhileBusy(this, [this] { Command2_Click(); }))
+        return;
     // The user asked anew: a failure is told again, once for the whole enumeration.
     linkMessages_.rearm();
     OnceOnlyMessages::Scope once(linkMessages_);
@@ -517,6 +535,8 @@ void Form2::selectFirstLine()
 
 void Form2::List1_Click()
 {
+    if (deferWhileBusy(this, [this] { List1_Click(); }))
+        return;
     const AppState &s = WindowHost::get().state();
     // The line is the one selected now, before the command path may let other events run.
     const QString line = selectedLine();
@@ -639,12 +659,13 @@ void Form2::Timer1_Timer()
 {
     WindowHost &host = WindowHost::get();
     const AppState &s = host.state();
-    // A tick that arrives while one is still running (its exchange waits, or
-    // shows a transport's message) is skipped.
+    // The tick is connected through the pump's rule: it never runs inside an
+    // exchange but a Telnet one of ETR_Main. A tick that arrives while a
+    // transport's message of the tick before is open is skipped.
     if (ticking_ || s.DemoMode != 0)
         return;
     ScpiLink *link = Links::byTransport(s, m1);
-    if (!link || link->isBusy())
+    if (!link)
         return;
     if (link == &m1) {
         m1.Connect(s.MasterSN);
@@ -652,8 +673,8 @@ void Form2::Timer1_Timer()
         // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
         EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
         link = &host.ETR_Poll();
-        if (link->isBusy())
-            return;
+    } else if (link->isBusy()) {
+        return; // ETR_Main itself waits on a Telnet line: that exchange is under way, not failed
     }
     ticking_ = true;
     QPointer<Form2> self(this);
@@ -681,6 +702,8 @@ void Form2::Timer1_Timer()
 
 void Form2::SetAddressButton_Click()
 {
+    if (deferWhileBusy(this, [this] { SetAddressButton_Click(); }))
+        return;
     WindowHost &host = WindowHost::get();
     const AppState &s = host.state();
     const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
@@ -729,6 +752,8 @@ void Form2::LabelFW_Click()
 
 void Form2::Command1_Click()
 {
+    if (deferWhileBusy(this, [this] { Command1_Click(); }))
+        return;
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
@@ -738,6 +763,8 @@ void Form2::Command1_Click()
 
 void Form2::Command15_Click()
 {
+    if (deferWhileBusy(this, [this] { Command15_Click(); }))
+        return;
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
@@ -752,6 +779,8 @@ void Form2::Command4_Click() { ledCommand(QStringLiteral(":led:0")); }
 
 void Form2::ledCommand(const QString &command)
 {
+    if (deferWhileBusy(this, [this, command] { ledCommand(command); }))
+        return;
     ledLoopStop_ = -1;
     const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
     ScpiLink *link = commandPath();
@@ -769,6 +798,8 @@ void Form2::ledCommand(const QString &command)
 
 void Form2::Command5_Click()
 {
+    if (deferWhileBusy(this, [this] { Command5_Click(); }))
+        return;
     ledLoopStop_ = 0;
     // The transport is picked once for the whole loop.
     ScpiLink *link = commandPath();
@@ -779,27 +810,28 @@ void Form2::Command5_Click()
         if (!ok)
             Dialogs::get().beep();
     };
-    // Runs until "Turn LED ON" or "Turn LED OFF" is clicked from one of its event pumps.
+    // Runs until "Turn LED ON" or "Turn LED OFF" is clicked from one of its
+    // event pumps: they stand between exchanges and let the user's input in.
     while (self && ledLoopStop_ == 0) {
         const int modules = int(Numbers::leadingNumber(Label1[6]->text()));
         for (int n = 0; n < std::min(modules, ChainList::kMostSlaves + 1) && self && ledLoopStop_ == 0; ++n) {
             const QString p = CommandLanguage::addressPrefix(n) + QStringLiteral(":");
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:1"))).reply == p + QStringLiteral("1"));
-            EventPump::pump();
+            EventPump::pumpWithUserInput();
             if (!self)
                 return;
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":mn?"))).reply.startsWith(p + QStringLiteral("USB")));
             Sleeper::get().sleepMs(100);
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:0"))).reply == p + QStringLiteral("1"));
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":sn?"))).reply.startsWith(p + QStringLiteral("116")));
-            EventPump::pump();
+            EventPump::pumpWithUserInput();
             if (!self)
                 return;
             Sleeper::get().sleepMs(100);
         }
         if (!self)
             return;
-        EventPump::pump();
+        EventPump::pumpWithUserInput();
         if (modules <= 0 && self && ledLoopStop_ == 0)
             Sleeper::get().sleepMs(100); // an empty chain: wait for the stop without spinning
     }
@@ -810,6 +842,8 @@ void Form2::Command7_Click() { sendOperatorText(Text3, LabelRet2); }
 
 void Form2::sendOperatorText(QLineEdit *box, QLabel *reply)
 {
+    if (deferWhileBusy(this, [this, box, reply] { sendOperatorText(box, reply); }))
+        return;
     const QString text = box->text();
     ScpiLink *link = commandPath();
     if (demo() || !link)

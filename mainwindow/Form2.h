@@ -92,6 +92,7 @@ private:
     bool demo() const override;
     int chainAddress() const override;
     QString caption(const char *labelName) const override;
+    bool deferWhileBusy(QObject *owner, std::function<void()> again) override;
 
     QString selectedLine() const;
     void applyLayout(const PanelLayoutSpec &layout, const QString &modelName);

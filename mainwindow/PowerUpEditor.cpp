@@ -68,6 +68,8 @@ void PowerUpEditor::probe()
 
 void PowerUpEditor::toggle()
 {
+    if (context_.deferWhileBusy(this, [this] { toggle(); }))
+        return;
     // The module is the one selected when the user clicked (the command path may let other events run).
     const int nn = context_.chainAddress();
     ScpiLink *link = context_.commandPath();
@@ -100,6 +102,8 @@ void PowerUpEditor::toggle()
 
 void PowerUpEditor::save()
 {
+    if (context_.deferWhileBusy(this, [this] { save(); }))
+        return;
     // The module and the ticked state are those of the moment of the click.
     const PowerUpSpec &s = spec_.powerUp;
     const int nn = context_.chainAddress();

@@ -117,6 +117,8 @@ QString SwitchPanel::selector() const { return context_.caption(spec_.selectorLa
 
 void SwitchPanel::click(int index)
 {
+    if (context_.deferWhileBusy(this, [this, index] { click(index); }))
+        return;
     // The module and the switch are those shown when the user clicked, taken
     // before the command path, whose connect may let other events run.
     const int nn = context_.chainAddress();
