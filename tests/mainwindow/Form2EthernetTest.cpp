@@ -149,7 +149,7 @@ int sshFailures(const ScriptedDialogs &d)
     return n;
 }
 
-TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceByTheLoadAndItsTicks)
+TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceByTheLoadAndItsTicks_Deviation)
 {
     // The load once showed the same box five times: the address and four enumeration commands.
     ethernetMode(5);
@@ -165,7 +165,7 @@ TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceByTheLoadAndItsTicks)
     EXPECT_EQ(sshFailures(dialogs), 2);
 }
 
-TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain)
+TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain_Deviation)
 {
     SimSshServer ssh{unit};
     ASSERT_TRUE(ssh.start());
@@ -191,7 +191,7 @@ TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain)
     ssh.stop();
 }
 
-TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply_Deviation)
+TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)
 {
     ethernetMode(0);
     ASSERT_TRUE(open());

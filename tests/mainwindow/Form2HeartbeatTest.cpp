@@ -298,7 +298,7 @@ TEST_F(Form2HeartbeatTest, RawCommandBoxesTellWhatTheyCannotSend_Deviation)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(Form2HeartbeatTest, TheLedLoopPicksTheTransportOncePerClick_Deviation)
+TEST_F(Form2HeartbeatTest, TheLedLoopPicksTheTransportOncePerClick)
 {
     ASSERT_TRUE(open());
     unit.clearLog();

@@ -141,7 +141,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Form2HeldInputTest, InputInsideAWaitRunsAfterItAsTheUserMeantIt)
+TEST_F(Form2HeldInputTest, InputInsideAWaitRunsAfterItAsTheUserMeantIt_Deviation)
 {
     struct Row
     {
@@ -213,6 +213,57 @@ TEST_F(Form2HeldInputTest, InputInsideAWaitRunsAfterItAsTheUserMeantIt)
             break;
         }
         EXPECT_TRUE(dialogs.boxes.empty()) << (dialogs.boxes.empty() ? "" : dialogs.boxes[0].text.toStdString());
+        EXPECT_EQ(exits.count(), 0);
+    }
+}
+
+TEST_F(Form2HeldInputTest, AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation)
+{
+    // A handler reached from inside a wait by something other than the
+    // user's input (here a direct call from the pump) finds the link busy: it
+    // once took that for a missing unit or a failed command.
+    struct Row
+    {
+        const char *name;
+        std::function<void()> inside;
+        std::function<bool()> done;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"panel click", [&] { button("Command11_1")->click(); },
+         [&] { return text("Label11") == QLatin1String("COM -> 2"); },
+         [&] {
+             EXPECT_EQ(text("Label10"), QStringLiteral("OK"));
+             EXPECT_EQ(switchState(0, "SP2T:B"), QStringLiteral("2"));
+         }},
+        {"Reconnect", [&] { button("Command2")->click(); },
+         [&] { return received().count(QStringLiteral(":ASSIGNADDRESSES")) == 1 && lines().size() == 3; },
+         [&] {
+             EXPECT_EQ(state().DemoMode, 0);
+             EXPECT_EQ(text("Label1_2"), QStringLiteral("USB-4SP2T-517H"));
+         }},
+        {"a line set by code", [&] { list()->setCurrentRow(1); },
+         [&] { return text("LabelSN") == QLatin1String("11605280001"); },
+         [&] {
+             // The click went to the module selected when it was made, the master.
+             EXPECT_EQ(switchState(0, "SP2T:A"), QStringLiteral("2"));
+             EXPECT_NE(switchState(1, "SP2T:A"), QStringLiteral("2"));
+             EXPECT_EQ(text("Label29"), QStringLiteral("01"));
+         }},
+        {"power-up Save", [&] { button("Command33")->click(); },
+         [&] { return !dialogs.boxes.empty(); },
+         [&] { EXPECT_EQ(dialogs.texts(), QStringList{"Saved !"}); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        openOn(Wait::UsbWalk);
+        if (HasFatalFailure())
+            return;
+        // SP2T:A "2" of the master walks the bus; the other handler is called from inside that walk.
+        duringTheWait([&] { click("Command10_1"); }, r.inside, r.done);
+        r.check();
         EXPECT_EQ(exits.count(), 0);
     }
 }
