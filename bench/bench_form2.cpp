@@ -10,7 +10,9 @@
 #include "sim/SimChain.h"
 #include "sim/SimUnit.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QMetaObject>
 #include <QTimer>
@@ -55,9 +57,14 @@ void BM_Form2_Select4SP2T(benchmark::State &state)
         state.SkipWithError("the window did not enumerate the chain");
         return;
     }
-    QListWidgetItem *item = rig.list->item(0);
+    // A mouse click on the selected line selects it anew, as the user's does.
+    const QPointF at = rig.list->visualItemRect(rig.list->item(0)).center();
+    const QPointF global = rig.list->viewport()->mapToGlobal(at);
     for (auto _ : state) {
-        emit rig.list->itemClicked(item);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rig.list->viewport(), &press);
+        QCoreApplication::sendEvent(rig.list->viewport(), &release);
         rig.unit.clearLog();
     }
     state.counters["exchanges"] = 19;

@@ -59,21 +59,41 @@ protected:
     }
 };
 
-// The module list: a line chosen with the keyboard is a selection as much as a clicked one.
+// The module list: every change of its selected line is a selection, however
+// it came (a click, a press and drag, the keys, the code), and so is a click
+// on the line that is already the selected one.
 class ModuleList : public QListWidget
 {
 public:
-    using QListWidget::QListWidget;
-    std::function<void()> onKeyboardSelection;
+    explicit ModuleList(QWidget *parent) : QListWidget(parent)
+    {
+        // The selection follows the selected line (on a press Qt moves the
+        // current line before it selects it).
+        connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+            if (!selectedItems().isEmpty() && onSelection)
+                onSelection();
+        });
+        connect(this, &QListWidget::itemClicked, this, [this] {
+            if (pressedOnCurrent_ && onSelection)
+                onSelection();
+            pressedOnCurrent_ = false;
+        });
+    }
+    std::function<void()> onSelection;
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override
+    void mousePressEvent(QMouseEvent *e) override
     {
         const int before = currentRow();
-        QListWidget::keyPressEvent(e);
-        if (currentRow() != before && currentRow() >= 0 && onKeyboardSelection)
-            onKeyboardSelection();
+        const bool wasSelected = currentItem() && currentItem()->isSelected();
+        QPointer<ModuleList> self(this);
+        QListWidget::mousePressEvent(e); // a change of line runs the selection here
+        if (self)
+            pressedOnCurrent_ = wasSelected && currentRow() == before;
     }
+
+private:
+    bool pressedOnCurrent_ = false; // the press fell on the line that was current already
 };
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, int y, int w, int h)
@@ -178,7 +198,7 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 
     // The module list: fixed pitch, so its lines stand under the column headers.
     auto *modules = new ModuleList(this);
-    modules->onKeyboardSelection = [this] { List1_Click(); };
+    modules->onSelection = [this] { List1_Click(); };
     List1 = placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::Monospace);
@@ -223,7 +243,6 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     Timer1->setInterval(300);
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
-    connect(List1, &QListWidget::itemClicked, this, &Form2::List1_Click);
     // Beside a Telnet exchange of ETR_Main the heartbeat goes over its own line.
     EventPump::onTick(Timer1, this, &Form2::Timer1_Timer, EventPump::BesideTelnet);
     connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
@@ -310,6 +329,11 @@ void Form2::load()
     resize(tw(11500), tw(9400));
     WindowPlacement::place(this);
 
+    // A link that fails the same way at every exchange of the load (an SSH
+    // connection that cannot be opened) tells it once, not once per command.
+    linkMessages_.rearm();
+    OnceOnlyMessages::Scope once(linkMessages_);
+
     ScpiLink *link = Links::byTransport(s, m1);
     QString transportText = LabelControl->text();
     if (link == &m1) {
@@ -348,8 +372,7 @@ void Form2::load()
     if (!enumerate())
         return; // the program ends
     if (List1->count() > 0) {
-        List1->setCurrentRow(0);
-        List1_Click();
+        selectFirstLine();
     }
     if (LabelSM->text().startsWith(u'N'))
         Ethernet_Command->show();
@@ -378,10 +401,28 @@ ScpiLink *Form2::commandPath()
 
 bool Form2::demo() const { return WindowHost::get().state().DemoMode != 0; }
 
+bool Form2::deferWhileBusy(QObject *owner, std::function<void()> again)
+{
+    ScpiLink *link = Links::byTransport(WindowHost::get().state(), m1);
+    if (!link || !link->isBusy())
+        return false;
+    // An exchange of the link is under way (this handler was reached from one
+    // of its waits): what the link would refuse now is no missing unit and no
+    // failure, so the handler runs once the exchange has ended.
+    QPointer<QObject> alive(owner);
+    EventPump::whenWaitsEnd([alive, again = std::move(again)] {
+        if (alive)
+            again();
+    });
+    return true;
+}
+
 QString Form2::selectedLine() const
 {
-    const QListWidgetItem *item = List1->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    // A single-selection list: the one selected line, if any (while the mouse
+    // drags, the selection moves before the current line follows).
+    const QList<QListWidgetItem *> selected = List1->selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->text();
 }
 
 int Form2::chainAddress() const { return ChainList::chainAddress(selectedLine()); }
@@ -395,7 +436,15 @@ QString Form2::caption(const char *labelName) const
 // ---------------------------------------------------------------------------
 // Chain enumeration
 
-void Form2::Command2_Click() { enumerate(); }
+void Form2::Command2_Click()
+{
+    if (deferWhileBusy(this, [this] { Command2_Click(); }))
+        return;
+    // The user asked anew: a failure is told again, once for the whole enumeration.
+    linkMessages_.rearm();
+    OnceOnlyMessages::Scope once(linkMessages_);
+    enumerate();
+}
 
 bool Form2::enumerate()
 {
@@ -425,8 +474,7 @@ bool Form2::enumerate()
     else
         listUnitChain(*link);
     if (List1->count() > 0) {
-        List1->setCurrentRow(0);
-        List1_Click();
+        selectFirstLine();
     }
     return true;
 }
@@ -456,25 +504,45 @@ void Form2::listUnitChain(ScpiLink &link)
     Label1[6]->setText(QString::number(m.modules));
     if (m.unreadable)
         Dialogs::get().message(ChainList::unreadableCountMessage(), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
-    auto field = [&](int n, const char *query) {
-        return CommandLanguage::valueFrom5th(value(link.ask(CommandLanguage::addressed(n, QString::fromLatin1(query)))));
-    };
     for (int n = 0; n < m.modules; ++n) {
-        const QString model = field(n, ":MN?");
-        List1->addItem(ChainList::line(n, model, field(n, ":SN?")));
+        const ScpiAnswer model = link.ask(CommandLanguage::addressed(n, QStringLiteral(":MN?")));
+        const ScpiAnswer sn = link.ask(CommandLanguage::addressed(n, QStringLiteral(":SN?")));
+        if (!model.answered && !sn.answered) {
+            // A module that answers nothing ends the chain here: each one
+            // after it would cost the link's whole wait twice over.
+            Dialogs::get().message(MainWindowRules::silentModuleMessage(n), Dialogs::Buttons::Ok,
+                                   Dialogs::Icon::Exclamation);
+            break;
+        }
+        List1->addItem(ChainList::line(n, CommandLanguage::valueFrom5th(value(model)),
+                                       CommandLanguage::valueFrom5th(value(sn))));
     }
 }
 
 // ---------------------------------------------------------------------------
 // Module selection
 
+void Form2::selectFirstLine()
+{
+    // Setting another current line runs the selection; the line that is current already is selected anew.
+    if (List1->currentRow() == 0) {
+        List1->currentItem()->setSelected(true);
+        List1_Click();
+    } else {
+        List1->setCurrentRow(0);
+    }
+}
+
 void Form2::List1_Click()
 {
+    if (deferWhileBusy(this, [this] { List1_Click(); }))
+        return;
     const AppState &s = WindowHost::get().state();
-    ScpiLink *link = commandPath();
-    Label45->hide();
+    // The line is the one selected now, before the command path may let other events run.
     const QString line = selectedLine();
     const QString a = ChainList::addressText(line);
+    ScpiLink *link = commandPath();
+    Label45->hide();
 
     QString model, sn;
     if (s.DemoMode != 0) {
@@ -591,12 +659,13 @@ void Form2::Timer1_Timer()
 {
     WindowHost &host = WindowHost::get();
     const AppState &s = host.state();
-    // A tick that arrives while one is still running (its exchange waits, or
-    // shows a transport's message) is skipped.
+    // The tick is connected through the pump's rule: it never runs inside an
+    // exchange but a Telnet one of ETR_Main. A tick that arrives while a
+    // transport's message of the tick before is open is skipped.
     if (ticking_ || s.DemoMode != 0)
         return;
     ScpiLink *link = Links::byTransport(s, m1);
-    if (!link || link->isBusy())
+    if (!link)
         return;
     if (link == &m1) {
         m1.Connect(s.MasterSN);
@@ -604,14 +673,14 @@ void Form2::Timer1_Timer()
         // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
         EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
         link = &host.ETR_Poll();
-        if (link->isBusy())
-            return;
+    } else if (link->isBusy()) {
+        return; // ETR_Main itself waits on a Telnet line: that exchange is under way, not failed
     }
     ticking_ = true;
     QPointer<Form2> self(this);
     const ScpiAnswer a = [&] {
         // A transport's message is told once, not on every tick that fails the same way.
-        OnceOnlyMessages::Scope once(tickMessages_);
+        OnceOnlyMessages::Scope once(linkMessages_);
         return link->ask(QStringLiteral(":Firmware?"));
     }();
     if (!self)
@@ -619,8 +688,13 @@ void Form2::Timer1_Timer()
     ticking_ = false;
     const bool connected = MainWindowRules::heartbeatConnected(a.answered, a.reply);
     if (connected)
-        tickMessages_.rearm();
+        linkMessages_.rearm();
     setIndicator(connected ? kGreen : kRed);
+    // A failed exchange may have waited the link's whole time: the next tick
+    // comes a full period after this one ended, not at once, so the window
+    // answers the user between ticks.
+    if (!connected && Timer1->isActive())
+        Timer1->start();
 }
 
 // ---------------------------------------------------------------------------
@@ -628,6 +702,8 @@ void Form2::Timer1_Timer()
 
 void Form2::SetAddressButton_Click()
 {
+    if (deferWhileBusy(this, [this] { SetAddressButton_Click(); }))
+        return;
     WindowHost &host = WindowHost::get();
     const AppState &s = host.state();
     const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
@@ -676,6 +752,8 @@ void Form2::LabelFW_Click()
 
 void Form2::Command1_Click()
 {
+    if (deferWhileBusy(this, [this] { Command1_Click(); }))
+        return;
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
@@ -685,6 +763,8 @@ void Form2::Command1_Click()
 
 void Form2::Command15_Click()
 {
+    if (deferWhileBusy(this, [this] { Command15_Click(); }))
+        return;
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
@@ -699,11 +779,13 @@ void Form2::Command4_Click() { ledCommand(QStringLiteral(":led:0")); }
 
 void Form2::ledCommand(const QString &command)
 {
+    if (deferWhileBusy(this, [this, command] { ledCommand(command); }))
+        return;
     ledLoopStop_ = -1;
+    const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
-    const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
     if (!n) {
         Dialogs::get().message(QStringLiteral("Module No: must be a chain address from 0 to 99"));
         return;
@@ -716,38 +798,40 @@ void Form2::ledCommand(const QString &command)
 
 void Form2::Command5_Click()
 {
+    if (deferWhileBusy(this, [this] { Command5_Click(); }))
+        return;
     ledLoopStop_ = 0;
-    if (demo() || !commandPath())
+    // The transport is picked once for the whole loop.
+    ScpiLink *link = commandPath();
+    if (demo() || !link)
         return;
     QPointer<Form2> self(this);
     auto beepUnless = [](bool ok) {
         if (!ok)
             Dialogs::get().beep();
     };
-    // Runs until "Turn LED ON" or "Turn LED OFF" is clicked from one of its event pumps.
+    // Runs until "Turn LED ON" or "Turn LED OFF" is clicked from one of its
+    // event pumps: they stand between exchanges and let the user's input in.
     while (self && ledLoopStop_ == 0) {
         const int modules = int(Numbers::leadingNumber(Label1[6]->text()));
         for (int n = 0; n < std::min(modules, ChainList::kMostSlaves + 1) && self && ledLoopStop_ == 0; ++n) {
             const QString p = CommandLanguage::addressPrefix(n) + QStringLiteral(":");
-            ScpiLink *link = commandPath();
-            if (!link)
-                return;
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:1"))).reply == p + QStringLiteral("1"));
-            EventPump::pump();
-            if (!self || !(link = commandPath()))
+            EventPump::pumpWithUserInput();
+            if (!self)
                 return;
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":mn?"))).reply.startsWith(p + QStringLiteral("USB")));
             Sleeper::get().sleepMs(100);
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:0"))).reply == p + QStringLiteral("1"));
             beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":sn?"))).reply.startsWith(p + QStringLiteral("116")));
-            EventPump::pump();
+            EventPump::pumpWithUserInput();
             if (!self)
                 return;
             Sleeper::get().sleepMs(100);
         }
         if (!self)
             return;
-        EventPump::pump();
+        EventPump::pumpWithUserInput();
         if (modules <= 0 && self && ledLoopStop_ == 0)
             Sleeper::get().sleepMs(100); // an empty chain: wait for the stop without spinning
     }
@@ -758,14 +842,21 @@ void Form2::Command7_Click() { sendOperatorText(Text3, LabelRet2); }
 
 void Form2::sendOperatorText(QLineEdit *box, QLabel *reply)
 {
+    if (deferWhileBusy(this, [this, box, reply] { sendOperatorText(box, reply); }))
+        return;
+    const QString text = box->text();
     ScpiLink *link = commandPath();
     if (demo() || !link)
         return;
-    if (!MainWindowRules::isSendableOperatorText(box->text())) {
-        Dialogs::get().message(MainWindowRules::refusedOperatorTextMessage());
+    if (const std::optional<QString> why = MainWindowRules::operatorTextRefusal(text, link == &m1)) {
+        reply->clear(); // no reply stands beside a text that was not sent
+        Dialogs::get().message(*why);
         return;
     }
-    reply->setText(link->ask(box->text()).reply);
+    // A raw-reply tool hides nothing: the whole reply, the link's own failure values included.
+    QString r;
+    link->Send_SCPI(text, r);
+    reply->setText(r);
 }
 
 void Form2::Command8_Click()

@@ -67,6 +67,7 @@ private:
     void listUnitChain(ScpiLink &link);
     // A line of the module list is selected.
     void List1_Click();
+    void selectFirstLine();
     void Timer1_Timer();
     void SetAddressButton_Click();
     void Command20_Click();      // "Sequence Mode"
@@ -91,6 +92,7 @@ private:
     bool demo() const override;
     int chainAddress() const override;
     QString caption(const char *labelName) const override;
+    bool deferWhileBusy(QObject *owner, std::function<void()> again) override;
 
     QString selectedLine() const;
     void applyLayout(const PanelLayoutSpec &layout, const QString &modelName);
@@ -133,5 +135,7 @@ private:
     int16_t ledLoopStop_ = 0; // -1 stop, 0 run
 
     bool ticking_ = false;        // a heartbeat tick is under way (a box it shows lets the timer fire again)
-    OnceOnlyMessages tickMessages_;
+    // The link's plain failure messages, told once by the load, an
+    // enumeration or the heartbeat until a good tick re-arms them.
+    OnceOnlyMessages linkMessages_;
 };

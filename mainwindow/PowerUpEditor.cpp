@@ -16,13 +16,21 @@ PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidg
 {
     const PowerUpSpec &s = spec.powerUp;
     button_ = placed(new QPushButton(s.caption, area), s.button, areaWidth - 1560, 420, 1500, 375);
-    // The frame lies under its button, over the panel's own controls while it is open.
+    // The frame lies under its button, in the column at the panel's right
+    // that the panel keeps free of its own controls (frameWidth()).
+    // In a narrow panel the items wrap onto two lines, and the frame takes the
+    // column down to the panel's foot.
+    const int width = frameWidth(areaWidth);
+    const bool narrow = width < kFullFrameWidth;
     const int items = s.portItems > 0 ? s.portItems + 1 : int(PowerUpRules::hvsItems().size());
-    const int height = std::min(items * 255 + 600, areaHeight - 960);
-    frame_ = placed(new QFrame(area), s.frame, areaWidth - 2460, 900, 2400, height);
+    const int height = narrow ? areaHeight - 960 : std::min(items * 255 + 600, areaHeight - 960);
+    frame_ = placed(new QFrame(area), s.frame, areaWidth - 60 - width, 900, width, height);
     frame_->setFrameShape(QFrame::Box);
     frame_->setAutoFillBackground(true);
-    list_ = placed(new QListWidget(frame_), s.list, 60, 60, 2280, height - 555);
+    list_ = placed(new QListWidget(frame_), s.list, 60, 60, width - 120, height - 555);
+    list_->setWordWrap(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     save_ = placed(new QPushButton(QStringLiteral("Save"), frame_), s.save, 60, height - 435, 1020, 375);
     if (s.disconnect == PowerUpDisconnect::Fixed) {
         // The HVS list keeps its five items for the life of the window.
@@ -36,11 +44,17 @@ PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidg
 
     connect(button_, &QPushButton::clicked, this, &PowerUpEditor::toggle);
     connect(save_, &QPushButton::clicked, this, &PowerUpEditor::save);
+    // A click on an item, on its text as much as on its tick box (and the
+    // space key on the current item) leaves that item the only one ticked.
     connect(list_, &QListWidget::itemChanged, this, &PowerUpEditor::singleTick);
+    connect(list_, &QListWidget::itemClicked, this, &PowerUpEditor::singleTick);
 }
+
+int PowerUpEditor::frameWidth(int areaWidth) { return std::min(kFullFrameWidth, areaWidth - 1440); }
 
 void PowerUpEditor::probe()
 {
+    const int nn = context_.chainAddress();
     ScpiLink *link = context_.commandPath();
     if (context_.demo()) {
         button_->show();
@@ -48,12 +62,16 @@ void PowerUpEditor::probe()
     }
     if (!link)
         return;
-    const ScpiAnswer a = link->ask(PowerUpRules::probeCommand(context_.chainAddress()));
+    const ScpiAnswer a = link->ask(PowerUpRules::probeCommand(nn));
     button_->setVisible(!PowerUpRules::probeHidesEditor(a.reply));
 }
 
 void PowerUpEditor::toggle()
 {
+    if (context_.deferWhileBusy(this, [this] { toggle(); }))
+        return;
+    // The module is the one selected when the user clicked (the command path may let other events run).
+    const int nn = context_.chainAddress();
     ScpiLink *link = context_.commandPath();
     if (frame_->isVisible()) {
         frame_->hide();
@@ -74,7 +92,7 @@ void PowerUpEditor::toggle()
     if (context_.demo()) {
         preselect = PowerUpRules::demoPreselect(list_->count());
     } else if (link) {
-        const ScpiAnswer a = link->ask(PowerUpRules::getCommand(context_.chainAddress(), s));
+        const ScpiAnswer a = link->ask(PowerUpRules::getCommand(nn, s));
         preselect = PowerUpRules::preselect(s, list_->count(), a.answered, a.reply);
     }
     tick(preselect.value_or(-1));
@@ -84,12 +102,16 @@ void PowerUpEditor::toggle()
 
 void PowerUpEditor::save()
 {
+    if (context_.deferWhileBusy(this, [this] { save(); }))
+        return;
+    // The module and the ticked state are those of the moment of the click.
+    const PowerUpSpec &s = spec_.powerUp;
+    const int nn = context_.chainAddress();
+    const QString value = PowerUpRules::saveValue(s, tickedIndex());
     ScpiLink *link = context_.commandPath();
     if (context_.demo() || !link)
         return;
-    const PowerUpSpec &s = spec_.powerUp;
-    const QString value = PowerUpRules::saveValue(s, tickedIndex());
-    const ScpiAnswer a = link->ask(PowerUpRules::saveCommand(context_.chainAddress(), s, value));
+    const ScpiAnswer a = link->ask(PowerUpRules::saveCommand(nn, s, value));
     Dialogs::get().message(PowerUpRules::saved(a.answered, a.reply) ? PowerUpRules::savedMessage()
                                                                      : PowerUpRules::failedMessage());
     frame_->hide();
@@ -111,8 +133,7 @@ void PowerUpEditor::singleTick(QListWidgetItem *item)
 {
     if (ticking_ || !item)
         return;
-    list_->setCurrentItem(item);
-    tick(list_->row(item));
+    tick(list_->row(item)); // it also becomes the current item
 }
 
 int PowerUpEditor::tickedIndex() const

@@ -32,6 +32,11 @@ public:
     // Hides the frame (a module selection does, so Save never writes an old tick to a new module).
     void close();
 
+    // The width of the frame in a panel `areaWidth` twips wide; the panel
+    // keeps that column at its right (and 60 twips beside it) free of its own controls.
+    static int frameWidth(int areaWidth);
+    static constexpr int kFullFrameWidth = 2100;
+
     QPushButton *button() const { return button_; }
     QFrame *frame() const { return frame_; }
     QListWidget *list() const { return list_; }

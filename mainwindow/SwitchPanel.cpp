@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 void colour(QPushButton *b, const QColor &c)
 {
@@ -53,15 +55,22 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
 
     // One row for the Disconnect button where the panel has one, then rows
     // of numbered buttons (the HVS panel: 1-4, then the hidden A-D and E-G).
+    // Below the title row the controls keep to the left of the column that
+    // the power-up frame opens in, so an open frame covers none of them.
+    const int right = w - 120 - PowerUpEditor::frameWidth(w);
     const bool hasDisconnect = spec.value != PanelValue::IndexPlusOne;
     const int perRow = hvs ? 4 : 8;
-    const int bw = hvs ? 1080 : (spec.value == PanelValue::IndexPlusOne ? 1200 : 690);
+    const int numbered = int(spec.captions.size()) - (hasDisconnect ? 1 : 0);
+    const int inRow = std::max(1, std::min(perRow, numbered));
+    const int bw = std::min(hvs ? 1080 : (spec.value == PanelValue::IndexPlusOne ? 1200 : 690),
+                            (right - 120 - (inRow - 1) * 45) / inRow);
+    const int columnWidth = right - 120;
     int row = 0, col = 0;
     for (int i = 0; i < spec.captions.size(); ++i) {
         const QString name = QStringLiteral("%1_%2").arg(QLatin1String(spec.buttons)).arg(i);
         auto *b = new QPushButton(spec.captions[i], this);
         if (hasDisconnect && i == 0) {
-            b->setGeometry(tw(120), tw(900), tw(hvs ? 1800 : 1380), tw(375));
+            b->setGeometry(tw(120), tw(900), tw(std::min(hvs ? 1800 : 1380, columnWidth)), tw(375));
             row = 1;
             col = 0;
         } else {
@@ -85,8 +94,9 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
         ++row;
 
     const int below = 900 + row * 420 + 60;
-    plainLabel(this, "", QStringLiteral("Current State:"), 120, below, 1800, 255);
-    state_ = plainLabel(this, spec.stateLabel, QStringLiteral("COM -> X"), 120, below + 270, 1800, 375);
+    const int stateWidth = std::min(1800, columnWidth);
+    plainLabel(this, "", QStringLiteral("Current State:"), 120, below, stateWidth, 255);
+    state_ = plainLabel(this, spec.stateLabel, QStringLiteral("COM -> X"), 120, below + 270, stateWidth, 375);
     QFont sf(QStringLiteral("Arial"));
     sf.setPointSizeF(9.75);
     sf.setBold(true);
@@ -107,6 +117,12 @@ QString SwitchPanel::selector() const { return context_.caption(spec_.selectorLa
 
 void SwitchPanel::click(int index)
 {
+    if (context_.deferWhileBusy(this, [this, index] { click(index); }))
+        return;
+    // The module and the switch are those shown when the user clicked, taken
+    // before the command path, whose connect may let other events run.
+    const int nn = context_.chainAddress();
+    const QString sel = selector();
     ScpiLink *link = context_.commandPath();
     if (context_.demo()) {
         result_->setText(QStringLiteral("OK"));
@@ -115,8 +131,6 @@ void SwitchPanel::click(int index)
     }
     if (!link)
         return;
-    const int nn = context_.chainAddress();
-    const QString sel = selector();
     const ScpiAnswer set = link->ask(PanelTable::setCommand(nn, sel, PanelTable::valueSent(spec_, index)));
     result_->setText(set.answered && CommandLanguage::isAcknowledged(set.reply) ? QStringLiteral("OK")
                                                                                : QStringLiteral("FAIL"));
@@ -126,6 +140,8 @@ void SwitchPanel::click(int index)
 
 void SwitchPanel::readBack()
 {
+    const int nn = context_.chainAddress();
+    const QString sel = selector();
     ScpiLink *link = context_.commandPath();
     if (context_.demo()) {
         setState(spec_.bareReadBack ? QStringLiteral("1") : QStringLiteral("COM -> 1"));
@@ -133,7 +149,7 @@ void SwitchPanel::readBack()
     }
     if (!link)
         return;
-    const ScpiAnswer state = link->ask(PanelTable::stateQuery(context_.chainAddress(), selector()));
+    const ScpiAnswer state = link->ask(PanelTable::stateQuery(nn, sel));
     setState(PanelTable::stateAfterReadBack(spec_, state.answered ? state.reply : QString()));
 }
 

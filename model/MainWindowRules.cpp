@@ -1,6 +1,7 @@
 #include "model/MainWindowRules.h"
 
 #include "model/LinkModes.h"
+#include "platform/Ansi.h"
 #include "platform/Numbers.h"
 
 bool MainWindowRules::heartbeatConnected(bool answered, const QString &reply) { return answered && reply.size() >= 2; }
@@ -64,4 +65,24 @@ const QString &MainWindowRules::refusedOperatorTextMessage()
 {
     static const QString m = QStringLiteral("The command holds control characters and was not sent");
     return m;
+}
+
+std::optional<QString> MainWindowRules::operatorTextRefusal(const QString &text, bool overUsb)
+{
+    if (!isSendableOperatorText(text))
+        return refusedOperatorTextMessage();
+    for (QChar c : text)
+        if (Ansi::byteOf(c) < 0)
+            return QStringLiteral("The command holds the character U+%1, which cannot be sent, and was not sent")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    if (overUsb && text.size() > kUsbCommandChars)
+        return QStringLiteral("The command is longer than %1 characters (one USB report) and was not sent")
+            .arg(kUsbCommandChars);
+    return std::nullopt;
+}
+
+QString MainWindowRules::silentModuleMessage(int chainAddress)
+{
+    const QString nn = QStringLiteral("%1").arg(chainAddress, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("Module %1 does not answer - the modules from %1 on are not listed").arg(nn);
 }

@@ -29,4 +29,13 @@ public:
     // Operator text for the raw command boxes must hold no control characters.
     static bool isSendableOperatorText(const QString &text);
     static const QString &refusedOperatorTextMessage();
+    // Why the link cannot carry the operator text as it is typed, or nothing
+    // when it can: control characters, a character without a Windows-1252
+    // byte, or over USB more characters than one report holds.
+    static std::optional<QString> operatorTextRefusal(const QString &text, bool overUsb);
+    static constexpr int kUsbCommandChars = 63;
+
+    // A module of the chain that answers neither its model nor its serial
+    // number query ends the list there.
+    static QString silentModuleMessage(int chainAddress);
 };

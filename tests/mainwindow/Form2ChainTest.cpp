@@ -175,10 +175,15 @@ TEST_F(Form2Test, SlaveCountIsReadStrictlyAndClamped_Deviation)
     struct Case
     {
         const char *reply;
-        int modules;
-        bool warned;
+        int counted; // what "Existing Modules" shows
+        const char *message;
     };
-    const Case cases[] = {{"garbage", 1, true}, {"100000000000000000000", 100, false}, {"0", 1, false}};
+    // A count of 100 lists the master alone here: slave 01 is not there, and ends the list.
+    const Case cases[] = {
+        {"garbage", 1, "The number of slave modules could not be read - only the master is listed"},
+        {"100000000000000000000", 100, "Module 01 does not answer - the modules from 01 on are not listed"},
+        {"0", 1, nullptr},
+    };
     auto reply = std::make_shared<QString>();
     unit.addTextHandler([reply](SimUnit &, int m, const QString &cmd) -> std::optional<QString> {
         if (m == 0 && cmd == QLatin1String(":NumberOfSlaves?"))
@@ -192,13 +197,11 @@ TEST_F(Form2Test, SlaveCountIsReadStrictlyAndClamped_Deviation)
         *reply = QString::fromLatin1(c.reply);
         usbMode();
         ASSERT_TRUE(open());
-        EXPECT_EQ(text("Label1_6"), QString::number(c.modules));
-        EXPECT_EQ(list()->count(), c.modules);
-        EXPECT_EQ(lines().value(0), QStringLiteral("  00    USB-2SP2T-LFH     11605280000"));
-        ASSERT_EQ(dialogs.boxes.size(), c.warned ? 1u : 0u);
-        if (c.warned) {
-            EXPECT_EQ(dialogs.boxes[0].text,
-                      QStringLiteral("The number of slave modules could not be read - only the master is listed"));
+        EXPECT_EQ(text("Label1_6"), QString::number(c.counted));
+        EXPECT_EQ(lines(), QStringList{"  00    USB-2SP2T-LFH     11605280000"});
+        ASSERT_EQ(dialogs.boxes.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(dialogs.boxes[0].text, QString::fromLatin1(c.message));
             EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Exclamation);
         }
     }
@@ -220,6 +223,71 @@ TEST_F(Form2Test, AFailedExchangeShowsNoValueNotThePreviousReply)
     EXPECT_EQ(text("Label10"), QStringLiteral("OK"));
     EXPECT_EQ(text("Label11"), QStringLiteral("COM -> "));
     EXPECT_TRUE(lit("Command11", 2).empty());
+}
+
+TEST_F(Form2Test, ASilentSlaveEndsTheListWithTheModulesReadSoFar_Deviation)
+{
+    // The master counts five slaves, but only two are there: each missing one
+    // once cost the link's whole wait twice (16 s over HTTP).
+    chainOf(kChain);
+    usbMode();
+    unit.addTextHandler([](SimUnit &, int m, const QString &cmd) -> std::optional<QString> {
+        if (m == 0 && cmd == QLatin1String(":NumberOfSlaves?"))
+            return QStringLiteral("5");
+        return std::nullopt;
+    });
+    ASSERT_TRUE(open());
+    const QStringList sent = hidTexts();
+    EXPECT_EQ(sent.mid(4, 8), (QStringList{":00:MN?", ":00:SN?", ":01:MN?", ":01:SN?", ":02:MN?", ":02:SN?", ":03:MN?",
+                                           ":03:SN?"}));
+    EXPECT_FALSE(sent.contains(QStringLiteral(":04:MN?")));
+    EXPECT_EQ(lines().size(), 3);
+    EXPECT_EQ(text("Label1_6"), QStringLiteral("6")); // what the master counted
+    EXPECT_EQ(dialogs.texts(), QStringList{"Module 03 does not answer - the modules from 03 on are not listed"});
+    EXPECT_EQ(text("Label29"), QStringLiteral("00")); // the master is selected all the same
+}
+
+TEST_F(Form2Test, TheEnumerationPauses3msAfterAssigningTheAddresses)
+{
+    // A sleeper that notes each pause with the last command the unit had received then.
+    struct NotingSleeper : Sleeper
+    {
+        NotingSleeper(const SimUnit &u, Sleeper &n) : unit(u), next(n) { Sleeper::set(this); }
+        ~NotingSleeper() override { Sleeper::set(&next); }
+        void sleepMs(int ms) override
+        {
+            const std::vector<QString> t = unit.texts(SimTransport::Hid);
+            pauses.emplace_back(ms, t.empty() ? QString() : t.back());
+            next.sleepMs(ms);
+        }
+        const SimUnit &unit;
+        Sleeper &next;
+        std::vector<std::pair<int, QString>> pauses;
+    };
+    chainOf(kChain);
+    usbMode();
+    NotingSleeper sleeper(unit, time);
+    ASSERT_TRUE(open());
+    const std::vector<std::pair<int, QString>> expected = {{3, QStringLiteral(":ASSIGNADDRESSES")}};
+    std::vector<std::pair<int, QString>> afterAssign;
+    for (const auto &p : sleeper.pauses)
+        if (p.second == QLatin1String(":ASSIGNADDRESSES"))
+            afterAssign.push_back(p);
+    EXPECT_EQ(afterAssign, expected);
+    EXPECT_EQ(hidTexts().mid(2, 2), (QStringList{":ASSIGNADDRESSES", ":NumberOfSlaves?"}));
+}
+
+TEST_F(Form2Test, ALoadDuringAFirmwareRecoveryEndsBeforeTheEnumeration)
+{
+    chainOf(kChain);
+    usbMode();
+    state().FirmwareRecovery = -1;
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(hidTexts().isEmpty());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(text("Label88"), QStringLiteral("Connected"));
+    EXPECT_EQ(text("Label1_2"), QStringLiteral("Model Name:"));
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(Form2Test, ClosingEndsTheProgramUnlessARestartIsUnderWay)

@@ -141,21 +141,64 @@ TEST_F(Form2EthernetTest, TelnetChosenSendsTheHeartbeatByHttpWithThePassword)
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
 }
 
-TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceNotOnEveryTick)
+int sshFailures(const ScriptedDialogs &d)
 {
+    int n = 0;
+    for (const auto &b : d.boxes)
+        n += b.text.startsWith(QLatin1String("SSH connection is failed !"));
+    return n;
+}
+
+TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceByTheLoadAndItsTicks_Deviation)
+{
+    // The load once showed the same box five times: the address and four enumeration commands.
     ethernetMode(5);
-    dialogs.answer(Dialogs::Answer::Ok);
     ASSERT_TRUE(open());
-    const int shownAtLoad = int(dialogs.boxes.size());
-    EXPECT_GE(shownAtLoad, 1); // the load's exchanges tell the failure themselves
-    dialogs.boxes.clear();
+    EXPECT_EQ(sshFailures(dialogs), 1);
+    EXPECT_EQ(int(dialogs.boxes.size()), 1);
     for (int i = 0; i < 3; ++i)
         tick();
-    int ssh = 0;
-    for (const auto &b : dialogs.boxes)
-        ssh += b.text.startsWith(QLatin1String("SSH connection is failed !"));
-    EXPECT_EQ(ssh, 1);
+    EXPECT_EQ(sshFailures(dialogs), 1);
     EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
+    // "Reconnect" is asked anew: it tells the failure again, once.
+    click("Command2");
+    EXPECT_EQ(sshFailures(dialogs), 2);
+}
+
+TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain_Deviation)
+{
+    SimSshServer ssh{unit};
+    ASSERT_TRUE(ssh.start());
+    ethernetMode(5);
+    ETR_Switch &e = App::ETR_Main();
+    e.DeviceSSH_User = unit.network.sshLoginName;
+    e.DeviceSSH_PWD = unit.network.password;
+    ASSERT_TRUE(open());
+    ASSERT_EQ(sshFailures(dialogs), 1);
+    tick();
+    ASSERT_EQ(sshFailures(dialogs), 1);
+    // The unit is reached: a good tick.
+    e.DeviceSSHPort = ssh.port();
+    dialogs.answer(Dialogs::Answer::Yes); // the unit's key, seen for the first time
+    tick();
+    EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+    // It fails again: told again.
+    e.CloseSSH();
+    e.DeviceSSHPort = SimTcpServer::unusedPort();
+    tick();
+    EXPECT_EQ(sshFailures(dialogs), 2);
+    EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
+    ssh.stop();
+}
+
+TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)
+{
+    ethernetMode(0);
+    ASSERT_TRUE(open());
+    http.stop();
+    click("Command7");
+    // A raw-reply tool hides nothing: the link's own failure value is shown as it came.
+    EXPECT_EQ(text("LabelRet2"), QStringLiteral("-1"));
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QColor kGreen = bgr(0x00C000);
@@ -115,7 +118,31 @@ TEST_F(Form2HeartbeatTest, ATickWhileTheLinkIsBusyIsSkipped)
     EventPump::setHook(nullptr);
     EXPECT_GT(ticks, 0);
     EXPECT_FALSE(hidTexts().contains(QStringLiteral(":Firmware?")));
+    EXPECT_EQ(indicator(), kGreen); // a skipped tick is no failed one
     EXPECT_EQ(hidTexts().value(0), QStringLiteral(":00:MN?")); // the selection itself went on
+}
+
+TEST_F(Form2HeartbeatTest, AFailedTickStartsTheNextOneAFullPeriodAfterIt_Deviation)
+{
+    // A unit that stops answering made each tick wait the link's whole time,
+    // and the overdue timer ran the next at once: the window answered no one.
+    ASSERT_TRUE(open());
+    unit.addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+        if (c != QLatin1String(":Firmware?"))
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(450)); // longer than the period
+        return QStringLiteral("C");                                  // and no answer worth the name
+    });
+    int fired = 0;
+    QObject::connect(form->Timer1, &QTimer::timeout, form, [&] { ++fired; });
+    form->Timer1->start();
+    tick();
+    EXPECT_EQ(indicator(), kRed);
+    fired = 0;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(form->Timer1->isActive());
+    form->Timer1->stop();
 }
 
 TEST_F(Form2HeartbeatTest, DemoHeartbeatSendsNothing)
@@ -228,6 +255,69 @@ TEST_F(Form2HeartbeatTest, DiagnosticControls_Deviation)
     click("Command6");
     EXPECT_TRUE(hidTexts().isEmpty());
     EXPECT_EQ(dialogs.texts(), QStringList{"The command holds control characters and was not sent"});
+}
+
+TEST_F(Form2HeartbeatTest, RawCommandBoxesTellWhatTheyCannotSend_Deviation)
+{
+    ASSERT_TRUE(open());
+    auto *text2 = child<QLineEdit>(form, "Text2");
+    struct Case
+    {
+        QString text;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral(":01:mn?\n:00:led:1"), QStringLiteral("The command holds control characters and was not sent")},
+        {QStringLiteral(":01:SP2T:A:LABEL:") + QString(52, u'x'),
+         QStringLiteral("The command is longer than 63 characters (one USB report) and was not sent")},
+        {QStringLiteral(":01:SP2T:A:LABEL:a") + QChar(0x2028) + QStringLiteral("b"),
+         QStringLiteral("The command holds the character U+2028, which cannot be sent, and was not sent")},
+        {QStringLiteral(":01:SP2T:A:LABEL:") + QChar(0x0100),
+         QStringLiteral("The command holds the character U+0100, which cannot be sent, and was not sent")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        // A reply of an earlier command stands in the label.
+        text2->setText(QStringLiteral(":00:mn?"));
+        click("Command6");
+        ASSERT_EQ(text("LabelRet"), QStringLiteral(":00:USB-2SP2T-LFH"));
+        dialogs.boxes.clear();
+        unit.clearLog();
+        text2->setText(c.text);
+        click("Command6");
+        EXPECT_TRUE(hidTexts().isEmpty());
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(text("LabelRet"), QString()); // no reply beside a text that was not sent
+    }
+    // A text of exactly one report goes out.
+    text2->setText(QStringLiteral(":01:SP2T:A:LABEL:") + QString(45, u'x'));
+    dialogs.boxes.clear();
+    unit.clearLog();
+    click("Command6");
+    EXPECT_EQ(hidTexts().size(), 1);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Form2HeartbeatTest, TheLedLoopPicksTheTransportOncePerClick)
+{
+    ASSERT_TRUE(open());
+    unit.clearLog();
+    int pumps = 0;
+    std::vector<int> ops;
+    EventPump::setHook([&] {
+        // One pass over the two modules pumps twice per module, then once more;
+        // at the end of the first pass "Turn LED OFF" stops the loop.
+        if (++pumps == 5) {
+            ops = opcodes();
+            click("Command4");
+        }
+    });
+    click("Command5");
+    EventPump::setHook(nullptr);
+    ASSERT_EQ(pumps, 5);
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), int(HidProtocol::Firmware)), 1); // one connect check, at the start
+    EXPECT_EQ(hidTexts().mid(0, 8), (QStringList{":00:led:1", ":00:mn?", ":00:led:0", ":00:sn?", ":01:led:1",
+                                                ":01:mn?", ":01:led:0", ":01:sn?"}));
 }
 
 TEST_F(Form2HeartbeatTest, DemoDiagnosticsSendNothing)

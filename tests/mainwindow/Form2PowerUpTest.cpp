@@ -1,6 +1,28 @@
 #include "Form2TestSupport.h"
 
+#include "mainwindow/PowerUpEditor.h"
+#include "mainwindow/SwitchPanel.h"
+
+#include <QMouseEvent>
+
 namespace {
+
+// A mouse click on the text of a list item, away from its tick box, as the window system delivers it.
+void clickItemText(QListWidget *l, int row)
+{
+    QListWidgetItem *item = l->item(row);
+    ASSERT_NE(item, nullptr);
+    l->scrollToItem(item);
+    const QRect r = l->visualItemRect(item);
+    ASSERT_FALSE(r.isEmpty());
+    const QPointF at(r.right() - 4, r.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, at, l->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, l->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(l->viewport(), &press);
+    QCoreApplication::sendEvent(l->viewport(), &release);
+}
 
 class Form2PowerUpTest : public Form2Test
 {
@@ -205,6 +227,56 @@ TEST_F(Form2PowerUpTest, ClickingAnotherItemLeavesOnlyThatOneTicked)
     userTicks("List2", 1);
     EXPECT_EQ(ticked("List2"), std::vector<int>{1});
     EXPECT_EQ(list("List2")->currentRow(), 1);
+}
+
+TEST_F(Form2Test, AClickOnAnItemsTextTicksThatItemAlone)
+{
+    // Once the tick stayed on the item preselected from the unit, and Save sent that state.
+    chainOf({QStringLiteral("USB-2SP4T-517H")});
+    usbMode();
+    {
+        auto l = unit.lock();
+        unit.master().powerUpStates[2] = QStringLiteral("1");
+    }
+    ASSERT_TRUE(open());
+    click("Command26"); // SP4T:B
+    QListWidget *l = list("List4");
+    ASSERT_EQ(l->count(), 5);
+    ASSERT_EQ(l->item(0)->checkState(), Qt::Checked);
+    clickItemText(l, 4); // "Disconnect"
+    for (int i = 0; i < l->count(); ++i)
+        EXPECT_EQ(l->item(i)->checkState(), i == 4 ? Qt::Checked : Qt::Unchecked) << i;
+    unit.clearLog();
+    click("Command25");
+    EXPECT_EQ(hidTexts(), QStringList{":00:ONPOWERUP:State2:0"});
+    EXPECT_EQ(dialogs.texts(), QStringList{"Saved !"});
+}
+
+TEST_F(Form2Test, AnOpenPowerUpFrameCoversNoControlOfItsPanel)
+{
+    auto describe = [](QWidget *w) {
+        auto *l = qobject_cast<QLabel *>(w);
+        return (w->objectName().isEmpty() && l ? l->text() : w->objectName()).toStdString();
+    };
+    demoMode(QStringLiteral("USB-1SP8T-264"), 0);
+    ASSERT_TRUE(open());
+    const QList<SwitchPanel *> panels = form->findChildren<SwitchPanel *>();
+    ASSERT_EQ(panels.size(), 11);
+    for (SwitchPanel *p : panels) {
+        SCOPED_TRACE(p->spec().title.toStdString());
+        QFrame *f = p->powerUp().frame();
+        EXPECT_TRUE(p->rect().contains(f->geometry()));
+        // Every control the panel may show: the visible ones and every state
+        // button (the Disconnect buttons come and go with the model).
+        std::vector<QWidget *> controls;
+        for (QWidget *w : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != f && !w->isHidden())
+                controls.push_back(w);
+        for (int i = 0; i < p->buttonCount(); ++i)
+            controls.push_back(p->button(i));
+        for (QWidget *w : controls)
+            EXPECT_FALSE(w->geometry().intersects(f->geometry())) << describe(w);
+    }
 }
 
 TEST_F(Form2Test, PowerUpInDemoSendsNothing)

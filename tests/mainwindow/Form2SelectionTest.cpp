@@ -1,6 +1,9 @@
 #include "Form2TestSupport.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <functional>
 
 namespace {
 
@@ -104,6 +107,55 @@ TEST_F(Form2SelectionTest, AKeyboardChoiceSelectsAsAClickDoes)
     EXPECT_TRUE(hidTexts().isEmpty());
 }
 
+TEST_F(Form2SelectionTest, EveryChangeOfTheCurrentLineSelectsOnce)
+{
+    // Once only a click (press and release on one line) or a key selected:
+    // a press on one line and a drag to the next, or a line set by code,
+    // left the panels of the module before.
+    chainOf({QStringLiteral("USB-2SP2T-LFH"), QStringLiteral("USB-1SP8T-517H")});
+    usbMode();
+    ASSERT_TRUE(open());
+    auto mouse = [&](QEvent::Type t, int row, Qt::MouseButtons held) {
+        QListWidget *l = list();
+        const QPointF at = l->visualItemRect(l->item(row)).center();
+        QMouseEvent e(t, at, l->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(l->viewport(), &e);
+    };
+    struct Case
+    {
+        const char *how;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"press and drag",
+         [&] {
+             mouse(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+             mouse(QEvent::MouseMove, 1, Qt::LeftButton);
+             mouse(QEvent::MouseButtonRelease, 1, Qt::NoButton);
+         }},
+        {"key", [&] {
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+             QCoreApplication::sendEvent(list(), &down);
+         }},
+        {"code", [&] { list()->setCurrentRow(1); }},
+        {"click", [&] { select(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        list()->setCurrentRow(0);
+        ASSERT_EQ(text("Label29"), QStringLiteral("00"));
+        unit.clearLog();
+        c.change();
+        EXPECT_EQ(text("Label29"), QStringLiteral("01"));
+        EXPECT_EQ(text("LabelSM"), QStringLiteral("USB-1SP8T-517H"));
+        EXPECT_EQ(hidTexts().count(QStringLiteral(":01:MN?")), 1); // once, not once more on the release
+    }
+    // A click on the line already selected selects it anew.
+    unit.clearLog();
+    select(1);
+    EXPECT_EQ(hidTexts().mid(0, 2), (QStringList{":01:MN?", ":01:sn?"}));
+}
+
 TEST_F(Form2SelectionTest, MaximizedWindowKeepsItsHeight)
 {
     chainOf({QStringLiteral("USB-2SP2T-LFH"), QStringLiteral("USB-2SP4T-517H")});
@@ -119,22 +171,32 @@ TEST_F(Form2SelectionTest, MaximizedWindowKeepsItsHeight)
     EXPECT_EQ(form->height(), height);
 }
 
-TEST_F(Form2SelectionTest, SequenceModeReselectsWithNoLineSelected)
+TEST_F(Form2SelectionTest, SequenceModeReselectsUnlessTheSequenceWindowRanADemo)
 {
     chainOf({QStringLiteral("USB-2SP2T-LFH")});
     usbMode();
-    state().SwitchDemo = 0;
     ASSERT_TRUE(open());
     list()->clear();
-    unit.clearLog();
     // No sequence window: the button's handler goes on at once.
     App::instance().setWindowFactory(WindowKind::SequenceForm2, nullptr);
-    click("Command20");
-    const QStringList sent = hidTexts();
-    ASSERT_GE(sent.size(), 2);
-    EXPECT_EQ(sent[0], QStringLiteral("::MN?"));
-    EXPECT_EQ(sent[1], QStringLiteral("::sn?"));
-    EXPECT_EQ(text("Label29"), QString());
+    for (int16_t switchDemo : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(switchDemo);
+        state().SwitchDemo = switchDemo;
+        label("Label29")->setText(QStringLiteral("99"));
+        unit.clearLog();
+        click("Command20");
+        const QStringList sent = hidTexts();
+        if (switchDemo == 0) {
+            // With no line selected the identity queries go to an empty address.
+            ASSERT_GE(sent.size(), 2);
+            EXPECT_EQ(sent[0], QStringLiteral("::MN?"));
+            EXPECT_EQ(sent[1], QStringLiteral("::sn?"));
+            EXPECT_EQ(text("Label29"), QString());
+        } else {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_EQ(text("Label29"), QStringLiteral("99"));
+        }
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -101,12 +102,19 @@ protected:
             out << l->item(i)->text();
         return out;
     }
-    // Selects a line of the module list as the user does.
+    // Selects a line of the module list as the user does: a mouse click on it.
     void select(int row)
     {
         QListWidget *l = list();
-        l->setCurrentRow(row);
-        emit l->itemClicked(l->item(row));
+        QListWidgetItem *item = l->item(row);
+        ASSERT_NE(item, nullptr);
+        l->scrollToItem(item);
+        const QPointF at = l->visualItemRect(item).center();
+        const QPointF global = l->viewport()->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(l->viewport(), &press);
+        QCoreApplication::sendEvent(l->viewport(), &release);
     }
     // The background of a button or a label.
     static QColor buttonColour(QPushButton *b) { return b->palette().color(QPalette::Button); }

@@ -1,0 +1,271 @@
+#include "Form2TestSupport.h"
+
+#include "devicelink/ETR_Switch2.h"
+#include "platform/EventPump.h"
+#include "platform/SshClient.h"
+#include "sim/SimHttpServer.h"
+#include "sim/SimTelnetServer.h"
+#include "support/EthernetTestLimits.h"
+#include "support/gui/PlatformInput.h"
+
+#include <QTemporaryDir>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <functional>
+
+namespace {
+
+// What arrives from the user while the main window waits on an exchange:
+// sent the way the window system sends it, from the pump of the wait, which
+// then goes on. Each row: the wait, what arrives inside it, what the unit
+// must have received and what the window must show once the input held
+// during the wait has been delivered.
+class Form2HeldInputTest : public Form2Test
+{
+protected:
+    enum class Wait { UsbWalk, TelnetReply };
+    enum class Arrival { OtherLine, PanelClick, ReconnectTwice };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(telnet.start());
+        ASSERT_TRUE(dir.isValid());
+        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+    }
+    void TearDown() override
+    {
+        EventPump::setHook(nullptr);
+        SshClient::setKnownHostsPath(QString());
+    }
+
+    // A 4SP2T master and a 4SP2T slave (the same panels for both), then a
+    // 1SP8T slave: over USB, or over Ethernet with Telnet chosen.
+    void openOn(Wait w)
+    {
+        const QStringList models = {QStringLiteral("USB-4SP2T-517H"), QStringLiteral("USB-4SP2T-517H"),
+                                    QStringLiteral("USB-1SP8T-517H")};
+        {
+            auto l = unit.lock();
+            unit.knobs = SimKnobs{};
+        }
+        if (w == Wait::UsbWalk) {
+            if (!dev)
+                chainOf(models);
+            else
+                chain = std::make_unique<SimChain>(unit, models);
+            usbMode();
+        } else {
+            chain = std::make_unique<SimChain>(unit, models);
+            useTestLimits(App::ETR_Main().limits());
+            useTestLimits(App::ETR_Poll().limits());
+            AppState &s = state();
+            s.TransportMode = 3;
+            s.EthProtocol = 1;
+            s.EthConnected = -1;
+            s.MasterSN = unit.master().serialNumber;
+            ETR_Switch &e = App::ETR_Main();
+            e.DeviceIPAddress = QStringLiteral("127.0.0.1");
+            e.DeviceHttpPort = http.portText();
+            e.DeviceTelnetPort = telnet.portText();
+            e.PreferedProtocol = 1;
+        }
+        ASSERT_TRUE(open());
+        ASSERT_TRUE(waitFor([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }));
+        ASSERT_EQ(lines().size(), 3);
+        ASSERT_EQ(text("Label29"), QStringLiteral("00"));
+        if (w == Wait::UsbWalk) {
+            // Unplugged and back: the next connect walks the bus, pumping as it goes.
+            hid.unplug(*dev);
+            dev = &hid.plug(unit);
+        } else {
+            // Every reply takes a moment, so that each Telnet exchange pumps while it waits.
+            auto l = unit.lock();
+            unit.knobs.delayMs = 30;
+        }
+        unit.clearLog();
+    }
+
+    // A mouse click at the centre of line `row` of the module list, queued as the window system queues it.
+    void queueLineClick(QPoint at)
+    {
+        using Async = QWindowSystemInterface::AsynchronousDelivery;
+        QWidget *vp = list()->viewport();
+        const QPointF local = vp->mapTo(form, at);
+        const QPointF global = vp->mapToGlobal(at);
+        QWindowSystemInterface::handleMouseEvent<Async>(form->windowHandle(), local, global, Qt::LeftButton,
+                                                        Qt::LeftButton, QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<Async>(form->windowHandle(), local, global, Qt::NoButton,
+                                                        Qt::LeftButton, QEvent::MouseButtonRelease);
+    }
+
+    // Runs `start` (a handler that waits), with `arrive` sent from the first
+    // pump of its wait; then lets the input held meanwhile be delivered until `done`.
+    void duringTheWait(const std::function<void()> &start, const std::function<void()> &arrive,
+                       const std::function<bool()> &done)
+    {
+        int pumps = 0;
+        EventPump::setHook([&] {
+            if (pumps++ == 0)
+                arrive();
+            EventPump::pumpHeld();
+        });
+        start();
+        EventPump::setHook(nullptr);
+        ASSERT_GT(pumps, 0) << "the handler never waited";
+        PlatformInput::flush();
+        EXPECT_TRUE(waitFor(done, 10000));
+        PlatformInput::flush(); // nothing more is to come
+    }
+
+    QStringList received() const
+    {
+        QStringList out;
+        const SimTransport t = state().TransportMode == 1 ? SimTransport::Hid : SimTransport::Telnet;
+        for (const QString &s : unit.texts(t))
+            if (!s.isEmpty())
+                out << s;
+        return out;
+    }
+    QString switchState(int module, const char *sw) const
+    {
+        auto l = unit.lock();
+        const auto &states = unit.modules[size_t(module)].switchStates;
+        const auto it = states.find(QString::fromLatin1(sw));
+        return it == states.end() ? QString() : it->second;
+    }
+
+    SimHttpServer http{unit};
+    SimTelnetServer telnet{unit};
+    QTemporaryDir dir;
+};
+
+TEST_F(Form2HeldInputTest, InputInsideAWaitRunsAfterItAsTheUserMeantIt_Deviation)
+{
+    struct Row
+    {
+        const char *name;
+        Wait wait;
+        Arrival arrival;
+    };
+    const Row rows[] = {
+        {"USB walk, a click on another line", Wait::UsbWalk, Arrival::OtherLine},
+        {"USB walk, a panel click", Wait::UsbWalk, Arrival::PanelClick},
+        {"USB walk, Reconnect twice", Wait::UsbWalk, Arrival::ReconnectTwice},
+        {"Telnet wait, a click on another line", Wait::TelnetReply, Arrival::OtherLine},
+        {"Telnet wait, a panel click", Wait::TelnetReply, Arrival::PanelClick},
+        {"Telnet wait, Reconnect twice", Wait::TelnetReply, Arrival::ReconnectTwice},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        openOn(r.wait);
+        if (HasFatalFailure())
+            return;
+        const QPoint line1 = list()->visualItemRect(list()->item(1)).center();
+        switch (r.arrival) {
+        case Arrival::OtherLine:
+            // A click on SP2T:A "2" of the master, and inside its wait a click on line 01.
+            duringTheWait([&] { click("Command10_1"); }, [&] { queueLineClick(line1); },
+                          [&] { return text("LabelSN") == QLatin1String("11605280001"); });
+            // The click went to the module shown when it was made; the line chosen meanwhile is then selected.
+            EXPECT_EQ(switchState(0, "SP2T:A"), QStringLiteral("2"));
+            EXPECT_NE(switchState(1, "SP2T:A"), QStringLiteral("2"));
+            EXPECT_EQ(received().mid(0, 2), (QStringList{":00:SP2T:A:State:2", ":00:SP2T:A:State?"}));
+            EXPECT_EQ(received().value(2), QStringLiteral(":01:MN?"));
+            EXPECT_EQ(text("Label29"), QStringLiteral("01"));
+            EXPECT_EQ(text("LabelSM"), QStringLiteral("USB-4SP2T-517H"));
+            EXPECT_EQ(text("LabelSN"), QStringLiteral("11605280001"));
+            break;
+        case Arrival::PanelClick:
+            // A click on SP2T:A "2", and inside its wait a second one, on SP2T:B "2".
+            duringTheWait([&] { click("Command10_1"); }, [&] { PlatformInput::click(button("Command11_1")); },
+                          [&] { return received().size() >= 4; });
+            EXPECT_EQ(received(), (QStringList{":00:SP2T:A:State:2", ":00:SP2T:A:State?", ":00:SP2T:B:State:2",
+                                               ":00:SP2T:B:State?"}));
+            EXPECT_EQ(text("Label7"), QStringLiteral("OK"));
+            EXPECT_EQ(text("Label6"), QStringLiteral("COM -> 2"));
+            EXPECT_EQ(text("Label10"), QStringLiteral("OK")); // not "FAIL" for a click that sent nothing
+            EXPECT_EQ(text("Label11"), QStringLiteral("COM -> 2"));
+            EXPECT_EQ(switchState(0, "SP2T:B"), QStringLiteral("2"));
+            break;
+        case Arrival::ReconnectTwice:
+            // "Reconnect", and inside its wait two more.
+            duringTheWait(
+                [&] { click("Command2"); },
+                [&] {
+                    PlatformInput::click(button("Command2"));
+                    PlatformInput::click(button("Command2"));
+                },
+                [&] { return received().count(QStringLiteral(":ASSIGNADDRESSES")) >= 3 && lines().size() == 3; });
+            EXPECT_EQ(received().count(QStringLiteral(":ASSIGNADDRESSES")), 3);
+            EXPECT_EQ(lines(), (QStringList{"  00    USB-4SP2T-517H    11605280000",
+                                            "  01    USB-4SP2T-517H    11605280001",
+                                            "  02    USB-1SP8T-517H    11605280002"}));
+            EXPECT_EQ(text("Label1_2"), QStringLiteral("USB-4SP2T-517H"));
+            EXPECT_EQ(text("Label1_4"), QStringLiteral("11605280000"));
+            EXPECT_EQ(text("Label1_6"), QStringLiteral("3"));
+            EXPECT_EQ(text("Label29"), QStringLiteral("00"));
+            EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+            EXPECT_EQ(state().DemoMode, 0);
+            break;
+        }
+        EXPECT_TRUE(dialogs.boxes.empty()) << (dialogs.boxes.empty() ? "" : dialogs.boxes[0].text.toStdString());
+        EXPECT_EQ(exits.count(), 0);
+    }
+}
+
+TEST_F(Form2HeldInputTest, AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation)
+{
+    // A handler reached from inside a wait by something other than the
+    // user's input (here a direct call from the pump) finds the link busy: it
+    // once took that for a missing unit or a failed command.
+    struct Row
+    {
+        const char *name;
+        std::function<void()> inside;
+        std::function<bool()> done;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"panel click", [&] { button("Command11_1")->click(); },
+         [&] { return text("Label11") == QLatin1String("COM -> 2"); },
+         [&] {
+             EXPECT_EQ(text("Label10"), QStringLiteral("OK"));
+             EXPECT_EQ(switchState(0, "SP2T:B"), QStringLiteral("2"));
+         }},
+        {"Reconnect", [&] { button("Command2")->click(); },
+         [&] { return received().count(QStringLiteral(":ASSIGNADDRESSES")) == 1 && lines().size() == 3; },
+         [&] {
+             EXPECT_EQ(state().DemoMode, 0);
+             EXPECT_EQ(text("Label1_2"), QStringLiteral("USB-4SP2T-517H"));
+         }},
+        {"a line set by code", [&] { list()->setCurrentRow(1); },
+         [&] { return text("LabelSN") == QLatin1String("11605280001"); },
+         [&] {
+             // The click went to the module selected when it was made, the master.
+             EXPECT_EQ(switchState(0, "SP2T:A"), QStringLiteral("2"));
+             EXPECT_NE(switchState(1, "SP2T:A"), QStringLiteral("2"));
+             EXPECT_EQ(text("Label29"), QStringLiteral("01"));
+         }},
+        {"power-up Save", [&] { button("Command33")->click(); },
+         [&] { return !dialogs.boxes.empty(); },
+         [&] { EXPECT_EQ(dialogs.texts(), QStringList{"Saved !"}); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        openOn(Wait::UsbWalk);
+        if (HasFatalFailure())
+            return;
+        // SP2T:A "2" of the master walks the bus; the other handler is called from inside that walk.
+        duringTheWait([&] { click("Command10_1"); }, r.inside, r.done);
+        r.check();
+        EXPECT_EQ(exits.count(), 0);
+    }
+}
+
+} // namespace
