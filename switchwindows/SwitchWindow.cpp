@@ -36,8 +36,22 @@ const QString kEthernetGone =
     QStringLiteral("Ethernet Device is not found!\r\nPlease ReConnect the Device or Cancel to Exit this Program.");
 const QString kUsbGone =
     QStringLiteral("USB Device is not found!\r\nPlease Connect the USB Device or Cancel to Exit this Program.");
-const QString kPositionFailed =
-    QStringLiteral("The unit did not confirm the position: the buttons still show the last position it took.");
+// The note under the position buttons when the unit did not take a position.
+QString positionNote(SwitchUnit::Sent sent)
+{
+    switch (sent) {
+    case SwitchUnit::Sent::OutOfReach:
+        return QStringLiteral("Not sent: over Ethernet the unit can be set to J1 to J4 only. Shown: the last "
+                              "position the unit took.");
+    case SwitchUnit::Sent::LinkBusy:
+        return QStringLiteral("Not sent: the link was busy with another exchange. Shown: the last position the "
+                              "unit took.");
+    case SwitchUnit::Sent::NotConfirmed:
+        return QStringLiteral("Sent, but the unit did not confirm it. Shown: the last position the unit took.");
+    case SwitchUnit::Sent::Taken: break;
+    }
+    return QString();
+}
 
 // A label that reports clicks, as the layout's clickable labels do.
 class ClickLabel : public QLabel
@@ -451,17 +465,17 @@ void SwitchWindow::PositionClick(int index)
     }
     if (plan.port > 0)
         schematic_->lightPort(plan.port);
-    bool taken = false;
+    SwitchUnit::Sent sent = SwitchUnit::Sent::NotConfirmed;
     try {
-        taken = unit_.sendPosition(plan);
+        sent = unit_.sendPosition(plan);
     } catch (...) {
-        taken = false;
+        sent = SwitchUnit::Sent::NotConfirmed;
     }
-    if (s.SwitchDemo != 0 || taken) {
+    if (s.SwitchDemo != 0 || sent == SwitchUnit::Sent::Taken) {
         setBackColour(litIndex_, SwitchColours::kWhite);
         setBackColour(plan.index, plan.markColour);
         litIndex_ = int16_t(plan.index);
-        showPositionFailed(false);
+        showPositionNote(SwitchUnit::Sent::Taken);
     } else {
         // The unit did not take it: the window keeps showing what it has.
         schematic_->resetDrawing();
@@ -470,15 +484,20 @@ void SwitchWindow::PositionClick(int index)
             if (port > 0)
                 schematic_->lightPort(port);
         }
-        showPositionFailed(true);
+        showPositionNote(sent);
     }
     startPoll();
 }
 
-void SwitchWindow::showPositionFailed(bool failed)
+void SwitchWindow::showPositionNote(SwitchUnit::Sent sent)
 {
-    PositionStatus->setText(failed ? kPositionFailed : QString());
-    PositionStatus->setVisible(failed);
+    const QString note = positionNote(sent);
+    PositionStatus->setText(note);
+    // As high as its wrapped text, within the window.
+    const int room = height() - PositionStatus->y();
+    PositionStatus->resize(PositionStatus->width(),
+                           std::clamp(PositionStatus->heightForWidth(PositionStatus->width()), tw(495), std::max(tw(495), room)));
+    PositionStatus->setVisible(!note.isEmpty());
 }
 
 // --- the poll ---

@@ -67,7 +67,8 @@ private:
     void ethernetPoll();
     void usbCheck();
     void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly);
-    void showPositionFailed(bool failed);
+    // The note under the position buttons: what became of a position the unit did not take.
+    void showPositionNote(SwitchUnit::Sent sent);
 
     const SwitchVariant &variant_;
     WindowHost &host_;

@@ -188,6 +188,9 @@ TEST(PollReply, SwPortReplies)
         {"-1", PortReading::Kind::Failed, 0},    {"-5", PortReading::Kind::Failed, 0},
         {"", PortReading::Kind::NoMask, 0},      {"ERROR", PortReading::Kind::NoMask, 0},
         {"abc", PortReading::Kind::NoMask, 0},   {"99999999", PortReading::Kind::NoMask, 0},
+        {"-99999", PortReading::Kind::Failed, 0}, {"-1e9", PortReading::Kind::Failed, 0},
+        {" -2.5", PortReading::Kind::Failed, 0}, {"-0.4", PortReading::Kind::Mask, 0},
+        {"-0.5", PortReading::Kind::Mask, 0},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.reply);
