@@ -495,8 +495,8 @@ void SwitchWindow::showPositionNote(SwitchUnit::Sent sent)
     PositionStatus->setText(note);
     // As high as its wrapped text, within the window.
     const int room = height() - PositionStatus->y();
-    PositionStatus->resize(PositionStatus->width(),
-                           std::clamp(PositionStatus->heightForWidth(PositionStatus->width()), tw(495), std::max(tw(495), room)));
+    const int lines = PositionStatus->heightForWidth(PositionStatus->width());
+    PositionStatus->resize(PositionStatus->width(), std::clamp(lines, tw(495), std::max(tw(495), room)));
     PositionStatus->setVisible(!note.isEmpty());
 }
 

@@ -361,7 +361,9 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
                 found.push_back(img.pixelColor(int(c.x()) + dx, int(c.y()) + dy));
         return found;
     };
-    auto has = [](const std::vector<QColor> &v, const QColor &c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+    auto has = [](const std::vector<QColor> &v, const QColor &c) {
+        return std::find(v.begin(), v.end(), c) != v.end();
+    };
     for (const auto &[name, point] : elements) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(has(around(point(lit)), green)) << "lit path";
