@@ -5,7 +5,9 @@
 #include "devicelink/USB_Control.h"
 #include "mainwindow/Form2.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "platform/ProgramExit.h"
+#include "platform/gui/HeldInput.h"
 #include "platform/gui/MessageBoxDialogs.h"
 #include "sequence/BrowseForm.h"
 #include "sequence/SequenceForm1.h"
@@ -79,6 +81,7 @@ App::App() : host_(std::make_unique<AppHost>())
 {
     WindowHost::set(host_.get());
     registerWindows();
+    HeldInput::install();
 }
 
 App::~App() { WindowHost::set(nullptr); }
@@ -121,6 +124,7 @@ void App::start()
 {
     static MessageBoxDialogs boxes;
     Dialogs::setDefault(&boxes);
+    HeldInput::install();
     ProgramExit::setHandler([] { std::exit(0); });
     // A moment without a visible window (a box closed before the next window
     // shows, the restart after a firmware update) is not the end of the program.
@@ -218,7 +222,13 @@ void App::unload(QWidget *window)
     for (QTimer *t : window->findChildren<QTimer *>())
         t->stop();
     window->hide();
-    window->deleteLater();
+    // Deleted once no handler waits any more: a handler of its own may be
+    // waiting on an exchange below this call.
+    QPointer<QWidget> w(window);
+    EventPump::whenWaitsEnd([w] {
+        if (w)
+            w->deleteLater();
+    });
 }
 
 bool App::closed(const Loaded &l)

@@ -3,6 +3,7 @@
 #include "devicelink/EthernetChecks.h"
 #include "devicelink/EthernetReplies.h"
 #include "devicelink/HttpEngine.h"
+#include "devicelink/LinkModes.h"
 #include "devicelink/SshEngine.h"
 #include "devicelink/TelnetEngine.h"
 #include "platform/Dialogs.h"
@@ -28,18 +29,30 @@ std::optional<int16_t> powerOfTwo(int exponent) { return Numbers::toInt16(std::l
 const QString kFailed = QStringLiteral("-1");
 } // namespace
 
-// Marks the object busy for the length of one exchange.
+// Marks the object busy for the length of one exchange, and the program as
+// waiting on an exchange (a Telnet one when the line in use is Telnet).
 class EthernetLink::Busy
 {
 public:
-    explicit Busy(bool &flag) : flag_(flag) { flag_ = true; }
+    explicit Busy(bool &flag, EventPump::WaitKind kind = EventPump::Exchange) : flag_(flag), wait_(kind)
+    {
+        flag_ = true;
+    }
     ~Busy() { flag_ = false; }
     Busy(const Busy &) = delete;
     Busy &operator=(const Busy &) = delete;
 
 private:
     bool &flag_;
+    EventPump::Wait wait_;
 };
+
+namespace {
+EventPump::WaitKind waitKindOf(int16_t protocol)
+{
+    return protocol == EthProtocols::Telnet ? EventPump::Telnet : EventPump::Exchange;
+}
+} // namespace
 
 EthernetLink::EthernetLink(int telnetQueryMs, bool identityAfterThird)
     : identityAfterThird_(identityAfterThird),
@@ -68,7 +81,7 @@ QString EthernetLink::SendQuery(const QString &command)
     QString reply;
     int16_t sshOpen = 1;
     {
-        Busy busy(busy_);
+        Busy busy(busy_, waitKindOf(PreferedProtocol));
         switch (PreferedProtocol) {
         case 1:
             if (!TelNetIsOpen && telnet_->OpenTelNet() == 0) {
@@ -108,7 +121,7 @@ int16_t EthernetLink::SendCommand(const QString &command)
         return -1;
     int16_t status = 0;
     {
-        Busy busy(busy_);
+        Busy busy(busy_, waitKindOf(PreferedProtocol));
         switch (PreferedProtocol) {
         case 1:
             if (!TelNetIsOpen && telnet_->OpenTelNet() == 0) {
@@ -146,7 +159,7 @@ int16_t EthernetLink::OpenTelNet()
 {
     if (busy_)
         return 0;
-    Busy busy(busy_);
+    Busy busy(busy_, EventPump::Telnet);
     return telnet_->OpenTelNet();
 }
 

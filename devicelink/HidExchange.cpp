@@ -23,7 +23,12 @@ const HidExchange::Variant HidExchange::kNoCheck{kWaitMs, false, Rule::NoCheck};
 const HidExchange::Variant HidExchange::kStatus{kWaitMs, false, Rule::ReadStatus};
 const HidExchange::Variant HidExchange::kText{kTextWaitMs, false, Rule::OnCompletion, true};
 
-HidExchange::Guard::Guard(HidExchange &x) : x_(x), owner_(!x.busy_) { x_.busy_ = true; }
+HidExchange::Guard::Guard(HidExchange &x) : x_(x), owner_(!x.busy_)
+{
+    x_.busy_ = true;
+    if (owner_)
+        wait_.emplace();
+}
 
 HidExchange::Guard::~Guard()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EventPump.h"
 #include "platform/HidBackend.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 // The report exchange of one USB object: its two handles on one unit (every
 // output report goes out through the write handle, every input report comes
@@ -57,6 +59,8 @@ public:
     private:
         HidExchange &x_;
         bool owner_;
+        // The program waits on this exchange while the guard owns it.
+        std::optional<EventPump::Wait> wait_;
     };
 
     HidExchange() = default;

@@ -224,7 +224,8 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
     connect(List1, &QListWidget::itemClicked, this, &Form2::List1_Click);
-    connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
+    // Beside a Telnet exchange of ETR_Main the heartbeat goes over its own line.
+    EventPump::onTick(Timer1, this, &Form2::Timer1_Timer, EventPump::BesideTelnet);
     connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
     connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
     connect(Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);

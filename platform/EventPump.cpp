@@ -1,25 +1,145 @@
 #include "platform/EventPump.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
+#include <vector>
+
 namespace {
-std::function<void()> &hook()
+struct PumpState
 {
-    static std::function<void()> h;
-    return h;
+    std::function<void()> hook;
+    int waits = 0;          // Wait scopes open
+    int telnetWaits = 0;    // of them, Telnet ones
+    std::vector<bool> held; // the pumps under way, innermost last: true where input is held
+    bool heldInput = false; // a held pump ran since the outermost wait began
+    std::vector<std::function<void()>> afterWaits;
+};
+
+PumpState &state()
+{
+    static PumpState s;
+    return s;
+}
+
+// Once the outermost wait is over, what the held pumps left queued must reach
+// the windows at once: the queue of the window system wakes nobody by
+// itself, and the event loop would sleep on it until its next wake-up.
+void afterWait()
+{
+    PumpState &s = state();
+    if (s.waits != 0 || !s.held.empty())
+        return;
+    if (s.heldInput) {
+        s.heldInput = false;
+        if (QCoreApplication::instance())
+            if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
+                d->wakeUp();
+    }
+    while (!s.afterWaits.empty() && s.waits == 0 && s.held.empty()) {
+        const std::function<void()> work = std::move(s.afterWaits.front());
+        s.afterWaits.erase(s.afterWaits.begin());
+        work();
+    }
+}
+
+class PumpScope
+{
+public:
+    explicit PumpScope(bool holds)
+    {
+        PumpState &s = state();
+        s.held.push_back(holds);
+        if (holds)
+            s.heldInput = true;
+    }
+    ~PumpScope()
+    {
+        state().held.pop_back();
+        afterWait();
+    }
+    PumpScope(const PumpScope &) = delete;
+    PumpScope &operator=(const PumpScope &) = delete;
+};
+
+void runHook()
+{
+    // Copy so the hook may replace itself while it runs.
+    auto h = state().hook;
+    h();
 }
 } // namespace
 
 void EventPump::pump()
 {
-    if (hook()) {
-        // Copy so the hook may replace itself while it runs.
-        auto h = hook();
-        h();
-        return;
-    }
+    PumpScope scope(true);
+    if (state().hook)
+        runHook();
+    else
+        pumpHeld();
+}
+
+void EventPump::pumpHeld()
+{
     if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void EventPump::pumpWithUserInput()
+{
+    PumpScope scope(false);
+    if (state().hook)
+        runHook();
+    else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
 
-void EventPump::setHook(std::function<void()> h) { hook() = std::move(h); }
+EventPump::Wait::Wait(WaitKind kind) : kind_(kind)
+{
+    PumpState &s = state();
+    ++s.waits;
+    if (kind_ == Telnet)
+        ++s.telnetWaits;
+}
+
+EventPump::Wait::~Wait()
+{
+    PumpState &s = state();
+    --s.waits;
+    if (kind_ == Telnet)
+        --s.telnetWaits;
+    afterWait();
+}
+
+bool EventPump::waiting()
+{
+    const PumpState &s = state();
+    return s.waits > 0 || !s.held.empty();
+}
+
+bool EventPump::holdsInput()
+{
+    const PumpState &s = state();
+    return !s.held.empty() && s.held.back();
+}
+
+bool EventPump::tickMayRun(TickRule rule)
+{
+    const PumpState &s = state();
+    if (!waiting())
+        return true;
+    // A Telnet wait blocks on its own line only: a tick over another line
+    // may run beside it, but never inside any other kind of exchange.
+    return rule == BesideTelnet && s.waits > 0 && s.waits == s.telnetWaits;
+}
+
+void EventPump::whenWaitsEnd(std::function<void()> work)
+{
+    if (!waiting()) {
+        work();
+        return;
+    }
+    state().afterWaits.push_back(std::move(work));
+}
+
+void EventPump::setHook(std::function<void()> h) { state().hook = std::move(h); }

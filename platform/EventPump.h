@@ -1,14 +1,85 @@
 #pragma once
 
-#include <functional>
+#include <QObject>
+#include <QTimer>
 
-// Lets pending window events run in the middle of a long wait. Waiting loops
-// call pump(); a test can put its own hook in place to run code at exactly
-// those points.
+#include <functional>
+#include <type_traits>
+
+// Lets window events run in the middle of a long wait, one exchange at a time.
+//
+// pump() repaints, fires timers and delivers the program's own posted events,
+// but holds the user's input (mouse, keys, the window system's close
+// requests, a screen reader's button press): it stays queued and reaches the
+// windows in order once the outermost wait has ended. So no handler ever runs
+// inside another handler's exchange, and no window is closed under a wait of
+// its own.
+//
+// A Wait marks an exchange under way (the transports' busy guards open one);
+// a timer connected through onTick() skips its tick while one is.
+//
+// A test can put its own hook in place of the pump to run code at exactly
+// those points; pumpHeld() inside the hook lets the wait go on as it would.
 class EventPump
 {
 public:
+    enum WaitKind {
+        Exchange, // any exchange with a unit
+        Telnet,   // an exchange over a Telnet line
+    };
+    enum TickRule {
+        SkipInWaits,  // the tick is skipped while any wait is under way
+        BesideTelnet, // the tick may run while every wait under way is a Telnet one
+    };
+
+    // The pump of every wait: the user's input is held.
     static void pump();
-    // nullptr restores QCoreApplication::processEvents.
+    // The one exception: a pump at which the user is meant to act (the
+    // PC-timed run, whose Stop must get through). The user's input runs here.
+    static void pumpWithUserInput();
+    // What pump() does without a hook.
+    static void pumpHeld();
+
+    // Marks a wait under way for its lifetime.
+    class Wait
+    {
+    public:
+        explicit Wait(WaitKind kind = Exchange);
+        ~Wait();
+        Wait(const Wait &) = delete;
+        Wait &operator=(const Wait &) = delete;
+
+    private:
+        WaitKind kind_;
+    };
+
+    // True while a wait or a pump is under way.
+    static bool waiting();
+    // True while a held pump is the innermost pump under way (the user's
+    // input waits).
+    static bool holdsInput();
+    // Whether a tick by this rule may run now.
+    static bool tickMayRun(TickRule rule = SkipInWaits);
+
+    // Connects a timer's tick through the rule: the one place where a tick
+    // that finds an exchange under way is skipped.
+    template <class Context, class F>
+    static QMetaObject::Connection onTick(QTimer *timer, Context *context, F f, TickRule rule = SkipInWaits)
+    {
+        return QObject::connect(timer, &QTimer::timeout, context, [context, f, rule]() {
+            if (!tickMayRun(rule))
+                return;
+            if constexpr (std::is_member_function_pointer_v<F>)
+                (context->*f)();
+            else
+                f();
+        });
+    }
+
+    // Runs `work` now when no wait is under way, else once the outermost one
+    // has ended (a window is never deleted under a wait of its own).
+    static void whenWaitsEnd(std::function<void()> work);
+
+    // nullptr restores pumpHeld().
     static void setHook(std::function<void()> hook);
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (once; a no-op when present).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libcurl4-openssl-dev libssh-dev libhidapi-dev
+pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libcurl4-openssl-dev libssh-dev libhidapi-dev
       libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux locales)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -3,6 +3,11 @@
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 
+// The run's pumps are the one place where the user acts inside a wait: Stop
+// must reach the run between its slices, and a close of the window reaches
+// its close handler, which refuses it while the run lasts. Every other wait
+// of the program holds the user's input (EventPump::pump()).
+
 std::vector<int> PcRun::forwardPass(int direction, int steps)
 {
     std::vector<int> rows;
@@ -32,7 +37,7 @@ bool PcRun::wait(int64_t dwellMs, const bool &stopFlag)
         Sleeper::get().sleepMs(int(ms % 10));
         for (int64_t slice = ms / 10; slice > 0; --slice) {
             Sleeper::get().sleepMs(10);
-            EventPump::pump();
+            EventPump::pumpWithUserInput();
             if (stopFlag)
                 return false;
         }
@@ -45,7 +50,7 @@ bool PcRun::wait(int64_t dwellMs, const bool &stopFlag)
 bool PcRun::playRow(int row)
 {
     hooks_.highlight(row);
-    EventPump::pump();
+    EventPump::pumpWithUserInput();
     hooks_.switchRow(row);
     if (!wait(hooks_.dwellMs(row), stop_))
         return false;
@@ -60,7 +65,7 @@ void PcRun::run(const Settings &s)
     stop_ = false;
     while (!stop_) {
         hooks_.showCycle(cycle + 1);
-        EventPump::pump();
+        EventPump::pumpWithUserInput();
         for (int row : forward)
             if (!playRow(row))
                 return;
@@ -72,6 +77,6 @@ void PcRun::run(const Settings &s)
             cycle = 0;
         if (!s.continuous && cycle >= s.cycles)
             stop_ = true;
-        EventPump::pump();
+        EventPump::pumpWithUserInput();
     }
 }

@@ -4,6 +4,7 @@
 #include "devicelink/USB_Control.h"
 #include "host/WindowHost.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/ProgramActivation.h"
 #include "platform/gui/WindowPlacement.h"
@@ -125,7 +126,7 @@ SwitchWindow::SwitchWindow(WindowKind kind, QWidget *parent)
     PSTimer = new QTimer(this);
     PSTimer->setObjectName(QStringLiteral("PSTimer"));
     PSTimer->setInterval(1000);
-    connect(PSTimer, &QTimer::timeout, this, &SwitchWindow::PSTimer_Timer);
+    EventPump::onTick(PSTimer, this, &SwitchWindow::PSTimer_Timer);
 
     auto *activation = new ProgramActivation(this);
     // Right after the activation event, not inside it: the activation may

@@ -1,3 +1,4 @@
+#include "platform/gui/HeldInput.h"
 #include "support/TestRunListeners.h"
 
 #include <QApplication>
@@ -11,5 +12,6 @@ int main(int argc, char **argv)
     installTestRunListeners();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    HeldInput::install();
     return RUN_ALL_TESTS();
 }

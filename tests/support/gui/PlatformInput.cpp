@@ -1,0 +1,75 @@
+#include "support/gui/PlatformInput.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace {
+using Async = QWindowSystemInterface::AsynchronousDelivery;
+
+QWindow *handleOf(QWidget *w)
+{
+    QWidget *top = w ? w->window() : nullptr;
+    return top ? top->windowHandle() : nullptr;
+}
+
+void mouse(QWidget *control, QEvent::Type type, Qt::MouseButtons state, Qt::MouseButton button)
+{
+    QWindow *win = handleOf(control);
+    if (!win)
+        return;
+    const QPoint centre = control->rect().center();
+    const QPointF local = control->mapTo(control->window(), centre);
+    const QPointF global = control->mapToGlobal(centre);
+    QWindowSystemInterface::handleMouseEvent<Async>(win, local, global, state, button, type);
+}
+} // namespace
+
+void PlatformInput::close(QWidget *w)
+{
+    if (QWindow *win = handleOf(w))
+        QWindowSystemInterface::handleCloseEvent<Async>(win);
+}
+
+void PlatformInput::click(QWidget *control)
+{
+    mouse(control, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    mouse(control, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
+}
+
+void PlatformInput::drag(QWidget *from, QWidget *to)
+{
+    mouse(from, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    mouse(to, QEvent::MouseMove, Qt::LeftButton, Qt::NoButton);
+    mouse(to, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
+}
+
+void PlatformInput::key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QWindow *win = handleOf(target);
+    if (!win)
+        return;
+    QWindowSystemInterface::handleKeyEvent<Async>(win, QEvent::KeyPress, key, modifiers);
+    QWindowSystemInterface::handleKeyEvent<Async>(win, QEvent::KeyRelease, key, modifiers);
+}
+
+void PlatformInput::accessiblePress(QAbstractButton *button)
+{
+    if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(button))
+        if (QAccessibleActionInterface *a = i->actionInterface())
+            a->doAction(QAccessibleActionInterface::pressAction());
+}
+
+void PlatformInput::flush(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}

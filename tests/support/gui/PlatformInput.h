@@ -1,0 +1,26 @@
+#pragma once
+
+#include <Qt>
+
+class QAbstractButton;
+class QWidget;
+
+// Input sent the way the window system sends it: queued, to be delivered when
+// the event loop next takes window-system events (a held pump does not take
+// the user's). So a test shows what a user's click, key or Alt+F4 does in the
+// middle of a wait, not what a direct call would.
+namespace PlatformInput {
+// The window manager's close request for the top-level window of `w` (Alt+F4).
+void close(QWidget *w);
+// A left-button press and release at the centre of `control`.
+void click(QWidget *control);
+// A left-button press at `from`'s centre, a move to `to`'s centre and a release
+// there (`from` and `to` in one top-level window).
+void drag(QWidget *from, QWidget *to);
+// A key press and release, sent to the window that has the focus (or `w`'s).
+void key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// What a screen reader's press of the button does (its accessible press action).
+void accessiblePress(QAbstractButton *button);
+// Lets the event loop deliver whatever is queued (real time, `ms` at most).
+void flush(int ms = 50);
+} // namespace PlatformInput

@@ -1,0 +1,85 @@
+// switchcontrol_usbsim: the program itself, with its windows and event loop as
+// they are, on a simulated USB bus that holds the simulated unit (a chain, if
+// asked) and its boot loader, for trying by hand what only USB does (the
+// chain over USB, the firmware update). It prints every command the unit
+// receives. No network is touched unless the user starts an Ethernet link.
+
+#include "app/App.h"
+#include "sim/SimBootLoader.h"
+#include "sim/SimChain.h"
+#include "support/SimRig.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("switchcontrol_usbsim"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Runs the program with the simulated unit on a simulated USB bus."));
+    p.addHelpOption();
+    const SimModule defaults;
+    p.addOptions({
+        {QStringLiteral("model"), QStringLiteral("Model name of the unit (the master of a chain)."), QStringLiteral("name"),
+         defaults.modelName},
+        {QStringLiteral("serial"), QStringLiteral("Serial number of the unit."), QStringLiteral("number"),
+         defaults.serialNumber},
+        {QStringLiteral("slaves"), QStringLiteral("Slaves behind the master, 0 to 99, of the same model."),
+         QStringLiteral("n"), QStringLiteral("0")},
+        {QStringLiteral("firmware-text"), QStringLiteral("The unit's firmware text."), QStringLiteral("text")},
+    });
+    p.process(qapp);
+    bool ok = false;
+    const int slaves = p.value(QStringLiteral("slaves")).toInt(&ok);
+    if (!ok || slaves < 0 || slaves > 99) {
+        std::fprintf(stderr, "switchcontrol_usbsim: --slaves wants a number from 0 to 99\n");
+        return 2;
+    }
+
+    SimRig rig;
+    SimUnit &unit = rig.unit;
+    {
+        auto l = unit.lock();
+        unit.master().serialNumber = p.value(QStringLiteral("serial"));
+        unit.addSlaves(slaves);
+        for (SimModule &m : unit.modules)
+            SimChain::setModel(m, p.value(QStringLiteral("model")));
+        if (p.isSet(QStringLiteral("firmware-text")))
+            unit.master().firmwareText = p.value(QStringLiteral("firmware-text"));
+    }
+    FakeHidBackend::Device &device = rig.plugUsb();
+    SimBootLoader loader(rig.hid, unit, device);
+
+    size_t shownRecords = 0;
+    QTimer printer;
+    QObject::connect(&printer, &QTimer::timeout, &qapp, [&] {
+        std::vector<SimRecord> got;
+        {
+            auto l = unit.lock();
+            got.swap(unit.log);
+        }
+        for (const SimRecord &r : got) {
+            QString text = r.text;
+            for (QChar &c : text)
+                if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                    c = u'?';
+            std::printf("%s\n", text.toLocal8Bit().constData());
+        }
+        if (!got.empty())
+            std::fflush(stdout);
+        if (loader.records.size() != shownRecords) {
+            shownRecords = loader.records.size();
+            std::printf("boot loader: %zu records so far%s\n", shownRecords, loader.inBootLoader() ? "" : ", unit back in its application");
+            std::fflush(stdout);
+        }
+    });
+    printer.start(100);
+
+    App::instance().start();
+    return qapp.exec();
+}
