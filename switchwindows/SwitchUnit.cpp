@@ -14,13 +14,9 @@ SwitchUnit::Sent SwitchUnit::sendPosition(const SwitchRules::PositionPlan &plan)
         ETR_Switch &etr = host_.ETR_Main();
         if (!plan.reachesOverEthernet)
             return Sent::OutOfReach;
-        if (etr.isBusy())
-            return Sent::LinkBusy;
         return confirmed(SwitchRules::typedPositionAccepted(etr.Set_SP4T_COM_To(plan.ethernetValue)));
     }
     USB_Control &usb = host_.USB_Main();
-    if (usb.isBusy())
-        return Sent::LinkBusy;
     if (plan.usbCommand.isEmpty())
         return confirmed(SwitchRules::typedPositionAccepted(usb.Set_SP4T_COM_To(plan.usbValue)));
     const ScpiAnswer a = usb.ask(plan.usbCommand);

@@ -21,7 +21,6 @@ public:
         Taken,        // the unit confirmed it
         NotConfirmed, // sent, and the unit did not confirm it
         OutOfReach,   // not sent: the Ethernet position operation carries J1 to J4 only
-        LinkBusy,     // not sent: the link was in another exchange
     };
     // Sends the position of a plan.
     Sent sendPosition(const SwitchRules::PositionPlan &plan);
@@ -31,7 +30,8 @@ public:
     int16_t setAddress(int16_t address);
     // The user closed the window: Telnet counts as closed, or USB is disconnected.
     void closeLink();
-    // An exchange of either shared link is under way.
+    // An exchange of either shared link is under way (the window then sends
+    // its position once it is over).
     bool busy() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/EventPump.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -378,11 +379,16 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
     etr.DeviceTelnetPort = telnet.portText();
     SwitchWindow *w = open(WindowKind::TestForm_1to8);
     ASSERT_NE(w, nullptr);
+    // The timer falls due inside the exchange, again and again.
     int nested = 0;
+    QTimer *poll = timer(w);
     EventPump::setHook([&] {
-        if (nested++ < 5)
-            w->PSTimer_Timer();
-        QCoreApplication::processEvents();
+        if (nested++ < 5) {
+            poll->start(0);
+            QThread::msleep(2);
+        }
+        EventPump::pumpHeld();
+        poll->stop();
     });
     unit.clearLog();
     unit.knobs.delayMs = 50; // the reply wait lets events run
@@ -394,9 +400,9 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-// A position click that finds the link in the poll's Telnet exchange is not
-// sent, and the note says so rather than that the unit did not confirm it.
-TEST_F(TelnetPollTest, ClickWhileTheLinkIsBusyIsNotSentAndTheNoteSaysSo_Deviation)
+// A position that code selects while the link is in the poll's Telnet
+// exchange is sent once the exchange is over: never refused as busy.
+TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt)
 {
     prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
     ETR_Switch &etr = App::ETR_Main();
@@ -407,23 +413,28 @@ TEST_F(TelnetPollTest, ClickWhileTheLinkIsBusyIsNotSentAndTheNoteSaysSo_Deviatio
     positionButton(w, 1)->click(); // J2, which the unit takes
     ASSERT_EQ(w->LitIndex(), 1);
     unit.portMask = 2;
-    QString noteInside;
     bool clicked = false;
+    std::vector<QString> sentInside;
     EventPump::setHook([&] {
         if (!clicked && etr.isBusy()) {
             clicked = true;
-            positionButton(w, 3)->click();
-            noteInside = text(w, "PositionStatus");
+            w->PositionClick(3); // a direct call, not the user's input
+            sentInside = sent(SimTransport::Telnet);
         }
-        QCoreApplication::processEvents();
+        EventPump::pumpHeld();
     });
     unit.clearLog();
     unit.knobs.delayMs = 20;
     w->PSTimer_Timer();
     EventPump::setHook(nullptr);
     ASSERT_TRUE(clicked);
-    EXPECT_EQ(noteInside, kNoteLinkBusy);
-    EXPECT_EQ(countOf(sent(SimTransport::Telnet), QStringLiteral("SETP=8")), 0);
+    EXPECT_EQ(countOf(sentInside, QStringLiteral("SETP=8")), 0) << "nothing sent inside the exchange";
+    const auto t = sent(SimTransport::Telnet);
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.back(), QStringLiteral("SETP=8")) << "sent after the poll's run";
+    EXPECT_EQ(w->LitIndex(), 3);
+    EXPECT_EQ(schematic(w)->litPort(), 4);
+    EXPECT_FALSE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -505,7 +516,15 @@ TEST_F(SwitchWindowTest, TickDuringATransportsMessageBoxIsSkipped_Deviation)
         };
         const size_t before = dialogs.boxes.size();
         const size_t sentBefore = logSize();
-        w->PSTimer_Timer(); // a tick while the box is up
+        // The timer falls due while the box is up.
+        QTimer *poll = timer(w);
+        const bool wasActive = poll->isActive();
+        poll->start(0);
+        QThread::msleep(2);
+        QCoreApplication::processEvents();
+        poll->setInterval(1000);
+        if (!wasActive)
+            poll->stop();
         allSkipped = allSkipped && dialogs.boxes.size() == before && logSize() == sentBefore;
     };
     SwitchWindow *w = open(WindowKind::TestForm_1to2);

@@ -49,8 +49,6 @@ public:
 // The note under the position buttons, by what became of a position the unit did not take.
 inline const QString kNoteOutOfReach = QStringLiteral(
     "Not sent: over Ethernet the unit can be set to J1 to J4 only. Shown: the last position the unit took.");
-inline const QString kNoteLinkBusy =
-    QStringLiteral("Not sent: the link was busy with another exchange. Shown: the last position the unit took.");
 inline const QString kNoteNotConfirmed =
     QStringLiteral("Sent, but the unit did not confirm it. Shown: the last position the unit took.");
 
