@@ -392,6 +392,9 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
     });
     unit.clearLog();
     unit.knobs.delayMs = 50; // the reply wait lets events run
+    // A run inside would read the busy link as a unit gone and ask without
+    // end: the first prompt ends it.
+    dialogs.answer(Dialogs::Answer::Cancel);
     w->PSTimer_Timer();
     EventPump::setHook(nullptr);
     EXPECT_GT(nested, 0) << "the exchange pumped events";
@@ -503,8 +506,9 @@ TEST_F(SwitchWindowTest, TickDuringATransportsMessageBoxIsSkipped_Deviation)
     etr.DeviceSSH_PWD = QStringLiteral("abc");
     int sshBoxes = 0;
     bool allSkipped = true;
+    bool ticking = false; // a run inside would show its own box: one level is enough to see it
     dialogs.onBox = [&](const QString &text) {
-        if (!text.startsWith(QStringLiteral("SSH connection is failed !")))
+        if (!text.startsWith(QStringLiteral("SSH connection is failed !")) || ticking)
             return;
         ++sshBoxes;
         auto *w = qobject_cast<SwitchWindow *>(App::instance().find(WindowKind::TestForm_1to2));
@@ -519,10 +523,12 @@ TEST_F(SwitchWindowTest, TickDuringATransportsMessageBoxIsSkipped_Deviation)
         // The timer falls due while the box is up.
         QTimer *poll = timer(w);
         const bool wasActive = poll->isActive();
+        ticking = true;
         poll->start(0);
         QThread::msleep(2);
         QCoreApplication::processEvents();
         poll->setInterval(1000);
+        ticking = false;
         if (!wasActive)
             poll->stop();
         allSkipped = allSkipped && dialogs.boxes.size() == before && logSize() == sentBefore;
