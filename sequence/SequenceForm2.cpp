@@ -1,6 +1,6 @@
 #include "sequence/SequenceForm2.h"
 
-#include "devicelink/CommandLanguage.h"
+#include "model/CommandLanguage.h"
 #include "devicelink/ScpiLink.h"
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"

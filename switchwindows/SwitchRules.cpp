@@ -8,6 +8,11 @@
 
 namespace SwitchRules {
 
+namespace {
+// The Ethernet position operation sets ports 1 to 4 (and 0, Disconnect).
+constexpr int kEthernetHighestPort = 4;
+} // namespace
+
 PositionPlan planPosition(const SwitchVariant &v, int index)
 {
     PositionPlan p;
@@ -20,6 +25,7 @@ PositionPlan planPosition(const SwitchVariant &v, int index)
     p.usbCommand = v.usbCommand(*handled);
     p.usbValue = int16_t(p.port);
     p.ethernetValue = int16_t(p.port);
+    p.reachesOverEthernet = p.ethernetValue >= 0 && p.ethernetValue <= kEthernetHighestPort;
     p.markColour = p.port == 0 ? v.disconnectColour : SwitchColours::kMarkedPort;
     return p;
 }
@@ -50,11 +56,15 @@ PortReading readPortReply(const QString &reply)
     const Numbers::Reading n = Numbers::read(reply);
     if (!n.found)
         return r;
-    const auto v = Numbers::toInt16(n.value);
-    if (!v || *v < 0) {
-        r.kind = v ? PortReading::Kind::Failed : PortReading::Kind::NoMask;
+    // Any negative number is the unit's failure, whether it fits a mask or
+    // not ("-99999"); a whole number below 0 once rounded half to even.
+    if (n.value < -0.5) {
+        r.kind = PortReading::Kind::Failed;
         return r;
     }
+    const auto v = Numbers::toInt16(n.value);
+    if (!v)
+        return r;
     r.kind = PortReading::Kind::Mask;
     r.mask = *v;
     return r;

@@ -22,6 +22,7 @@ struct PositionPlan
     QString usbCommand;       // the text command over USB; empty: the typed SP4T operation
     int16_t usbValue = 0;     // the typed operation's position over USB
     int16_t ethernetValue = 0;// Set_SP4T_COM_To's position over Ethernet
+    bool reachesOverEthernet = false; // that operation carries the position (0 to 4)
     uint32_t markColour = 0;  // the marked button's back colour
 };
 PositionPlan planPosition(const SwitchVariant &v, int index);

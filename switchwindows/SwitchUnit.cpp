@@ -7,15 +7,20 @@
 
 bool SwitchUnit::ethernet() const { return Links::ethernetConnected(host_.state()); }
 
-bool SwitchUnit::sendPosition(const SwitchRules::PositionPlan &plan)
+SwitchUnit::Sent SwitchUnit::sendPosition(const SwitchRules::PositionPlan &plan)
 {
-    if (ethernet())
-        return SwitchRules::typedPositionAccepted(host_.ETR_Main().Set_SP4T_COM_To(plan.ethernetValue));
+    auto confirmed = [](bool taken) { return taken ? Sent::Taken : Sent::NotConfirmed; };
+    if (ethernet()) {
+        ETR_Switch &etr = host_.ETR_Main();
+        if (!plan.reachesOverEthernet)
+            return Sent::OutOfReach;
+        return confirmed(SwitchRules::typedPositionAccepted(etr.Set_SP4T_COM_To(plan.ethernetValue)));
+    }
     USB_Control &usb = host_.USB_Main();
     if (plan.usbCommand.isEmpty())
-        return SwitchRules::typedPositionAccepted(usb.Set_SP4T_COM_To(plan.usbValue));
+        return confirmed(SwitchRules::typedPositionAccepted(usb.Set_SP4T_COM_To(plan.usbValue)));
     const ScpiAnswer a = usb.ask(plan.usbCommand);
-    return SwitchRules::textPositionAccepted(a.answered, a.reply);
+    return confirmed(SwitchRules::textPositionAccepted(a.answered, a.reply));
 }
 
 int16_t SwitchUnit::address()

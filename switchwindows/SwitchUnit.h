@@ -16,15 +16,22 @@ public:
     explicit SwitchUnit(WindowHost &host) : host_(host) {}
 
     bool ethernet() const;
-    // Sends the position of a plan; true when the unit took it.
-    bool sendPosition(const SwitchRules::PositionPlan &plan);
+    // What became of a position sent to the unit.
+    enum class Sent {
+        Taken,        // the unit confirmed it
+        NotConfirmed, // sent, and the unit did not confirm it
+        OutOfReach,   // not sent: the Ethernet position operation carries J1 to J4 only
+    };
+    // Sends the position of a plan.
+    Sent sendPosition(const SwitchRules::PositionPlan &plan);
     // The unit's own address; 0 when it does not answer.
     int16_t address();
     // Writes the unit's own address; more than 0 when the unit took it.
     int16_t setAddress(int16_t address);
     // The user closed the window: Telnet counts as closed, or USB is disconnected.
     void closeLink();
-    // An exchange of either shared link is under way.
+    // An exchange of either shared link is under way (the window then sends
+    // its position once it is over).
     bool busy() const;
 
 private:

@@ -37,8 +37,19 @@ const QString kEthernetGone =
     QStringLiteral("Ethernet Device is not found!\r\nPlease ReConnect the Device or Cancel to Exit this Program.");
 const QString kUsbGone =
     QStringLiteral("USB Device is not found!\r\nPlease Connect the USB Device or Cancel to Exit this Program.");
-const QString kPositionFailed =
-    QStringLiteral("The unit did not confirm the position: the buttons still show the last position it took.");
+// The note under the position buttons when the unit did not take a position.
+QString positionNote(SwitchUnit::Sent sent)
+{
+    switch (sent) {
+    case SwitchUnit::Sent::OutOfReach:
+        return QStringLiteral("Not sent: over Ethernet the unit can be set to J1 to J4 only. Shown: the last "
+                              "position the unit took.");
+    case SwitchUnit::Sent::NotConfirmed:
+        return QStringLiteral("Sent, but the unit did not confirm it. Shown: the last position the unit took.");
+    case SwitchUnit::Sent::Taken: break;
+    }
+    return QString();
+}
 
 // A label that reports clicks, as the layout's clickable labels do.
 class ClickLabel : public QLabel
@@ -84,19 +95,12 @@ QFont sized(QFont f, double points, bool bold)
     return f;
 }
 
-// Holds a flag set for the life of a handler run.
-class Running
-{
-public:
-    explicit Running(bool &flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Running() { flag_ = was_; }
-    Running(const Running &) = delete;
-    Running &operator=(const Running &) = delete;
-
-private:
-    bool &flag_;
-    bool was_;
-};
+// A handler's run with the unit (its exchanges, and a transport's message
+// box between them) is one exchange under way to the event pump: a PSTimer
+// tick that falls due meanwhile is skipped, and the window's activation and
+// a click wait until it is over. This is the pump's one rule; the window
+// keeps no flags of its own for it.
+using HandlerRun = EventPump::Wait;
 } // namespace
 
 SwitchWindow::SwitchWindow(WindowKind kind, QWidget *parent)
@@ -116,8 +120,19 @@ SwitchWindow::SwitchWindow(WindowKind kind, QWidget *parent)
 
     auto *activation = new ProgramActivation(this);
     // Right after the activation event, not inside it: the activation may
-    // put up message boxes of its own.
-    connect(activation, &ProgramActivation::activated, this, &SwitchWindow::Activate, Qt::QueuedConnection);
+    // put up message boxes of its own. A posted event also runs inside a
+    // wait: the activation's exchanges and poll then follow the exchange
+    // under way (they would find its link busy and read the unit as gone).
+    connect(
+        activation, &ProgramActivation::activated, this,
+        [this] {
+            QPointer<SwitchWindow> self(this);
+            EventPump::whenWaitsEnd([self] {
+                if (self)
+                    self->Activate();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 SwitchWindow::~SwitchWindow() { PSTimer->stop(); }
@@ -275,7 +290,7 @@ void SwitchWindow::closeEvent(QCloseEvent *event)
 
 void SwitchWindow::Load()
 {
-    Running talking(talking_);
+    HandlerRun run;
     WindowPlacement::place(this);
     AppState &s = host_.state();
     setCaption(s.AppCaption);
@@ -383,16 +398,19 @@ void SwitchWindow::recoverFirmware()
     });
 }
 
-void SwitchWindow::Activate()
+void SwitchWindow::Activate() { activate(true); }
+
+void SwitchWindow::activate(bool pollNow)
 {
     if (closing_)
         return;
     {
-        Running talking(talking_);
+        HandlerRun run;
         activateControls();
     }
     startPoll();
-    PSTimer_Timer();
+    if (pollNow)
+        PSTimer_Timer();
 }
 
 void SwitchWindow::activateControls()
@@ -439,8 +457,19 @@ void SwitchWindow::activateControls()
 
 void SwitchWindow::PositionClick(int index)
 {
+    // Called while the unit's link is in an exchange (by code; the user's
+    // clicks wait for the exchange to end): the position is an exchange after
+    // it, never one refused.
+    if (unit_.busy()) {
+        QPointer<SwitchWindow> self(this);
+        EventPump::whenWaitsEnd([self, index] {
+            if (self)
+                self->PositionClick(index);
+        });
+        return;
+    }
     stopPoll();
-    Running running(selecting_);
+    HandlerRun run;
     AppState &s = host_.state();
     schematic_->resetDrawing();
     if (SwitchRules::countsDemoClick(variant_, index, s.SwitchDemo, backColour(index)))
@@ -450,48 +479,55 @@ void SwitchWindow::PositionClick(int index)
         startPoll();
         return;
     }
+    // What the window shows again when the unit does not take it, taken
+    // before the exchange.
+    const int shownPort =
+        backColour(litIndex_) != SwitchColours::kWhite ? SwitchRules::planPosition(variant_, litIndex_).port : 0;
     if (plan.port > 0)
         schematic_->lightPort(plan.port);
-    bool taken = false;
+    SwitchUnit::Sent sent = SwitchUnit::Sent::NotConfirmed;
     try {
-        taken = unit_.sendPosition(plan);
+        sent = unit_.sendPosition(plan);
     } catch (...) {
-        taken = false;
+        sent = SwitchUnit::Sent::NotConfirmed;
     }
-    if (s.SwitchDemo != 0 || taken) {
+    if (s.SwitchDemo != 0 || sent == SwitchUnit::Sent::Taken) {
         setBackColour(litIndex_, SwitchColours::kWhite);
         setBackColour(plan.index, plan.markColour);
         litIndex_ = int16_t(plan.index);
-        showPositionFailed(false);
+        showPositionNote(SwitchUnit::Sent::Taken);
     } else {
         // The unit did not take it: the window keeps showing what it has.
         schematic_->resetDrawing();
-        if (backColour(litIndex_) != SwitchColours::kWhite) {
-            const int port = SwitchRules::planPosition(variant_, litIndex_).port;
-            if (port > 0)
-                schematic_->lightPort(port);
-        }
-        showPositionFailed(true);
+        if (shownPort > 0)
+            schematic_->lightPort(shownPort);
+        showPositionNote(sent);
     }
     startPoll();
 }
 
-void SwitchWindow::showPositionFailed(bool failed)
+void SwitchWindow::showPositionNote(SwitchUnit::Sent sent)
 {
-    PositionStatus->setText(failed ? kPositionFailed : QString());
-    PositionStatus->setVisible(failed);
+    const QString note = positionNote(sent);
+    PositionStatus->setText(note);
+    // As high as its wrapped text, within the window.
+    const int room = height() - PositionStatus->y();
+    const int lines = PositionStatus->heightForWidth(PositionStatus->width());
+    PositionStatus->resize(PositionStatus->width(), std::clamp(lines, tw(495), std::max(tw(495), room)));
+    PositionStatus->setVisible(!note.isEmpty());
 }
 
 // --- the poll ---
 
 void SwitchWindow::PSTimer_Timer()
 {
-    // One run at a time: a tick that falls due while a run, a position
-    // selection, another handler's exchange (a transport's message box
-    // included) or a pumped exchange is under way is skipped.
-    if (closing_ || polling_ || selecting_ || talking_ || unit_.busy())
+    // A tick inside any handler's run or exchange is skipped by the pump's
+    // rule (onTick). What remains is no exchange: once the end of the program
+    // was asked for, or the window closed for the recovery, a tick already
+    // queued finds nothing to do.
+    if (closing_)
         return;
-    Running running(polling_);
+    HandlerRun run;
     const AppState &s = host_.state();
     if (s.DemoChosen == -1)
         return;
@@ -522,8 +558,10 @@ void SwitchWindow::ethernetPoll()
         }
         etr.CloseTelNet();
         r = read();
+        // The activation shows the link and address again; its own poll
+        // would read the unit a second time inside this one.
         if (r.kind != SwitchRules::PortReading::Kind::Failed)
-            Activate();
+            activate(false);
     }
     if (r.kind == SwitchRules::PortReading::Kind::Mask)
         if (const auto index = variant_.maskIndex(r.mask))
@@ -560,7 +598,7 @@ void SwitchWindow::SetAddressButton_Click()
     }
     int16_t written = 0;
     {
-        Running talking(talking_);
+        HandlerRun run;
         written = unit_.setAddress(*address);
     }
     if (written > 0)
@@ -582,10 +620,9 @@ void SwitchWindow::LabelFW_Click()
         setEnabled(true);
 }
 
-void SwitchWindow::openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly)
+void SwitchWindow::openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly, const QString &model,
+                                      const QString &serial)
 {
-    const QString model = ModelName->text();
-    const QString serial = SN->text();
     // The values land once the sequence window is held and shown (its load,
     // which may pump events, has run), before its modal wait.
     host_.open(kind, WindowHost::Show::Modal, [writeLabels, pcControlOnly, model, serial](QWidget *w) {
@@ -611,36 +648,50 @@ void SwitchWindow::Command3_Click()
     AppState &s = host_.state();
     USB_Control &usb = host_.USB_Main();
     QPointer<SwitchWindow> self(this);
+    // What the sequence window is given: the labels as they read when clicked.
+    const QString model = ModelName->text();
+    const QString serial = SN->text();
     switch (variant_.kind) {
     case WindowKind::TestForm_1to2:
         stopPoll();
-        switch (SwitchVariant::sequenceFor2(ModelName->text())) {
-        case SequenceChoice::Sequence1: openSequenceWindow(WindowKind::SequenceForm1, true, false); break;
-        case SequenceChoice::Sequence2: openSequenceWindow(WindowKind::SequenceForm2, true, false); break;
-        default: openSequenceWindow(WindowKind::SequenceForm1, false, true); break;
+        switch (SwitchVariant::sequenceFor2(model)) {
+        case SequenceChoice::Sequence1:
+            openSequenceWindow(WindowKind::SequenceForm1, true, false, model, serial);
+            break;
+        case SequenceChoice::Sequence2:
+            openSequenceWindow(WindowKind::SequenceForm2, true, false, model, serial);
+            break;
+        default: openSequenceWindow(WindowKind::SequenceForm1, false, true, model, serial); break;
         }
         break;
     case WindowKind::TestForm_1to4: {
-        const int16_t number = usb.GetFirmware();
-        usb.Send_SCPI(QStringLiteral(":Firmware?"), replyText_);
+        int16_t number = 0;
+        {
+            HandlerRun run;
+            number = usb.GetFirmware();
+            usb.Send_SCPI(QStringLiteral(":Firmware?"), replyText_);
+        }
         const QString firmwareText = replyText_;
         if (number < 3 && s.SwitchDemo == 0) {
             Dialogs::get().message(kNoSequence, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
             return;
         }
         stopPoll();
-        openSequenceWindow(WindowKind::SequenceForm1, true, SwitchRules::pcControlOnly(firmwareText));
+        openSequenceWindow(WindowKind::SequenceForm1, true, SwitchRules::pcControlOnly(firmwareText), model, serial);
         break;
     }
     default:
         stopPoll();
-        openSequenceWindow(WindowKind::SequenceForm2, false, false);
+        openSequenceWindow(WindowKind::SequenceForm2, false, false, model, serial);
         break;
     }
     if (!self)
         return;
-    if (variant_.afterSequenceInDemo || host_.state().SwitchDemo == 0)
+    // Not around the sequence window: its own timers run while it is open.
+    if (variant_.afterSequenceInDemo || host_.state().SwitchDemo == 0) {
+        HandlerRun run;
         if (const auto index = variant_.afterSequenceIndex(readState()))
             PositionClick(*index);
+    }
     startPoll();
 }

@@ -66,8 +66,12 @@ private:
     void recoverFirmware();
     void ethernetPoll();
     void usbCheck();
-    void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly);
-    void showPositionFailed(bool failed);
+    void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly, const QString &model,
+                            const QString &serial);
+    // The activation; `pollNow`: with its one poll at once.
+    void activate(bool pollNow);
+    // The note under the position buttons: what became of a position the unit did not take.
+    void showPositionNote(SwitchUnit::Sent sent);
 
     const SwitchVariant &variant_;
     WindowHost &host_;
@@ -95,8 +99,8 @@ private:
     QString replyText_;
     int16_t litIndex_ = 0;
     bool loaded_ = false;
-    bool closing_ = false;   // closed for the recovery or the program ends: no activation, no poll
-    bool polling_ = false;   // a poll run is under way
-    bool selecting_ = false; // the position handler is under way
-    bool talking_ = false;   // another handler is in an exchange (or a transport's box)
+    // Closed for the recovery, or the end of the program was asked for: no
+    // activation and no poll runs from then on (a queued tick or activation
+    // included). Not a guard of exchanges: those are the event pump's.
+    bool closing_ = false;
 };

@@ -134,6 +134,7 @@ void SimTcpServer::acceptLoop()
         c.thread = std::thread([this, &c] {
             serve(c.fd);
             ::shutdown(c.fd, SHUT_RDWR);
+            ++ended_;
             c.done = true;
         });
     }

@@ -31,6 +31,8 @@ public:
     QString portText() const { return QString::number(port_); }
     // Connections accepted so far.
     int connections() const { return connections_; }
+    // Connections served to their end so far (closed by the peer or dropped by the unit).
+    int ended() const { return ended_; }
     // A port of 127.0.0.1 on which nothing listens: a socket is bound to it
     // and kept (never listening, so a connection is refused), so no other
     // test can take the port until releaseUnusedPorts() closes it; the test
@@ -68,6 +70,7 @@ private:
     int wantedPort_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> connections_{0};
+    std::atomic<int> ended_{0};
     std::thread acceptThread_;
     std::mutex mutex_;
     std::list<Connection> open_;

@@ -2,7 +2,14 @@
 
 #include "platform/EventPump.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -168,6 +175,35 @@ TEST_F(SwitchWindowTest, EmptyPortReplyShowsNothingAndAsksNothing)
     EXPECT_TRUE(dialogs.boxes.empty());
     const auto t = sent(SimTransport::Http);
     EXPECT_TRUE(std::none_of(t.begin(), t.end(), [](const QString &c) { return c.startsWith("SETP="); }));
+}
+
+// Any negative number in the reply to "swPORT?" is a failed read, also one
+// that no port bit mask could hold: the prompt, and after OK the read again.
+TEST_F(SwitchWindowTest, NegativePortReplyIsAFailedRead)
+{
+    prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
+    auto failing = std::make_shared<QString>();
+    unit.addTextHandler([failing](SimUnit &, int, const QString &c) -> std::optional<QString> {
+        if (c == QLatin1String("swPORT?") && !failing->isEmpty())
+            return *failing;
+        return std::nullopt;
+    });
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    unit.portMask = 2;
+    dialogs.onBox = [&](const QString &) { failing->clear(); }; // the unit is back before OK
+    for (const char *reply : {"-1", "-99999", "-32769", "-1e9", " -7"}) {
+        SCOPED_TRACE(reply);
+        *failing = QLatin1String(reply);
+        dialogs.boxes.clear();
+        dialogs.answer(Dialogs::Answer::Ok);
+        unit.clearLog();
+        w->PSTimer_Timer();
+        EXPECT_EQ(dialogs.texts(), QStringList{kEthernetGone});
+        EXPECT_EQ(countOf(sent(SimTransport::Http), QStringLiteral("swPORT?")), 2) << "read again after OK";
+        EXPECT_EQ(w->LitIndex(), 1);
+        EXPECT_EQ(exits.count(), 0);
+    }
 }
 
 TEST_F(SwitchWindowTest, UnitGoneFromTheNetworkThenBackAfterOk)
@@ -343,20 +379,119 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
     etr.DeviceTelnetPort = telnet.portText();
     SwitchWindow *w = open(WindowKind::TestForm_1to8);
     ASSERT_NE(w, nullptr);
+    // The timer falls due inside the exchange, again and again.
     int nested = 0;
+    QTimer *poll = timer(w);
     EventPump::setHook([&] {
-        if (nested++ < 5)
-            w->PSTimer_Timer();
-        QCoreApplication::processEvents();
+        if (nested++ < 5) {
+            poll->start(0);
+            QThread::msleep(2);
+        }
+        EventPump::pumpHeld();
+        poll->stop();
     });
     unit.clearLog();
     unit.knobs.delayMs = 50; // the reply wait lets events run
+    // A run inside would read the busy link as a unit gone and ask without
+    // end: the first prompt ends it.
+    dialogs.answer(Dialogs::Answer::Cancel);
     w->PSTimer_Timer();
     EventPump::setHook(nullptr);
     EXPECT_GT(nested, 0) << "the exchange pumped events";
     EXPECT_EQ(countOf(sent(SimTransport::Telnet), QStringLiteral("swPORT?")), 1);
     // A nested run would have been refused by the busy link and prompted "not found".
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// A position that code selects while the link is in the poll's Telnet
+// exchange is sent once the exchange is over: never refused as busy.
+TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt)
+{
+    prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
+    ETR_Switch &etr = App::ETR_Main();
+    etr.PreferedProtocol = 1;
+    etr.DeviceTelnetPort = telnet.portText();
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    positionButton(w, 1)->click(); // J2, which the unit takes
+    ASSERT_EQ(w->LitIndex(), 1);
+    unit.portMask = 2;
+    bool clicked = false;
+    std::vector<QString> sentInside;
+    EventPump::setHook([&] {
+        if (!clicked && etr.isBusy()) {
+            clicked = true;
+            w->PositionClick(3); // a direct call, not the user's input
+            sentInside = sent(SimTransport::Telnet);
+        }
+        EventPump::pumpHeld();
+    });
+    unit.clearLog();
+    unit.knobs.delayMs = 20;
+    w->PSTimer_Timer();
+    EventPump::setHook(nullptr);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(countOf(sentInside, QStringLiteral("SETP=8")), 0) << "nothing sent inside the exchange";
+    const auto t = sent(SimTransport::Telnet);
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.back(), QStringLiteral("SETP=8")) << "sent after the poll's run";
+    EXPECT_EQ(w->LitIndex(), 3);
+    EXPECT_EQ(schematic(w)->litPort(), 4);
+    EXPECT_FALSE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// Over Telnet the reconnection closes the connection before it reads again:
+// the read after OK goes out on a connection opened anew, the old one closed.
+TEST_F(TelnetPollTest, ReconnectClosesTheTelnetConnectionBeforeTheReadAgain)
+{
+    prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
+    ETR_Switch &etr = App::ETR_Main();
+    etr.PreferedProtocol = 1;
+    etr.DeviceTelnetPort = telnet.portText();
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(telnet.connections(), 1) << "the activation's exchanges went on one connection";
+    ASSERT_EQ(telnet.ended(), 0);
+    ASSERT_TRUE(etr.TelNetIsOpen);
+
+    // The unit fails the read on its open connection, and is back by OK.
+    struct Seen
+    {
+        std::atomic<bool> failing{true};
+        std::atomic<int> connectionsAtReadAgain{0};
+        std::atomic<int> endedAtReadAgain{0};
+    };
+    auto seen = std::make_shared<Seen>();
+    SimTelnetServer *server = &telnet;
+    unit.addTextHandler([seen, server](SimUnit &, int, const QString &c) -> std::optional<QString> {
+        if (c != QLatin1String("swPORT?"))
+            return std::nullopt;
+        if (seen->failing)
+            return QStringLiteral("-1");
+        if (seen->connectionsAtReadAgain == 0) {
+            seen->connectionsAtReadAgain = server->connections();
+            // The old connection's end reaches the unit on a thread of its own.
+            QElapsedTimer t;
+            t.start();
+            while (server->ended() < 1 && t.elapsed() < 1000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            seen->endedAtReadAgain = server->ended();
+        }
+        return std::nullopt;
+    });
+    unit.portMask = 4;
+    dialogs.onBox = [&](const QString &) { seen->failing = false; };
+    dialogs.answer(Dialogs::Answer::Ok);
+    unit.clearLog();
+    w->PSTimer_Timer();
+
+    EXPECT_EQ(dialogs.texts(), QStringList{kEthernetGone});
+    EXPECT_EQ(countOf(sent(SimTransport::Telnet), QStringLiteral("swPORT?")), 2);
+    EXPECT_EQ(seen->connectionsAtReadAgain, 2) << "the read after OK opened a connection anew";
+    EXPECT_EQ(seen->endedAtReadAgain, 1) << "the old connection was closed before the read";
+    EXPECT_EQ(w->LitIndex(), 2);
+    EXPECT_EQ(exits.count(), 0);
 }
 
 // A transport's message box (an SSH session that cannot open) lets ticks
@@ -371,8 +506,9 @@ TEST_F(SwitchWindowTest, TickDuringATransportsMessageBoxIsSkipped_Deviation)
     etr.DeviceSSH_PWD = QStringLiteral("abc");
     int sshBoxes = 0;
     bool allSkipped = true;
+    bool ticking = false; // a run inside would show its own box: one level is enough to see it
     dialogs.onBox = [&](const QString &text) {
-        if (!text.startsWith(QStringLiteral("SSH connection is failed !")))
+        if (!text.startsWith(QStringLiteral("SSH connection is failed !")) || ticking)
             return;
         ++sshBoxes;
         auto *w = qobject_cast<SwitchWindow *>(App::instance().find(WindowKind::TestForm_1to2));
@@ -384,7 +520,17 @@ TEST_F(SwitchWindowTest, TickDuringATransportsMessageBoxIsSkipped_Deviation)
         };
         const size_t before = dialogs.boxes.size();
         const size_t sentBefore = logSize();
-        w->PSTimer_Timer(); // a tick while the box is up
+        // The timer falls due while the box is up.
+        QTimer *poll = timer(w);
+        const bool wasActive = poll->isActive();
+        ticking = true;
+        poll->start(0);
+        QThread::msleep(2);
+        QCoreApplication::processEvents();
+        poll->setInterval(1000);
+        ticking = false;
+        if (!wasActive)
+            poll->stop();
         allSkipped = allSkipped && dialogs.boxes.size() == before && logSize() == sentBefore;
     };
     SwitchWindow *w = open(WindowKind::TestForm_1to2);

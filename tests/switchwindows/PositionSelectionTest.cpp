@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // One position selected in one window over one transport, and what must follow.
@@ -167,7 +170,9 @@ TEST_P(EthernetHighPorts_Deviation, NothingSentAndTheMarkingStays)
     EXPECT_EQ(colourOf(positionButton(w, 1)), bgr(SwitchColours::kMarkedPort));
     EXPECT_EQ(colourOf(positionButton(w, c.index)), bgr(SwitchColours::kWhite));
     EXPECT_EQ(schematic(w)->litPort(), 2) << "the drawing shows the position the unit has";
-    EXPECT_TRUE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
+    QLabel *note = child<QLabel>(w, QStringLiteral("PositionStatus"));
+    EXPECT_TRUE(note->isVisibleTo(w));
+    EXPECT_EQ(note->text(), kNoteOutOfReach) << "not sent, which is not a unit that failed to confirm";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EthernetHighPorts_Deviation,
@@ -258,7 +263,7 @@ TEST_F(SwitchWindowTest, RefusedTextCommandKeepsTheMarking_Deviation)
     EXPECT_EQ(colourOf(positionButton(w, 5)), bgr(SwitchColours::kWhite));
     EXPECT_EQ(schematic(w)->litPort(), 3);
     EXPECT_TRUE(status->isVisibleTo(w));
-    EXPECT_FALSE(status->text().isEmpty());
+    EXPECT_EQ(status->text(), kNoteNotConfirmed);
 
     unit.knobs.refuseSettings = false;
     positionButton(w, 5)->click();
@@ -280,6 +285,7 @@ TEST_F(SwitchWindowTest, SilentUnitKeepsTheMarkingOfTheTypedOperation_Deviation)
     EXPECT_EQ(colourOf(positionButton(w, 1)), bgr(SwitchColours::kMarkedPort));
     EXPECT_EQ(schematic(w)->litPort(), 2);
     EXPECT_TRUE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
+    EXPECT_EQ(text(w, "PositionStatus"), kNoteNotConfirmed);
 }
 
 TEST_F(SwitchWindowTest, IllegalReplyCountsAsRefused_Deviation)
@@ -295,6 +301,9 @@ TEST_F(SwitchWindowTest, IllegalReplyCountsAsRefused_Deviation)
 }
 
 // --- the drawing ---
+
+std::pair<int, int> lineMiddle(const TwLine &l) { return {(l.x1 + l.x2) / 2, (l.y1 + l.y2) / 2}; }
+std::pair<int, int> rectCentre(const TwRect &r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
 {
@@ -330,6 +339,42 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
     EXPECT_EQ(at(vx, vy), green) << "the lit port line";
     auto [wx, wy] = mid(unlit.portLine);
     EXPECT_EQ(at(wx, wy), w->palette().color(QPalette::WindowText));
+
+    // The other elements of a path: green on the lit path, the window text
+    // colour on every other path.
+    const QColor windowText = w->palette().color(QPalette::WindowText);
+    using Point = std::pair<int, int>;
+    const std::pair<const char *, Point (*)(const SchematicPath &)> elements[] = {
+        {"fan line", [](const SchematicPath &q) { return lineMiddle(q.fan); }},
+        {"vertical line", [](const SchematicPath &q) { return lineMiddle(q.vertical); }},
+        {"upper contact", [](const SchematicPath &q) { return rectCentre(q.upperContact); }},
+        {"lower contact", [](const SchematicPath &q) { return rectCentre(q.lowerContact); }},
+        {"port circle", [](const SchematicPath &q) { return rectCentre(q.portCircle); }},
+    };
+    // A one-pixel slanted line may pass beside the rounded point: the pixels
+    // around it count.
+    auto around = [&](Point twips) {
+        const QPointF c = s->toWidget(twips.first, twips.second);
+        std::vector<QColor> found;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                found.push_back(img.pixelColor(int(c.x()) + dx, int(c.y()) + dy));
+        return found;
+    };
+    auto has = [](const std::vector<QColor> &v, const QColor &c) {
+        return std::find(v.begin(), v.end(), c) != v.end();
+    };
+    for (const auto &[name, point] : elements) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(has(around(point(lit)), green)) << "lit path";
+        EXPECT_FALSE(has(around(point(lit)), windowText)) << "lit path";
+        for (const SchematicPath &other : s->geometry().paths) {
+            if (other.port == lit.port)
+                continue;
+            EXPECT_TRUE(has(around(point(other)), windowText)) << "unlit path " << other.port;
+            EXPECT_FALSE(has(around(point(other)), green)) << "unlit path " << other.port;
+        }
+    }
 
     // Disconnect: every blade open.
     positionButton(w, 4)->click();

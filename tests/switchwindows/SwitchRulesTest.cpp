@@ -190,6 +190,9 @@ TEST(PollReply, SwPortReplies)
         {"abc", PortReading::Kind::NoMask, 0},   {"99999999", PortReading::Kind::NoMask, 0},
         {"4\r\n", PortReading::Kind::Mask, 4},  {"&H", PortReading::Kind::NoMask, 0},
         {"1e999", PortReading::Kind::NoMask, 0},
+        {"-99999", PortReading::Kind::Failed, 0}, {"-1e9", PortReading::Kind::Failed, 0},
+        {" -2.5", PortReading::Kind::Failed, 0}, {"-0.4", PortReading::Kind::Mask, 0},
+        {"-0.5", PortReading::Kind::Mask, 0},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.reply);

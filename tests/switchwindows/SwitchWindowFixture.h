@@ -46,6 +46,12 @@ public:
 };
 
 
+// The note under the position buttons, by what became of a position the unit did not take.
+inline const QString kNoteOutOfReach = QStringLiteral(
+    "Not sent: over Ethernet the unit can be set to J1 to J4 only. Shown: the last position the unit took.");
+inline const QString kNoteNotConfirmed =
+    QStringLiteral("Sent, but the unit did not confirm it. Shown: the last position the unit took.");
+
 enum class Via { Usb, Http, Demo };
 
 inline const char *viaName(Via v) { return v == Via::Usb ? "USB" : v == Via::Http ? "HTTP" : "demo"; }
