@@ -114,16 +114,7 @@ TEST_F(FirmwareReentryTest, ProgressWindowRefusesACloseWhileTheUpdateRuns)
     openFromMainWindow();
     QPointer<QWidget> fw;
     bool upAfterClose = false;
-    struct Spy : ScriptedDialogs
-    {
-        std::function<void()> onBox;
-        Answer message(const QString &t, Buttons b, Icon i, const QString &title) override
-        {
-            if (onBox)
-                onBox();
-            return ScriptedDialogs::message(t, b, i, title);
-        }
-    } spy;
+    ScriptedDialogs spy;
     spy.onBox = [&] {
         fw = find(WindowKind::FWForm);
         if (!fw)

@@ -106,16 +106,7 @@ TEST_F(FirmwareUploadTest, BarIsFullAtSuccessWithThePercentageAsItLastStood)
         if (!fw)
             fw = qobject_cast<FWForm *>(find(WindowKind::FWForm));
     });
-    struct Spy : ScriptedDialogs
-    {
-        std::function<void()> onBox;
-        Answer message(const QString &t, Buttons b, Icon i, const QString &title) override
-        {
-            if (onBox)
-                onBox();
-            return ScriptedDialogs::message(t, b, i, title);
-        }
-    } spy;
+    ScriptedDialogs spy;
     spy.onBox = [&] {
         if (fw) {
             atSuccess = fw->Label4->text();

@@ -65,3 +65,12 @@ int SimChain::ledCommands() const
     auto l = unit_.lock();
     return leds_->commands;
 }
+
+void SimChain::build(SimUnit &unit, const QString &modelName, const QString &masterSerial, int slaves)
+{
+    auto l = unit.lock();
+    unit.master().serialNumber = masterSerial;
+    unit.addSlaves(slaves);
+    for (SimModule &m : unit.modules)
+        setModel(m, modelName);
+}

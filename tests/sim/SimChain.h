@@ -21,6 +21,11 @@ public:
     // numbers are `serialBase` followed by the chain address in four digits.
     SimChain(SimUnit &unit, const QStringList &models, const QString &serialBase = QStringLiteral("1160528"));
 
+    // The unit as the simulators on the command line make it: the master's
+    // serial number, `slaves` slaves, every module of `modelName` with the
+    // switches that model has.
+    static void build(SimUnit &unit, const QString &modelName, const QString &masterSerial, int slaves);
+
     // Gives a module the model name and the switches that go with it (states
     // "1", power-up states "0"); the module's other state is kept.
     static void setModel(SimModule &m, const QString &modelName);

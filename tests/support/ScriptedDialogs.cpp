@@ -5,6 +5,8 @@ ScriptedDialogs::~ScriptedDialogs() { Dialogs::set(nullptr); }
 
 Dialogs::Answer ScriptedDialogs::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
+    if (onBox)
+        onBox();
     const bool scripted = !script_.empty();
     boxes.push_back({text, buttons, icon, title.isEmpty() ? applicationTitle() : title, scripted});
     if (scripted) {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Dialogs for tests: answers from a script, in order, and a record of every
@@ -29,6 +30,8 @@ public:
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     void beep() override { ++beeps; }
 
+    // Runs as each box comes up, before it is answered (what the user sees then).
+    std::function<void()> onBox;
     std::vector<Box> boxes;
     int beeps = 0;
     QStringList texts() const;

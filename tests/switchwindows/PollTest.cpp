@@ -368,16 +368,24 @@ protected:
         ASSERT_TRUE(rig.start(SimRig::Telnet));
     }
     void TearDown() override { EventPump::setHook(nullptr); }
+    // Loads the window with the link aimed at the Telnet front.
+    SwitchWindow *openOverTelnet(WindowKind kind, const QString &model = QString())
+    {
+        if (model.isEmpty())
+            prepare(Via::Http);
+        else
+            prepare(Via::Http, model);
+        ETR_Switch &etr = App::ETR_Main();
+        etr.PreferedProtocol = 1;
+        etr.DeviceTelnetPort = telnet.portText();
+        return open(kind);
+    }
     SimTelnetServer &telnet = rig.telnet();
 };
 
 TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
 {
-    prepare(Via::Http);
-    ETR_Switch &etr = App::ETR_Main();
-    etr.PreferedProtocol = 1;
-    etr.DeviceTelnetPort = telnet.portText();
-    SwitchWindow *w = open(WindowKind::TestForm_1to8);
+    SwitchWindow *w = openOverTelnet(WindowKind::TestForm_1to8);
     ASSERT_NE(w, nullptr);
     // The timer falls due inside the exchange, again and again.
     int nested = 0;
@@ -407,11 +415,8 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
 // exchange is sent once the exchange is over: never refused as busy.
 TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt)
 {
-    prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
+    SwitchWindow *w = openOverTelnet(WindowKind::TestForm_1to4, QStringLiteral("K2V-1SP4T-71H"));
     ETR_Switch &etr = App::ETR_Main();
-    etr.PreferedProtocol = 1;
-    etr.DeviceTelnetPort = telnet.portText();
-    SwitchWindow *w = open(WindowKind::TestForm_1to4);
     ASSERT_NE(w, nullptr);
     positionButton(w, 1)->click(); // J2, which the unit takes
     ASSERT_EQ(w->LitIndex(), 1);
@@ -445,11 +450,8 @@ TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt)
 // the read after OK goes out on a connection opened anew, the old one closed.
 TEST_F(TelnetPollTest, ReconnectClosesTheTelnetConnectionBeforeTheReadAgain)
 {
-    prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
+    SwitchWindow *w = openOverTelnet(WindowKind::TestForm_1to4, QStringLiteral("K2V-1SP4T-71H"));
     ETR_Switch &etr = App::ETR_Main();
-    etr.PreferedProtocol = 1;
-    etr.DeviceTelnetPort = telnet.portText();
-    SwitchWindow *w = open(WindowKind::TestForm_1to4);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(telnet.connections(), 1) << "the activation's exchanges went on one connection";
     ASSERT_EQ(telnet.ended(), 0);
@@ -544,11 +546,7 @@ TEST_F(SwitchWindowTest, TickDuringATransportsMessageBoxIsSkipped_Deviation)
 // The transport caption names the Telnet port in use, not a fixed ":23".
 TEST_F(TelnetPollTest, CaptionNamesTheTelnetPort_Deviation)
 {
-    prepare(Via::Http);
-    ETR_Switch &etr = App::ETR_Main();
-    etr.PreferedProtocol = 1;
-    etr.DeviceTelnetPort = telnet.portText();
-    SwitchWindow *w = open(WindowKind::TestForm_1to2);
+    SwitchWindow *w = openOverTelnet(WindowKind::TestForm_1to2);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(text(w, "LabelControl"),
               QStringLiteral("   Ethernet Control - Telnet - 127.0.0.1:") + telnet.portText() + QStringLiteral("   "));

@@ -115,13 +115,9 @@ int main(int argc, char **argv)
 
     SimRig rig;
     SimUnit &unit = rig.unit;
+    SimChain::build(unit, p.value(QStringLiteral("model")), p.value(QStringLiteral("serial")), slaves);
     {
         auto l = unit.lock();
-        unit.master().serialNumber = p.value(QStringLiteral("serial"));
-        unit.addSlaves(slaves);
-        // Every module with the switches its model has.
-        for (SimModule &m : unit.modules)
-            SimChain::setModel(m, p.value(QStringLiteral("model")));
         unit.network.password = p.value(QStringLiteral("password"));
         unit.network.passwordRequired = p.isSet(QStringLiteral("require-password"));
         // The unit tells where it is: on loopback.

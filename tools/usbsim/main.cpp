@@ -43,14 +43,10 @@ int main(int argc, char **argv)
 
     SimRig rig;
     SimUnit &unit = rig.unit;
-    {
+    SimChain::build(unit, p.value(QStringLiteral("model")), p.value(QStringLiteral("serial")), slaves);
+    if (p.isSet(QStringLiteral("firmware-text"))) {
         auto l = unit.lock();
-        unit.master().serialNumber = p.value(QStringLiteral("serial"));
-        unit.addSlaves(slaves);
-        for (SimModule &m : unit.modules)
-            SimChain::setModel(m, p.value(QStringLiteral("model")));
-        if (p.isSet(QStringLiteral("firmware-text")))
-            unit.master().firmwareText = p.value(QStringLiteral("firmware-text"));
+        unit.master().firmwareText = p.value(QStringLiteral("firmware-text"));
     }
     FakeHidBackend::Device &device = rig.plugUsb();
     SimBootLoader loader(rig.hid, unit, device);
