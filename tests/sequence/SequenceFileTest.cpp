@@ -2,6 +2,8 @@
 #include "sequence/BrowsePaths.h"
 #include "sequence/SequenceFile.h"
 
+#include "FullFileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +151,31 @@ TEST(SequenceFile, WritesReadsBackAndReportsAFailedWriteWithTheSystemsText)
     big.close();
     EXPECT_FALSE(SequenceFile::readFile(big.fileName()));
     EXPECT_FALSE(SequenceFile::readFile(dir.filePath(QStringLiteral("missing.seq"))));
+}
+
+// A save onto a file system without room: the write really fails, the
+// failure comes back with the system's text (which the window shows) and the
+// file saved before stays as it was. The child process paints nothing.
+TEST(SequenceFile, AWriteOnAFullFileSystemFailsWithTheSystemsTextAndKeepsTheOldFile)
+{
+    FullFileSystem::run([](const QString &folder) {
+        const QString path = folder + QStringLiteral("/a.seq");
+        const auto before = SequenceFile::encode(sample());
+        ASSERT_TRUE(before);
+        QString error;
+        ASSERT_TRUE(SequenceFile::writeFile(path, *before, &error)) << error.toStdString();
+        ASSERT_TRUE(FullFileSystem::fill(folder));
+        SequenceFile::Content changed = sample();
+        changed.cycles = QStringLiteral("77");
+        const auto after = SequenceFile::encode(changed);
+        ASSERT_TRUE(after);
+        EXPECT_FALSE(SequenceFile::writeFile(path, *after, &error));
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll().toHex(' '), before->toHex(' ')) << "the old file is kept";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"a.seq", "filler"})) << "no temporary file left";
+    });
 }
 
 TEST(BrowsePaths, JoinsWithOneSlash)

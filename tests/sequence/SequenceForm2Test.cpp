@@ -1,7 +1,6 @@
 // The chain sequence window over the simulated unit: load, read-back, upload,
 // start and stop, the PC-timed run, the double-click, files.
 #include "SequenceWindowFixture.h"
-#include "FullFileSystem.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "sim/SimHttpServer.h"
@@ -657,34 +656,6 @@ TEST_F(SequenceForm2Files, ARecalledCycleCountIsNotCutToFiveCharacters_Deviation
     for (const char *d : {"1", "2", "3", "4", "5", "6", "7"})
         key(cycles, Qt::Key_0 + (d[0] - '0'), Qt::NoModifier, QString::fromLatin1(d));
     EXPECT_EQ(cycles->text(), QStringLiteral("12345"));
-}
-
-// A save onto a file system without room: the write really fails, the
-// system's text is shown and the file saved before stays as it was.
-TEST_F(SequenceForm2Files, ASaveOnAFullFileSystemShowsTheSystemsTextAndKeepsTheOldFile)
-{
-    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
-    fill(w.get(), {{"3", "500", "ms"}});
-    FullFileSystem::run([&](const QString &folder) {
-        pickFile(folder, QStringLiteral("a.seq"));
-        click(w.get(), "Command44_0");
-        ASSERT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u';').toStdString();
-        QFile saved(folder + QStringLiteral("/a.seq"));
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        const QByteArray before = saved.readAll();
-        saved.close();
-        ASSERT_FALSE(before.isEmpty());
-        ASSERT_TRUE(FullFileSystem::fill(folder));
-        type(w.get(), 1, 2, QStringLiteral("7"));
-        pickFile(folder, QStringLiteral("a.seq"));
-        click(w.get(), "Command44_0");
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.texts().front(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
-        EXPECT_EQ(dialogs.boxes.front().icon, Dialogs::Icon::None);
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        EXPECT_EQ(saved.readAll().toHex(' '), before.toHex(' ')) << "the old file is kept";
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"a.seq", "filler"})) << "no temporary file left";
-    });
 }
 
 TEST_F(SequenceForm2Files, AFailedSaveShowsTheSystemsTextAndLeavesTheTarget)
