@@ -45,7 +45,7 @@ protected:
     void TearDown() override { EventPump::setHook(nullptr); }
 };
 
-TEST_P(HeldInsideAWait, EveryExchangeInTurnAndTheDrawingShowsTheLast)
+TEST_P(HeldInsideAWait, EveryExchangeInTurnAndTheDrawingShowsTheLast_Deviation)
 {
     const HeldCase &c = GetParam();
     prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));

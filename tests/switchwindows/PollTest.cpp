@@ -413,7 +413,7 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
 
 // A position that code selects while the link is in the poll's Telnet
 // exchange is sent once the exchange is over: never refused as busy.
-TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt)
+TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt_Deviation)
 {
     SwitchWindow *w = openOverTelnet(WindowKind::TestForm_1to4, QStringLiteral("K2V-1SP4T-71H"));
     ETR_Switch &etr = App::ETR_Main();
