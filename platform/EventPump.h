@@ -34,8 +34,9 @@ public:
 
     // The pump of every wait: the user's input is held.
     static void pump();
-    // The one exception: a pump at which the user is meant to act (the
-    // PC-timed run, whose Stop must get through). The user's input runs here.
+    // The exception: a pump at which the user is meant to act (the PC-timed
+    // run, whose Stop must get through; the main window's LED loop, which
+    // only a click on its ON or OFF button ends). The user's input runs here.
     static void pumpWithUserInput();
     // What pump() does without a hook.
     static void pumpHeld();
