@@ -29,28 +29,39 @@
 namespace {
 using namespace std::chrono_literals;
 
-// A name server on 127.0.0.77:53 that answers only when told to. It keeps
+// A name server on port 53 of a loopback address from 127.0.0.77 on (the
+// first one free: test programs run side by side in one namespace) that
+// answers only when told to. It keeps
 // every question it receives, so a test can see which names were asked and
 // in what order, and answer them one by one.
 class QuietNameServer
 {
 public:
-    static constexpr const char *kAddress = "127.0.0.77";
+    // The address it listens on, once started.
+    const std::string &address() const { return address_; }
 
-    // False (with the reason in `error`) when the port cannot be had.
+    // False (with the reason in `error`) when no port could be had.
     bool start(std::string &error)
     {
         fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(53);
-        ::inet_pton(AF_INET, kAddress, &a.sin_addr);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-            error = std::string("cannot bind ") + kAddress + ":53: " + std::strerror(errno);
+        if (fd_ < 0) {
+            error = std::string("no socket: ") + std::strerror(errno);
             return false;
         }
-        thread_ = std::thread([this] { serve(); });
-        return true;
+        for (int host = 77; host < 127; ++host) {
+            const std::string candidate = "127.0.0." + std::to_string(host);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(53);
+            ::inet_pton(AF_INET, candidate.c_str(), &a.sin_addr);
+            if (::bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+                address_ = candidate;
+                thread_ = std::thread([this] { serve(); });
+                return true;
+            }
+            error = "cannot bind " + candidate + ":53: " + std::strerror(errno);
+        }
+        return false;
     }
 
     ~QuietNameServer()
@@ -166,6 +177,7 @@ private:
 
     int fd_ = -1;
     std::thread thread_;
+    std::string address_;
     std::atomic<bool> stop_{false};
     bool refusing_ = false;
     std::mutex mutex_;
@@ -200,7 +212,7 @@ protected:
         if (!f.open(QIODevice::WriteOnly))
             GTEST_SKIP() << "cannot write " << conf.toStdString();
         // One try of 30 s: a lookup not answered stays stuck for the test's length.
-        f.write(QByteArray("nameserver ") + QuietNameServer::kAddress + "\noptions timeout:30 attempts:1\n");
+        f.write(QByteArray("nameserver ") + QByteArray::fromStdString(server.address()) + "\noptions timeout:30 attempts:1\n");
         f.close();
         if (::unshare(CLONE_NEWNS) != 0)
             GTEST_SKIP() << "no mount namespace of its own: " << std::strerror(errno);
