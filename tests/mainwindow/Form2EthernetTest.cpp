@@ -13,40 +13,16 @@
 namespace {
 
 // The main window over Ethernet, as the start window leaves it after an Ethernet start.
-class Form2EthernetTest : public Form2Test
+class Form2EthernetTest : public Form2NetTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(http.start());
-        ASSERT_TRUE(telnet.start());
-        ASSERT_TRUE(dir.isValid());
-        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+        Form2NetTest::SetUp();
         chain = std::make_unique<SimChain>(unit, QStringList{QStringLiteral("NXS-2SP2T-E591"), QStringLiteral("USB-1SP8T-517H")});
         unit.unitAddress = 12;
         useTestLimits(App::ETR_Main().limits());
         useTestLimits(App::ETR_Poll().limits());
-    }
-    void TearDown() override { SshClient::setKnownHostsPath(QString()); }
-    void ethernetMode(int protocol, const QString &password = QString())
-    {
-        AppState &s = state();
-        s.TransportMode = 3;
-        s.EthProtocol = int16_t(protocol);
-        s.EthConnected = -1;
-        s.MasterSN = unit.master().serialNumber;
-        ETR_Switch &e = App::ETR_Main();
-        e.DeviceIPAddress = QStringLiteral("127.0.0.1");
-        e.DeviceHttpPort = http.portText();
-        e.DeviceTelnetPort = telnet.portText();
-        e.DeviceSSHPort = SimTcpServer::unusedPort();
-        e.PreferedProtocol = int16_t(protocol);
-        e.DevicePWD = password.isEmpty() ? QString() : QStringLiteral("PWD=") + password + QStringLiteral(";");
-        if (!password.isEmpty()) {
-            auto l = unit.lock();
-            unit.network.password = password;
-            unit.network.passwordRequired = true;
-        }
     }
     QStringList sent(SimTransport t) const
     {
@@ -56,9 +32,6 @@ protected:
         return out;
     }
 
-    SimHttpServer http{unit};
-    SimTelnetServer telnet{unit};
-    QTemporaryDir dir;
 };
 
 TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)

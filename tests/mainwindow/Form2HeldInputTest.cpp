@@ -21,23 +21,16 @@ namespace {
 // then goes on. Each row: the wait, what arrives inside it, what the unit
 // must have received and what the window must show once the input held
 // during the wait has been delivered.
-class Form2HeldInputTest : public Form2Test
+class Form2HeldInputTest : public Form2NetTest
 {
 protected:
     enum class Wait { UsbWalk, TelnetReply };
     enum class Arrival { OtherLine, PanelClick, ReconnectTwice };
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(http.start());
-        ASSERT_TRUE(telnet.start());
-        ASSERT_TRUE(dir.isValid());
-        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
-    }
     void TearDown() override
     {
         EventPump::setHook(nullptr);
-        SshClient::setKnownHostsPath(QString());
+        Form2NetTest::TearDown();
     }
 
     // A 4SP2T master and a 4SP2T slave (the same panels for both), then a
@@ -60,16 +53,7 @@ protected:
             chain = std::make_unique<SimChain>(unit, models);
             useTestLimits(App::ETR_Main().limits());
             useTestLimits(App::ETR_Poll().limits());
-            AppState &s = state();
-            s.TransportMode = 3;
-            s.EthProtocol = 1;
-            s.EthConnected = -1;
-            s.MasterSN = unit.master().serialNumber;
-            ETR_Switch &e = App::ETR_Main();
-            e.DeviceIPAddress = QStringLiteral("127.0.0.1");
-            e.DeviceHttpPort = http.portText();
-            e.DeviceTelnetPort = telnet.portText();
-            e.PreferedProtocol = 1;
+            ethernetMode(1);
         }
         ASSERT_TRUE(open());
         ASSERT_TRUE(waitFor([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }));
@@ -136,9 +120,6 @@ protected:
         return it == states.end() ? QString() : it->second;
     }
 
-    SimHttpServer http{unit};
-    SimTelnetServer telnet{unit};
-    QTemporaryDir dir;
 };
 
 TEST_F(Form2HeldInputTest, InputInsideAWaitRunsAfterItAsTheUserMeantIt_Deviation)

@@ -11,6 +11,10 @@
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestHelpers.h"
 #include "platform/gui/Twips.h"
+#include "platform/SshClient.h"
+#include "sim/SimHttpServer.h"
+#include "sim/SimTcpServer.h"
+#include "sim/SimTelnetServer.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +26,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -139,4 +144,45 @@ protected:
     std::unique_ptr<SimChain> chain;
     FakeHidBackend::Device *dev = nullptr;
     Form2 *form = nullptr;
+};
+
+// The main window over Ethernet: the simulated unit's HTTP and Telnet fronts
+// on loopback and a known-hosts file of the test's own.
+class Form2NetTest : public Form2Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(telnet.start());
+        ASSERT_TRUE(dir.isValid());
+        SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+    }
+    void TearDown() override { SshClient::setKnownHostsPath(QString()); }
+    // The program state and ETR_Main as the start window leaves them after
+    // an Ethernet start by `protocol`, with the unit's password when given.
+    void ethernetMode(int protocol, const QString &password = QString())
+    {
+        AppState &s = state();
+        s.TransportMode = 3;
+        s.EthProtocol = int16_t(protocol);
+        s.EthConnected = -1;
+        s.MasterSN = unit.master().serialNumber;
+        ETR_Switch &e = App::ETR_Main();
+        e.DeviceIPAddress = QStringLiteral("127.0.0.1");
+        e.DeviceHttpPort = http.portText();
+        e.DeviceTelnetPort = telnet.portText();
+        e.DeviceSSHPort = SimTcpServer::unusedPort();
+        e.PreferedProtocol = int16_t(protocol);
+        e.DevicePWD = password.isEmpty() ? QString() : QStringLiteral("PWD=") + password + QStringLiteral(";");
+        if (!password.isEmpty()) {
+            auto l = unit.lock();
+            unit.network.password = password;
+            unit.network.passwordRequired = true;
+        }
+    }
+
+    SimHttpServer http{unit};
+    SimTelnetServer telnet{unit};
+    QTemporaryDir dir;
 };
