@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QThread>
 
 #include <vector>
 
@@ -11,7 +12,12 @@ struct PumpState
     std::function<void()> hook;
     int waits = 0;          // Wait scopes open
     int telnetWaits = 0;    // of them, Telnet ones
-    std::vector<bool> held; // the pumps under way, innermost last: true where input is held
+    struct Pump
+    {
+        bool holds;    // the user's input is held in this pump
+        int loopLevel; // the event loops running when it began
+    };
+    std::vector<Pump> held; // the pumps under way, innermost last
     bool heldInput = false; // a held pump ran since the outermost wait began
     std::vector<std::function<void()>> afterWaits;
 };
@@ -49,7 +55,7 @@ public:
     explicit PumpScope(bool holds)
     {
         PumpState &s = state();
-        s.held.push_back(holds);
+        s.held.push_back({holds, QThread::currentThread()->loopLevel()});
         if (holds)
             s.heldInput = true;
     }
@@ -120,7 +126,9 @@ bool EventPump::waiting()
 bool EventPump::holdsInput()
 {
     const PumpState &s = state();
-    return !s.held.empty() && s.held.back();
+    // A message box that a handler opens inside the pump runs an event loop
+    // of its own, and takes its own input there.
+    return !s.held.empty() && s.held.back().holds && QThread::currentThread()->loopLevel() == s.held.back().loopLevel;
 }
 
 bool EventPump::tickMayRun(TickRule rule)

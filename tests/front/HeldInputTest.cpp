@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -138,6 +139,31 @@ TEST_F(HeldInputTest, AHookInjectsInputAndLetsTheWaitGoOn)
     EventPump::setHook(nullptr);
     PlatformInput::flush();
     EXPECT_EQ(w.got, std::vector<std::string>{"A"});
+}
+
+TEST_F(HeldInputTest, ABoxOpenedInsideAWaitTakesItsOwnScreenReadersPress)
+{
+    QDialog box;
+    auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    bool opened = false;
+    int result = -1;
+    EventPump::setHook([&] {
+        if (!opened) {
+            opened = true;
+            // A box that code running inside the wait opens, answered by a screen reader.
+            QTimer::singleShot(50, ok, [ok] { PlatformInput::accessiblePress(ok); });
+            QTimer::singleShot(3000, &box, &QDialog::reject); // so a held press cannot hang the test
+            result = box.exec();
+        }
+        EventPump::pumpHeld();
+    });
+    {
+        EventPump::Wait exchange;
+        EventPump::pump();
+    }
+    EventPump::setHook(nullptr);
+    EXPECT_EQ(result, QDialog::Accepted) << "the box's own button was held";
 }
 
 // What a timer's tick does by its rule, inside which waits.
