@@ -1,5 +1,6 @@
 #include "sequence/PcRun.h"
 
+#include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 
@@ -68,9 +69,17 @@ bool PcRun::wait(int64_t dwellMs, const bool &stopFlag)
     // 64-bit throughout: a dwell of 65535 s is 65,535,000 ms.
     const int64_t ms = dwellMs - 3;
     if (ms > 10) {
-        Sleeper::get().sleepMs(int(ms % 10));
+        // Each slice ends at its place on the monotonic clock, counted from
+        // the start of the wait: a late wake-up or a long pump shortens the
+        // next slice instead of pushing every later one back, so the wait as
+        // a whole is late by about one wake-up, however long it is.
+        const int64_t start = Clock::get().nowNs();
+        constexpr int64_t kSliceNs = int64_t(10) * 1000000;
+        int64_t deadline = start + (ms % 10) * 1000000;
+        Sleeper::get().sleepUntilNs(deadline);
         for (int64_t slice = ms / 10; slice > 0; --slice) {
-            Sleeper::get().sleepMs(10);
+            deadline += kSliceNs;
+            Sleeper::get().sleepUntilNs(deadline);
             EventPump::pumpWithUserInput();
             if (stopFlag)
                 return false;

@@ -4,10 +4,11 @@
 #include <vector>
 
 // The PC-timed run of a step table: the PC switches the unit at every row and
-// times the dwell itself, with the platform's sleep in whole milliseconds:
-// each row waits its dwell less 3 ms, beyond 10 ms as the remainder first and
-// then 10 ms slices with the event pump and the stop check between them. No
-// clock reading corrects the timing.
+// times the dwell itself: each row waits its dwell less 3 ms, beyond 10 ms as
+// the remainder first and then 10 ms slices with the event pump and the stop
+// check between them. The remainder and every slice end at their place on the
+// monotonic clock (the wait's start plus the remainder plus 10 ms per slice),
+// so the lateness of one wake-up does not add up over the slices.
 class PcRun
 {
 public:

@@ -1,5 +1,6 @@
 // The PC-timed run on fake time: what it sleeps, where it pumps events and
 // where it looks at the stop flag.
+#include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 #include "sequence/PcRun.h"
@@ -8,6 +9,7 @@
 
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,28 +18,53 @@
 namespace {
 
 // Records every sleep and pump as one trace: "s7" a sleep of 7 ms, "p" a pump.
-class Trace : public Sleeper
+// Its clock moves only as the run sleeps: each sleep ends at the place on the
+// clock it asked for (noted in `deadlines`, ns from the trace's start) plus
+// `lateNs`, the wake-up's lateness.
+class Trace : public Clock, public Sleeper
 {
 public:
-    Trace()
+    explicit Trace(bool record = true) : record_(record)
     {
+        Clock::set(this);
         Sleeper::set(this);
         EventPump::setHook([this] {
-            events.push_back("p");
+            if (record_)
+                events.push_back("p");
             if (onPump)
                 onPump(pumps++);
         });
     }
     ~Trace() override
     {
+        Clock::set(nullptr);
         Sleeper::set(nullptr);
         EventPump::setHook(nullptr);
     }
-    void sleepMs(int ms) override { events.push_back("s" + std::to_string(ms)); }
+    int64_t nowMs() override { return now / 1000000; }
+    int64_t nowNs() override { return now; }
+    void sleepMs(int ms) override { sleepUntilNs(now + int64_t(ms) * 1000000); }
+    void sleepUntilNs(int64_t deadline) override
+    {
+        if (record_) {
+            events.push_back("s" + std::to_string((deadline - now) / 1000000));
+            deadlines.push_back(deadline - kStart);
+        }
+        now = std::max(now, deadline) + lateNs;
+    }
+    static constexpr int64_t kStart = int64_t(1000) * 1000000000;
+    int64_t now = kStart;
+    int64_t lateNs = 0;
     std::vector<std::string> events;
+    std::vector<int64_t> deadlines;
     std::function<void(int)> onPump;
     int pumps = 0;
+
+private:
+    bool record_;
 };
+
+constexpr int64_t kMs = 1000000;
 
 std::vector<std::string> waitTrace(int64_t dwell)
 {
@@ -74,19 +101,40 @@ TEST(PcRunWait, ALongDwellIsWaitedInFullWithoutOverflow)
     auto t40 = waitTrace(40000);
     EXPECT_EQ(std::count(t40.begin(), t40.end(), "s10"), 3999);
     EXPECT_EQ(t40.front(), "s7");
-    Trace t;
+    Trace t(false);
     bool stop = false;
-    int64_t slept = 0;
-    struct Counter : Sleeper
-    {
-        int64_t *total;
-        void sleepMs(int ms) override { *total += ms; }
-    } counter;
-    counter.total = &slept;
-    Sleeper::set(&counter);
-    EventPump::setHook([] {});
     EXPECT_TRUE(PcRun::wait(int64_t(65535) * 1000, stop));
-    EXPECT_EQ(slept, int64_t(65535) * 1000 - 3);
+    EXPECT_EQ(t.now - Trace::kStart, (int64_t(65535) * 1000 - 3) * kMs);
+}
+
+// A wake-up late by 0.3 ms each time, and one pump that takes 25 ms: every
+// slice still asks for its own place on the clock, the start plus the
+// remainder plus 10 ms per slice, so the wait ends late by one wake-up
+// (today's lateness), not by one per slice.
+TEST(PcRunWait, EachSliceEndsAtItsPlaceOnTheClockHoweverLateTheWakeUps)
+{
+    struct Case
+    {
+        int64_t dwell;
+        int slowPump; // the pump that takes 25 ms, -1 none
+    };
+    for (const Case &c : {Case{500, -1}, Case{5000, -1}, Case{500, 3}, Case{14, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.dwell << " ms, slow pump " << c.slowPump);
+        Trace t;
+        t.lateNs = 300000;
+        t.onPump = [&](int n) {
+            if (n == c.slowPump)
+                t.now += 25 * kMs;
+        };
+        bool stop = false;
+        EXPECT_TRUE(PcRun::wait(c.dwell, stop));
+        const int64_t ms = c.dwell - 3;
+        std::vector<int64_t> expect{(ms % 10) * kMs};
+        for (int64_t k = 1; k <= ms / 10; ++k)
+            expect.push_back((ms % 10 + 10 * k) * kMs);
+        EXPECT_EQ(t.deadlines, expect);
+        EXPECT_EQ(t.now - Trace::kStart, ms * kMs + t.lateNs) << "late by one wake-up";
+    }
 }
 
 TEST(PcRunWait, StopEndsTheWaitAfterTheSliceInProgress)
