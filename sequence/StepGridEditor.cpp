@@ -243,6 +243,14 @@ void StepGridEditor::selectWholeText()
     Text3->cursorBackward(true, n);
 }
 
+void StepGridEditor::selectComboText()
+{
+    // The unit combo reached by Enter or Tab holds its unit selected, so that
+    // a typed letter replaces the unit instead of being appended to it.
+    if (Combo1->isVisible())
+        Combo1->lineEdit()->selectAll();
+}
+
 void StepGridEditor::appendRow(AppendBy by)
 {
     if (row_ != table_.rows() - 1 || table_.full())
@@ -296,6 +304,8 @@ bool StepGridEditor::textKeyDown(QKeyEvent *e)
         open();
         if (Text3->isVisible())
             selectWholeText();
+        else
+            selectComboText();
         return true;
     }
     return textKeyPress(e);
@@ -338,6 +348,7 @@ void StepGridEditor::textKeyUp(int key, Qt::KeyboardModifiers)
             ++col_;
         }
         open();
+        selectComboText();
     } else if (key == Qt::Key_Down) {
         if (row_ < table_.rows() - 1)
             ++row_;

@@ -90,6 +90,7 @@ private:
     void refillUnits();
     void comboTextChanged(const QString &text);
     void selectWholeText();
+    void selectComboText();
     void mousePressed(const QPoint &viewportPos);
 
     QWidget *window_;

@@ -328,4 +328,45 @@ TEST_F(GridEditorTest, TheUnitComboKeepsTheCellsUnitAfterItsRefill)
     EXPECT_EQ(cell(w.get(), 1, 3), QStringLiteral("ms"));
 }
 
+// A unit letter typed into a units cell that already holds a unit: the
+// combo reached by Enter or Tab holds the unit selected, so the letter
+// replaces it. Every key goes to the widget that has the focus, as typed.
+TEST_F(GridEditorTest, AUnitLetterTypedAfterEnterOrTabReplacesTheUnit)
+{
+    struct Case
+    {
+        Qt::Key move;
+        Qt::Key letter;
+        const char *text;
+        const char *unit;
+    };
+    const Case cases[] = {{Qt::Key_Return, Qt::Key_M, "m", "ms"},
+                          {Qt::Key_Return, Qt::Key_S, "s", "s"},
+                          {Qt::Key_Tab, Qt::Key_M, "m", "ms"},
+                          {Qt::Key_Tab, Qt::Key_S, "s", "s"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text + std::string(c.move == Qt::Key_Tab ? " after Tab" : " after Enter"));
+        open();
+        ASSERT_TRUE(ticked(w.get(), "Check6")) << "High Speed";
+        auto typed = [&](int k, const QString &text = QString()) {
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            key(focus, k, Qt::NoModifier, text);
+        };
+        editAt(1, 2);
+        for (QChar ch : QStringLiteral("100"))
+            typed(Qt::Key_0 + (ch.unicode() - u'0'), QString(ch));
+        EXPECT_EQ(cell(w.get(), 1, 2), QStringLiteral("100"));
+        ASSERT_EQ(cell(w.get(), 1, 3), kMicro);
+        typed(c.move);
+        ASSERT_TRUE(c1->isVisible());
+        EXPECT_EQ(at(), P(1, 3));
+        EXPECT_EQ(c1->lineEdit()->selectedText(), kMicro);
+        typed(c.letter, QString::fromLatin1(c.text));
+        EXPECT_EQ(cell(w.get(), 1, 3), QString::fromLatin1(c.unit));
+        EXPECT_EQ(c1->currentText(), QString::fromLatin1(c.unit));
+        w.reset();
+    }
+}
+
 } // namespace
