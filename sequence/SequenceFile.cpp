@@ -148,6 +148,11 @@ std::optional<SequenceFile::Content> SequenceFile::decode(const QByteArray &byte
     return c;
 }
 
+QString SequenceFile::tooLargeText()
+{
+    return QStringLiteral("File too large for a sequence file (more than %1 KB)").arg(kMaxFileBytes / 1024);
+}
+
 std::optional<QByteArray> SequenceFile::readFile(const QString &path, QString *error)
 {
     QFile f(path);
@@ -157,8 +162,12 @@ std::optional<QByteArray> SequenceFile::readFile(const QString &path, QString *e
         return std::nullopt;
     }
     QByteArray b = f.read(kMaxFileBytes + 1);
-    if (b.size() > kMaxFileBytes)
+    if (b.size() > kMaxFileBytes) {
+        // Not a file of a foreign window but one no sequence fills: say so.
+        if (error)
+            *error = tooLargeText();
         return std::nullopt;
+    }
     return b;
 }
 

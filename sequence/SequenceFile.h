@@ -46,8 +46,10 @@ public:
     static std::optional<Content> decode(const QByteArray &bytes, const QString &title, int columns = 0,
                                          int keepRows = 101);
 
-    // Reads a file of at most kMaxFileBytes; nothing when it cannot be read or is larger.
+    // Reads a file of at most kMaxFileBytes; nothing when it cannot be read
+    // (the system's text in *error) or is larger (tooLargeText() in *error).
     static std::optional<QByteArray> readFile(const QString &path, QString *error = nullptr);
+    static QString tooLargeText();
     // Writes a new file next to the old one and puts it in place only when
     // complete, so that a failure leaves the old file as it was.
     static bool writeFile(const QString &path, const QByteArray &bytes, QString *error);

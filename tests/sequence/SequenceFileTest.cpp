@@ -149,8 +149,13 @@ TEST(SequenceFile, WritesReadsBackAndReportsAFailedWriteWithTheSystemsText)
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.write(QByteArray(SequenceFile::kMaxFileBytes + 1, 'x'));
     big.close();
-    EXPECT_FALSE(SequenceFile::readFile(big.fileName()));
-    EXPECT_FALSE(SequenceFile::readFile(dir.filePath(QStringLiteral("missing.seq"))));
+    error.clear();
+    EXPECT_FALSE(SequenceFile::readFile(big.fileName(), &error));
+    EXPECT_EQ(error, SequenceFile::tooLargeText()) << "too large, not a foreign file";
+    error.clear();
+    EXPECT_FALSE(SequenceFile::readFile(dir.filePath(QStringLiteral("missing.seq")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_NE(error, SequenceFile::tooLargeText());
 }
 
 // A save onto a file system without room: the write really fails, the

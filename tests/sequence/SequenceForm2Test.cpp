@@ -136,6 +136,11 @@ TEST_F(SequenceForm2Test, ReadBackClampsTheStepsAndTheStateParts)
     auto w = openWindow<SequenceForm2>();
     EXPECT_EQ(rows(w.get()), 101) << "100 steps and the header: no room for the blank row the read-back adds";
     EXPECT_EQ(rowOf(w.get(), 100).join(u'|'), QStringLiteral("100|2|10|ms"));
+    // A count of 150 reads the 100 steps the table holds: steps 0 to 99, no more.
+    std::vector<QString> expect;
+    for (int i = 0; i < 100; ++i)
+        expect.push_back(QStringLiteral(":00:SEQ:STEP:%1").arg(i));
+    EXPECT_EQ(lines(textsFrom(":00:SEQ:STEP:")), lines(expect));
 }
 
 // At most 100 steps, however the table is filled: a read-back of 100 steps
@@ -583,6 +588,33 @@ TEST_F(SequenceForm2Files, RefusedFilesLeaveTheWindowUnchanged)
         }
         EXPECT_TRUE(snapshot() == before) << name;
     }
+}
+
+// A file over the size limit is refused as too large, not as a file of a
+// foreign window: its fields are those of a file this window saved, followed
+// by zero bytes. At the limit itself it recalls like the file without them.
+TEST_F(SequenceForm2Files, AFileOverTheSizeLimitIsRefusedAsTooLarge_Deviation)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    fill(w.get(), {{"3", "500", "ms"}, {"5", "2", "s"}});
+    save("a.seq");
+    const Snapshot saved = snapshot();
+    QFile f(path("a.seq"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray fields = f.readAll();
+    f.close();
+    write("over.seq", fields + QByteArray(SequenceFile::kMaxFileBytes + 1 - fields.size(), '\0'));
+    write("at.seq", fields + QByteArray(SequenceFile::kMaxFileBytes - fields.size(), '\0'));
+    click(w.get(), "Command12");
+    const Snapshot before = snapshot();
+    ASSERT_FALSE(before == saved);
+    recall("over.seq");
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"File too large for a sequence file (more than 1024 KB)"}));
+    EXPECT_TRUE(snapshot() == before);
+    dialogs.boxes.clear();
+    recall("at.seq");
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u';').toStdString();
+    EXPECT_TRUE(snapshot() == saved);
 }
 
 TEST_F(SequenceForm2Files, A120RowFileLoadsAndIsCutTo100Steps)
