@@ -1,11 +1,15 @@
-// The PC-timed run with the real sleep: how much longer each row waits than
-// the dwell less 3 ms asks for, and the stretches between event pumps. 100
-// steps x 2 cycles per dwell, the unit switched over the simulated HID bus
-// with no latency. The run sleeps with the least timer slack (1 ns) while it
-// lasts. Goals: a median overshoot of at most 0.1 ms per 10 ms slice, and no
-// gap longer than 11 ms between two pumps of one row's wait. Across a row
-// the gap is longer by design: the remainder sleep and the first slice run
-// back to back without a pump between them.
+// The PC-timed run with the real sleep: how much later each row's wait ends
+// than the dwell less 3 ms asks for, and the stretches between event pumps.
+// One run plays a 10 ms dwell (a single sleep), 50 ms, 500 ms and 5 s, one
+// cycle each, the unit switched over the simulated HID bus with no latency;
+// the rows per dwell are few enough that the whole run takes about half a
+// minute. The run sleeps with the least timer slack (1 ns) while it lasts.
+// Goals: the median lateness of a 500 ms and of a 5 s dwell at most 3 times
+// that of the 10 ms dwell (each slice ends at its place on the clock, so a
+// long dwell is late by about one wake-up, not by one per slice), and no gap
+// longer than 11 ms between two pumps of one row's wait. Across a row the gap
+// is longer by design: the remainder sleep and the first slice run back to
+// back without a pump between them.
 
 #include "devicelink/USB_Control.h"
 #include "platform/EventPump.h"
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <sys/prctl.h>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,6 +64,18 @@ struct TimedRows : PcRun::Hooks
     }
 };
 
+struct DwellCase
+{
+    int64_t dwell;
+    int steps;
+};
+
+// Median and worst lateness of one dwell's rows, in ms.
+struct DwellTiming
+{
+    double median = 0, worst = 0;
+};
+
 void BM_PcRunTiming(benchmark::State &state)
 {
     FakeHidBackend hid;
@@ -70,56 +87,57 @@ void BM_PcRunTiming(benchmark::State &state)
         state.SkipWithError("no unit");
         return;
     }
-    const int64_t dwell = state.range(0);
+    // 2 s, 5 s, 10 s and 15 s of dwell.
+    const DwellCase cases[] = {{10, 200}, {50, 100}, {500, 20}, {5000, 3}};
     long slackDuringRun = -1;
-    std::vector<double> overshoot, sliceGaps;
+    std::vector<double> sliceGaps;
     double longestGap = 0;
+    std::vector<DwellTiming> timing;
     for (auto _ : state) {
-        TimedRows rows(usb, dwell);
-        Clock::time_point lastPump = Clock::now();
-        bool lastInWait = false;
-        int lastRow = -1;
-        EventPump::setHook([&] {
-            const auto now = Clock::now();
-            const double gap = msBetween(lastPump, now);
-            longestGap = std::max(longestGap, gap);
-            // Two pumps of the same wait: the gap between two 10 ms slices.
-            if (rows.waiting && lastInWait && lastRow == rows.row)
-                sliceGaps.push_back(gap);
-            slackDuringRun = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-            lastInWait = rows.waiting;
-            lastRow = rows.row;
-            lastPump = now;
-        });
-        bool stop = false;
-        PcRun run(rows, stop);
-        run.run({2, false, 0, 100});
-        rows.endWait(); // the last row's wait ends with the run
-        EventPump::setHook(nullptr);
-        overshoot.insert(overshoot.end(), rows.overshoot.begin(), rows.overshoot.end());
-        unit.clearLog();
+        timing.clear();
+        for (const DwellCase &c : cases) {
+            TimedRows rows(usb, c.dwell);
+            Clock::time_point lastPump = Clock::now();
+            bool lastInWait = false;
+            int lastRow = -1;
+            EventPump::setHook([&] {
+                const auto now = Clock::now();
+                const double gap = msBetween(lastPump, now);
+                // Two pumps of the same wait: the gap between two 10 ms slices.
+                if (rows.waiting && lastInWait && lastRow == rows.row) {
+                    sliceGaps.push_back(gap);
+                    longestGap = std::max(longestGap, gap);
+                }
+                slackDuringRun = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+                lastInWait = rows.waiting;
+                lastRow = rows.row;
+                lastPump = now;
+            });
+            bool stop = false;
+            PcRun run(rows, stop);
+            run.run({1, false, 0, c.steps});
+            rows.endWait(); // the last row's wait ends with the run
+            EventPump::setHook(nullptr);
+            std::vector<double> &late = rows.overshoot;
+            std::sort(late.begin(), late.end());
+            timing.push_back({late.empty() ? 0 : late[late.size() / 2], late.empty() ? 0 : late.back()});
+            unit.clearLog();
+        }
     }
-    std::sort(overshoot.begin(), overshoot.end());
-    const double median = overshoot.empty() ? 0 : overshoot[overshoot.size() / 2];
-    const double slices = std::max<double>(1, double((dwell - 3) / 10));
-    state.counters["rows"] = double(overshoot.size());
-    state.counters["median_over_ms"] = median;
-    state.counters["worst_over_ms"] = overshoot.empty() ? 0 : overshoot.back();
-    state.counters["median_over_per_slice_ms"] = median / slices;
-    state.counters["longest_pump_gap_ms"] = longestGap;
+    for (size_t i = 0; i < timing.size(); ++i) {
+        const std::string d = std::to_string(cases[i].dwell);
+        state.counters["late_ms_" + d] = timing[i].median;
+        state.counters["worst_late_ms_" + d] = timing[i].worst;
+    }
+    const double base = std::max(timing[0].median, 1e-6);
+    state.counters["ratio_500_to_10"] = timing[2].median / base;
+    state.counters["ratio_5000_to_10"] = timing[3].median / base;
+    state.counters["longest_slice_gap_ms"] = longestGap;
     std::sort(sliceGaps.begin(), sliceGaps.end());
     state.counters["median_slice_gap_ms"] = sliceGaps.empty() ? 0 : sliceGaps[sliceGaps.size() / 2];
-    state.counters["longest_slice_gap_ms"] = sliceGaps.empty() ? 0 : sliceGaps.back();
     state.counters["slack_in_run_ns"] = double(slackDuringRun);
     state.counters["slack_after_run_ns"] = double(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0));
 }
-BENCHMARK(BM_PcRunTiming)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(500)
-    ->ArgName("dwell_ms")
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+BENCHMARK(BM_PcRunTiming)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
