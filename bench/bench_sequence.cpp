@@ -2,8 +2,8 @@
 // than the dwell less 3 ms asks for, and the stretches between event pumps.
 // One run plays a 10 ms dwell (a single sleep), 50 ms, 500 ms and 5 s, one
 // cycle each, the unit switched over the simulated HID bus with no latency;
-// the rows per dwell are few enough that the whole run takes about half a
-// minute. The run sleeps with the least timer slack (1 ns) while it lasts.
+// the rows per dwell are few enough that the whole run takes under a minute
+// (47 s). The run sleeps with the least timer slack (1 ns) while it lasts.
 // Goals: the median lateness of a 500 ms and of a 5 s dwell at most 3 times
 // that of the 10 ms dwell (each slice ends at its place on the clock, so a
 // long dwell is late by about one wake-up, not by one per slice), and no gap
@@ -87,8 +87,8 @@ void BM_PcRunTiming(benchmark::State &state)
         state.SkipWithError("no unit");
         return;
     }
-    // 2 s, 5 s, 10 s and 15 s of dwell.
-    const DwellCase cases[] = {{10, 200}, {50, 100}, {500, 20}, {5000, 3}};
+    // 2 s, 5 s, 15 s and 25 s of dwell.
+    const DwellCase cases[] = {{10, 200}, {50, 100}, {500, 30}, {5000, 5}};
     long slackDuringRun = -1;
     std::vector<double> sliceGaps;
     double longestGap = 0;
