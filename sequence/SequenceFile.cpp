@@ -163,7 +163,8 @@ std::optional<QByteArray> SequenceFile::readFile(const QString &path, QString *e
     }
     QByteArray b = f.read(kMaxFileBytes + 1);
     if (b.size() > kMaxFileBytes) {
-        // Not a file of a foreign window but one no sequence fills: say so.
+        // No sequence fills a file this large: the refusal says so instead of
+        // calling it the file of another window.
         if (error)
             *error = tooLargeText();
         return std::nullopt;
