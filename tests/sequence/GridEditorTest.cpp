@@ -331,7 +331,7 @@ TEST_F(GridEditorTest, TheUnitComboKeepsTheCellsUnitAfterItsRefill)
 // A unit letter typed into a units cell that already holds a unit: the
 // combo reached by Enter or Tab holds the unit selected, so the letter
 // replaces it. Every key goes to the widget that has the focus, as typed.
-TEST_F(GridEditorTest, AUnitLetterTypedAfterEnterOrTabReplacesTheUnit)
+TEST_F(GridEditorTest, AUnitLetterTypedAfterEnterOrTabReplacesTheUnit_Deviation)
 {
     struct Case
     {

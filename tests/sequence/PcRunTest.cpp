@@ -111,7 +111,7 @@ TEST(PcRunWait, ALongDwellIsWaitedInFullWithoutOverflow)
 // slice still asks for its own place on the clock, the start plus the
 // remainder plus 10 ms per slice, so the wait ends late by one wake-up
 // (today's lateness), not by one per slice.
-TEST(PcRunWait, EachSliceEndsAtItsPlaceOnTheClockHoweverLateTheWakeUps)
+TEST(PcRunWait, EachSliceEndsAtItsPlaceOnTheClockHoweverLateTheWakeUps_Deviation)
 {
     struct Case
     {
