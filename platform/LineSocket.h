@@ -28,8 +28,6 @@ public:
     virtual QByteArray takeAll() = 0;
     // Drops everything that has arrived, including what the system holds for the socket.
     virtual void discardPending() = 0;
-    // Drops what has been read from the system already, without asking it.
-    virtual void discardBuffered() = 0;
     // False when not connected or the bytes cannot be handed to the system.
     virtual bool send(const QByteArray &bytes) = 0;
 };

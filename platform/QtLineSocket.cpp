@@ -196,13 +196,6 @@ qsizetype QtLineSocket::receive(char *buf, size_t size, int waitMs)
     }
 }
 
-void QtLineSocket::discardBuffered()
-{
-    arrived_.clear();
-    if (socket_ && socket_->bytesAvailable() > 0)
-        socket_->skip(socket_->bytesAvailable());
-}
-
 void QtLineSocket::discardPending()
 {
     if (!socket_)

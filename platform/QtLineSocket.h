@@ -23,7 +23,6 @@ public:
     bool waitReadable(int ms) override;
     QByteArray takeAll() override;
     void discardPending() override;
-    void discardBuffered() override;
     bool send(const QByteArray &bytes) override;
 
 private:
