@@ -42,16 +42,15 @@ int16_t TelnetEngine::OpenTelNet()
         return 0;
 
     // The connection wait: each check lets window events run four times and
-    // then blocks for at most one short wait. It ends after its checks or
-    // after connectWaitMs, whichever comes first: a unit that never accepts
-    // costs a few seconds, and a connection whose first SYN was lost still
-    // completes. A host name is looked up first, within the same wait, and the
-    // connection goes to the number found.
+    // then blocks for at most one short wait. A host name is looked up first,
+    // within the checks alone: a name server may take the resolver's own time
+    // (a dead first server costs its 5 s) and the unit is still reached. The
+    // connection goes to the number found, and its wait ends after the checks
+    // left or after connectWaitMs from there, whichever comes first: a unit
+    // that never accepts costs a few seconds, and a connection whose first SYN
+    // was lost still completes.
     Clock &clock = Clock::get();
-    const int64_t deadline = clock.nowMs() + limits.connectWaitMs;
     int checks = 0;
-    auto goesOn = [&] { return checks < limits.connectChecks && clock.nowMs() < deadline; };
-    auto blockMs = [&] { return int(std::clamp<int64_t>(deadline - clock.nowMs(), 0, limits.connectCheckMs)); };
     auto check = [&](const std::function<void()> &wait) {
         for (int i = 0; i < 4; ++i)
             EventPump::pump();
@@ -61,12 +60,15 @@ int16_t TelnetEngine::OpenTelNet()
     QString address = link_.DeviceIPAddress;
     if (!EthernetChecks::dottedAddress(address)) {
         const std::shared_ptr<HostLookup::Query> lookup = HostLookup::get().start(address);
-        while (!lookup->done() && goesOn())
-            check([&] { lookup->wait(blockMs()); });
+        while (!lookup->done() && checks < limits.connectChecks)
+            check([&] { lookup->wait(limits.connectCheckMs); });
         address = lookup->done() ? lookup->address() : QString();
         if (!EthernetChecks::dottedAddress(address))
             return 0;
     }
+    const int64_t deadline = clock.nowMs() + limits.connectWaitMs;
+    auto goesOn = [&] { return checks < limits.connectChecks && clock.nowMs() < deadline; };
+    auto blockMs = [&] { return int(std::clamp<int64_t>(deadline - clock.nowMs(), 0, limits.connectCheckMs)); };
     socket_->connectTo(address, quint16(*port));
     while (goesOn() && socket_->state() != LineSocket::State::Connected) {
         check([] {});
