@@ -85,6 +85,36 @@ TEST_F(Telnet, BytesLeftFromAnEarlierCommandAreDropped)
     EXPECT_EQ(reply, unit.master().modelName);
 }
 
+// A reply whose first bytes come within the wait and whose rest comes after
+// it: the query has the first bytes (the wait has ended), and the rest, still
+// waiting when the next command goes out, is no part of the next reply.
+TEST_F(Telnet, RestOfAReplyThatCameAfterItsWaitIsNoPartOfTheNextReply)
+{
+    answer(QStringLiteral(":SN?"), QStringLiteral("SN12345"));
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":MN?"), reply); // opens
+    ASSERT_EQ(reply, unit.master().modelName);
+    link.limits().telnetQueryMs = 100;
+    unit.knobs.splitReply = true;
+    unit.knobs.splitAfterBytes = 3;
+    unit.knobs.splitGapMs = 400;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("SN1"));
+    unit.knobs.splitReply = false;
+    pumpFor(700); // the rest has surely arrived
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    // The same after a pause in which no window events ran.
+    unit.knobs.splitReply = true;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("SN1"));
+    unit.knobs.splitReply = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    EXPECT_EQ(telnet.connections(), 1);
+}
+
 // With its prompt on (which the program itself can store), the unit sends
 // "> " a moment after the greeting and after each answer. Whether the next
 // command goes out at once or after a pause that lets no window events run,
