@@ -101,6 +101,8 @@ int16_t TelnetEngine::OpenTelNet()
     }
     if (socket_->state() != LineSocket::State::Connected)
         return 0;
+    drainSystem_ = true;
+    leavesBytes_ = false;
     link_.TelNetIsOpen = true;
     return 1;
 }
@@ -111,8 +113,15 @@ TelnetEngine::Sent TelnetEngine::telnetSend(const QByteArray &line)
 {
     // Bytes still waiting belong to an earlier exchange: a late or split
     // reply, or the prompt that a unit with its prompt on sends a moment
-    // after each answer. They go before the command does.
-    socket_->discardPending();
+    // after each answer. They go before the command does. What the socket
+    // read while window events ran goes at no cost; the system is asked
+    // where bytes may be waiting there.
+    if (!drainSystem_ && socket_->discardBuffered())
+        leavesBytes_ = drainSystem_ = true;
+    if (drainSystem_) {
+        leavesBytes_ = socket_->discardPending() || leavesBytes_;
+        drainSystem_ = leavesBytes_;
+    }
     if (!socket_->send(line)) {
         link_.TelNetIsOpen = false; // the next exchange opens the connection anew
         return Sent::NotConnected;
@@ -135,8 +144,10 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
             return;
         }
         got = socket_->takeAll();
-        if (got.startsWith(kPrompt))
+        if (got.startsWith(kPrompt)) {
             got.remove(0, qsizetype(sizeof kPrompt - 1));
+            leavesBytes_ = drainSystem_ = true;
+        }
     };
     qsizetype scanned = 0; // bytes of `got` known to hold no line feed
     while (true) {
@@ -151,7 +162,11 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
             take();
             const qsizetype lf = got.indexOf('\n', scanned);
             if (lf >= 0) {
-                got.truncate(lf + 1); // what follows is dropped before the next command
+                if (got.size() > lf + 1) {
+                    got.truncate(lf + 1); // what follows is dropped before the next command
+                    leavesBytes_ = true;
+                }
+                drainSystem_ = leavesBytes_;
                 return got;
             }
             scanned = got.size();
@@ -165,7 +180,8 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
             pumped = nowMs();
         }
     }
-    // The wait ended without a line.
+    // The wait ended without a line: the rest may still come.
+    drainSystem_ = true;
     take();
     if (got.isEmpty())
         return std::nullopt;

@@ -87,32 +87,37 @@ TEST_F(Telnet, BytesLeftFromAnEarlierCommandAreDropped)
 
 // A reply whose first bytes come within the wait and whose rest comes after
 // it: the query has the first bytes (the wait has ended), and the rest, still
-// waiting when the next command goes out, is no part of the next reply.
+// waiting when the next command goes out, is no part of the next reply,
+// whether window events ran meanwhile (the socket has read it) or not (the
+// system holds it). Each case on a connection that has been quiet so far.
 TEST_F(Telnet, RestOfAReplyThatCameAfterItsWaitIsNoPartOfTheNextReply)
 {
     answer(QStringLiteral(":SN?"), QStringLiteral("SN12345"));
-    QString reply;
-    link.Send_SCPI(QStringLiteral(":MN?"), reply); // opens
-    ASSERT_EQ(reply, unit.master().modelName);
-    link.limits().telnetQueryMs = 100;
-    unit.knobs.splitReply = true;
     unit.knobs.splitAfterBytes = 3;
     unit.knobs.splitGapMs = 400;
-    link.Send_SCPI(QStringLiteral(":SN?"), reply);
-    EXPECT_EQ(reply, QStringLiteral("SN1"));
-    unit.knobs.splitReply = false;
-    pumpFor(700); // the rest has surely arrived
-    link.Send_SCPI(QStringLiteral(":MN?"), reply);
-    EXPECT_EQ(reply, unit.master().modelName);
-    // The same after a pause in which no window events ran.
-    unit.knobs.splitReply = true;
-    link.Send_SCPI(QStringLiteral(":SN?"), reply);
-    EXPECT_EQ(reply, QStringLiteral("SN1"));
-    unit.knobs.splitReply = false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    link.Send_SCPI(QStringLiteral(":MN?"), reply);
-    EXPECT_EQ(reply, unit.master().modelName);
-    EXPECT_EQ(telnet.connections(), 1);
+    for (bool eventsRun : {false, true}) {
+        SCOPED_TRACE(eventsRun);
+        link.CloseTelNet();
+        link.limits().telnetQueryMs = 2000;
+        QString reply;
+        for (int i = 0; i < 2; ++i) { // opens, then a clean exchange
+            link.Send_SCPI(QStringLiteral(":MN?"), reply);
+            ASSERT_EQ(reply, unit.master().modelName);
+        }
+        link.limits().telnetQueryMs = 100;
+        unit.knobs.splitReply = true;
+        link.Send_SCPI(QStringLiteral(":SN?"), reply);
+        EXPECT_EQ(reply, QStringLiteral("SN1"));
+        unit.knobs.splitReply = false;
+        // The rest has surely arrived.
+        if (eventsRun)
+            pumpFor(700);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        link.Send_SCPI(QStringLiteral(":MN?"), reply);
+        EXPECT_EQ(reply, unit.master().modelName);
+    }
+    EXPECT_EQ(telnet.connections(), 2);
 }
 
 // With its prompt on (which the program itself can store), the unit sends
