@@ -286,6 +286,26 @@ TEST_F(TelnetConnect, NameAnsweredAfterTheConnectionWaitKeepsTelnet)
     EXPECT_EQ(telnet.connections(), 2);
 }
 
+// The same on the real clock, with the connection wait made shorter than the
+// name's answer: the wait for the connection starts once the number is known.
+TEST_F(TelnetConnect, NameAnsweredAfterTheConnectionWaitKeepsTelnetOnTheRealClock)
+{
+    TableHostLookup names;
+    names.names[QStringLiteral("unit.test")] = QStringLiteral("127.0.0.1");
+    names.answerAfterMs = 600;
+    link.DeviceIPAddress = QStringLiteral("unit.test");
+    link.limits().connectWaitMs = 300;
+    const auto t0 = std::chrono::steady_clock::now();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_EQ(link.PreferedProtocol, 1);
+    EXPECT_GE(msSince(t0), 600);
+    EXPECT_EQ(names.started, 1);
+    EXPECT_EQ(telnet.connections(), 1);
+    EXPECT_TRUE(sent(SimTransport::Http).empty());
+}
+
 // A peer that answers once and then streams without a line feed: what the
 // socket holds between exchanges is bounded, and the next reply wait fails.
 TEST_F(TelnetConnect, StreamingPeerFillsNoMemoryAndFailsTheNextQuery)
