@@ -6,22 +6,31 @@
 // (goal: at most 1.10). Run inside `unshare --net` with lo up.
 
 #include "devicelink/ETR_Switch.h"
+#include "sim/SimLineSession.h"
+#include "sim/SimTelnetServer.h"
 #include "support/SimRig.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -179,15 +188,115 @@ private:
     int fd_ = -1;
 };
 
+// The simulated unit's Telnet front with every connection served by one
+// thread. The rig's front serves each connection on a thread of its own, and
+// where the system places the two threads (beside the client's, or on a core
+// that has to wake up first) costs one client several times what it costs
+// the other, differently from run to run: the comparison then measures the
+// placement, not the link. Here both clients wake the same thread.
+class SharedTelnetFront
+{
+public:
+    explicit SharedTelnetFront(SimUnit &unit) : unit_(unit)
+    {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+            ::listen(listen_, 4) != 0 || ::getsockname(listen_, reinterpret_cast<sockaddr *>(&a), &len) != 0 ||
+            ::pipe2(wake_, O_CLOEXEC) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~SharedTelnetFront()
+    {
+        if (thread_.joinable()) {
+            const char b = 1;
+            (void)!::write(wake_[1], &b, 1);
+            thread_.join();
+        }
+        for (int fd : {listen_, wake_[0], wake_[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    int port() const { return port_; }
+
+private:
+    static bool writeAll(int fd, const QByteArray &bytes)
+    {
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            at += n;
+        }
+        return true;
+    }
+
+    void serve()
+    {
+        std::map<int, std::unique_ptr<SimLineSession>> sessions;
+        while (true) {
+            std::vector<pollfd> p{{wake_[0], POLLIN, 0}, {listen_, POLLIN, 0}};
+            for (const auto &s : sessions)
+                p.push_back({s.first, POLLIN, 0});
+            if (::poll(p.data(), nfds_t(p.size()), -1) < 0 && errno != EINTR)
+                break;
+            if (p[0].revents & POLLIN)
+                break;
+            if (p[1].revents & POLLIN) {
+                const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+                const int one = 1;
+                if (fd >= 0 && ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) == 0 &&
+                    writeAll(fd, SimTelnetServer::kGreeting))
+                    sessions.emplace(fd, std::make_unique<SimLineSession>(
+                                             unit_, SimTransport::Telnet, true,
+                                             [fd](const QByteArray &b) { return writeAll(fd, b); },
+                                             [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }));
+                else if (fd >= 0)
+                    ::close(fd);
+            }
+            for (size_t i = 2; i < p.size(); ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                char buf[4096];
+                const ssize_t n = ::recv(p[i].fd, buf, sizeof buf, 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0 || !sessions.at(p[i].fd)->feed(QByteArray(buf, int(n)))) {
+                    sessions.erase(p[i].fd);
+                    ::close(p[i].fd);
+                }
+            }
+        }
+        for (const auto &s : sessions)
+            ::close(s.first);
+    }
+
+    SimUnit &unit_;
+    int listen_ = -1;
+    int wake_[2] = {-1, -1};
+    int port_ = 0;
+    std::thread thread_;
+};
+
 void BM_Telnet_SendScpi_vs_RawSocket(benchmark::State &state)
 {
     SimRig &r = rig();
     const QString expected = r.unit.master().serialNumber;
+    SharedTelnetFront front(r.unit);
     ETR_Switch link;
     aim(link, r, 1);
+    link.DeviceTelnetPort = QString::number(front.port());
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply); // opens the connection
-    RawLine raw(r.telnet().port());
+    RawLine raw(front.port());
 
     Pairs pairs;
     std::string rawReply;

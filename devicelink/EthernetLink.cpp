@@ -71,9 +71,9 @@ EthernetLink::~EthernetLink() = default;
 std::optional<QByteArray> EthernetLink::wireLine(const QString &command) const
 {
     // SSH lines carry no password prefix; HTTP and Telnet refuse the same characters.
-    if (PreferedProtocol == 5)
+    if (PreferedProtocol == EthProtocols::Ssh)
         return EthernetChecks::lineBytes(command);
-    return EthernetChecks::lineBytes(DevicePWD + command, PreferedProtocol == 1 ? "\r\n" : "");
+    return EthernetChecks::lineBytes(DevicePWD + command, PreferedProtocol == EthProtocols::Telnet ? "\r\n" : "");
 }
 
 QString EthernetLink::SendQuery(const QString &command)
@@ -88,18 +88,18 @@ QString EthernetLink::SendQuery(const QString &command)
     {
         Busy busy(busy_, waitKindOf(PreferedProtocol));
         switch (PreferedProtocol) {
-        case 1:
+        case EthProtocols::Telnet:
             if (!TelNetIsOpen && telnet_->OpenTelNet() == 0) {
                 Sleeper::get().sleepMs(limits_.telnetRetrySleepMs);
                 if (telnet_->OpenTelNet() == 0) {
                     // From now on this object goes by HTTP; the reply is handed on as it came.
-                    PreferedProtocol = 0;
+                    PreferedProtocol = EthProtocols::Http;
                     return http_->HTTP_Query(command);
                 }
             }
             reply = telnet_->TelNet_Query(*line);
             break;
-        case 5:
+        case EthProtocols::Ssh:
             if (!SshIsOpen)
                 sshOpen = ssh_->OpenSSH();
             if (sshOpen > 0)
@@ -131,13 +131,13 @@ int16_t EthernetLink::SendCommand(const QString &command)
     {
         Busy busy(busy_, waitKindOf(PreferedProtocol));
         switch (PreferedProtocol) {
-        case 1:
+        case EthProtocols::Telnet:
             if (!TelNetIsOpen && telnet_->OpenTelNet() == 0) {
-                PreferedProtocol = 0;
+                PreferedProtocol = EthProtocols::Http;
                 return http_->HTTP_Command(command);
             }
             return telnet_->TelNet_Command(*line);
-        case 5:
+        case EthProtocols::Ssh:
             if (!SshIsOpen)
                 ssh_->OpenSSH();
             return ssh_->SSH_Command(command);

@@ -26,8 +26,9 @@ struct EthernetLimits
     int telnetPollMs = 5;          // longest block between two event pumps while a reply is awaited
     int connectChecks = 30000;     // checks of the Telnet connection wait
     int connectCheckMs = 1;        // longest block of one check
-    // Longest Telnet connection wait, a host name's lookup included: a first
-    // SYN and its two retransmissions (1 s and 3 s after it) and their answer.
+    // Longest Telnet connection wait, from the moment the address is known (a
+    // host name's lookup keeps to the checks): a first SYN and its two
+    // retransmissions (1 s and 3 s after it) and their answer.
     int connectWaitMs = 3500;
     int greetingPolls = 5000;      // polls of the Telnet greeting wait
     int greetingPollMs = 1;        // longest block of one poll

@@ -97,9 +97,19 @@ std::optional<QByteArray> SshEngine::sshExchange(const QString &command)
     if (!line)
         return std::nullopt;
     ssh_->discardPending(SshChannel);
-    if (!ssh_->send(SshChannel, *line + '\n'))
+    // A send refused, or nothing at all back within the time limit: the unit
+    // has closed the session, gone away or restarted (the settings window
+    // resets it). The session is no longer counted as open, so the next
+    // exchange opens a new one and reaches the unit once it is back; until
+    // then that opening fails and says so.
+    if (!ssh_->send(SshChannel, *line + '\n')) {
+        link_.SshIsOpen = false;
         return std::nullopt;
-    return ssh_->receiveLine(SshChannel, link_.limits().sshTimeoutMs);
+    }
+    QByteArray reply = ssh_->receiveLine(SshChannel, link_.limits().sshTimeoutMs);
+    if (reply.isEmpty())
+        link_.SshIsOpen = false;
+    return reply;
 }
 
 QString SshEngine::SSH_Query(const QString &command)

@@ -34,7 +34,8 @@ public:
     void close();
 
 private:
-    // The reply line, or nothing when the send was refused.
+    // The reply line, or nothing when the send was refused. A refused send or
+    // a reply wait that brings nothing clears the link's SshIsOpen.
     std::optional<QByteArray> sshExchange(const QString &command);
 
     EthernetLink &link_;

@@ -42,16 +42,15 @@ int16_t TelnetEngine::OpenTelNet()
         return 0;
 
     // The connection wait: each check lets window events run four times and
-    // then blocks for at most one short wait. It ends after its checks or
-    // after connectWaitMs, whichever comes first: a unit that never accepts
-    // costs a few seconds, and a connection whose first SYN was lost still
-    // completes. A host name is looked up first, within the same wait, and the
-    // connection goes to the number found.
+    // then blocks for at most one short wait. A host name is looked up first,
+    // within the checks alone: a name server may take the resolver's own time
+    // (a dead first server costs its 5 s) and the unit is still reached. The
+    // connection goes to the number found, and its wait ends after the checks
+    // left or after connectWaitMs from there, whichever comes first: a unit
+    // that never accepts costs a few seconds, and a connection whose first SYN
+    // was lost still completes.
     Clock &clock = Clock::get();
-    const int64_t deadline = clock.nowMs() + limits.connectWaitMs;
     int checks = 0;
-    auto goesOn = [&] { return checks < limits.connectChecks && clock.nowMs() < deadline; };
-    auto blockMs = [&] { return int(std::clamp<int64_t>(deadline - clock.nowMs(), 0, limits.connectCheckMs)); };
     auto check = [&](const std::function<void()> &wait) {
         for (int i = 0; i < 4; ++i)
             EventPump::pump();
@@ -61,12 +60,15 @@ int16_t TelnetEngine::OpenTelNet()
     QString address = link_.DeviceIPAddress;
     if (!EthernetChecks::dottedAddress(address)) {
         const std::shared_ptr<HostLookup::Query> lookup = HostLookup::get().start(address);
-        while (!lookup->done() && goesOn())
-            check([&] { lookup->wait(blockMs()); });
+        while (!lookup->done() && checks < limits.connectChecks)
+            check([&] { lookup->wait(limits.connectCheckMs); });
         address = lookup->done() ? lookup->address() : QString();
         if (!EthernetChecks::dottedAddress(address))
             return 0;
     }
+    const int64_t deadline = clock.nowMs() + limits.connectWaitMs;
+    auto goesOn = [&] { return checks < limits.connectChecks && clock.nowMs() < deadline; };
+    auto blockMs = [&] { return int(std::clamp<int64_t>(deadline - clock.nowMs(), 0, limits.connectCheckMs)); };
     socket_->connectTo(address, quint16(*port));
     while (goesOn() && socket_->state() != LineSocket::State::Connected) {
         check([] {});
@@ -99,6 +101,8 @@ int16_t TelnetEngine::OpenTelNet()
     }
     if (socket_->state() != LineSocket::State::Connected)
         return 0;
+    drainSystem_ = true;
+    leavesBytes_ = false;
     link_.TelNetIsOpen = true;
     return 1;
 }
@@ -109,8 +113,15 @@ TelnetEngine::Sent TelnetEngine::telnetSend(const QByteArray &line)
 {
     // Bytes still waiting belong to an earlier exchange: a late or split
     // reply, or the prompt that a unit with its prompt on sends a moment
-    // after each answer. They go before the command does.
-    socket_->discardPending();
+    // after each answer. They go before the command does. What the socket
+    // read while window events ran goes at no cost; the system is asked
+    // where bytes may be waiting there.
+    if (!drainSystem_ && socket_->discardBuffered())
+        leavesBytes_ = drainSystem_ = true;
+    if (drainSystem_) {
+        leavesBytes_ = socket_->discardPending() || leavesBytes_;
+        drainSystem_ = leavesBytes_;
+    }
     if (!socket_->send(line)) {
         link_.TelNetIsOpen = false; // the next exchange opens the connection anew
         return Sent::NotConnected;
@@ -133,8 +144,10 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
             return;
         }
         got = socket_->takeAll();
-        if (got.startsWith(kPrompt))
+        if (got.startsWith(kPrompt)) {
             got.remove(0, qsizetype(sizeof kPrompt - 1));
+            leavesBytes_ = drainSystem_ = true;
+        }
     };
     qsizetype scanned = 0; // bytes of `got` known to hold no line feed
     while (true) {
@@ -149,7 +162,11 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
             take();
             const qsizetype lf = got.indexOf('\n', scanned);
             if (lf >= 0) {
-                got.truncate(lf + 1); // what follows is dropped before the next command
+                if (got.size() > lf + 1) {
+                    got.truncate(lf + 1); // what follows is dropped before the next command
+                    leavesBytes_ = true;
+                }
+                drainSystem_ = leavesBytes_;
                 return got;
             }
             scanned = got.size();
@@ -163,7 +180,8 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
             pumped = nowMs();
         }
     }
-    // The wait ended without a line.
+    // The wait ended without a line: the rest may still come.
+    drainSystem_ = true;
     take();
     if (got.isEmpty())
         return std::nullopt;

@@ -48,4 +48,11 @@ private:
     EthernetLink &link_;
     std::unique_ptr<LineSocket> socket_;
     bool overflowed_ = false; // the last reply wait gave up on a line without end
+    // The next command first asks the system for bytes still waiting (one
+    // system call, a good part of a round trip on loopback). It does after the
+    // opening (the greeting may have more behind it), after a reply wait that
+    // ended without its line or with bytes behind it, and for good on a
+    // connection that has brought bytes outside a reply (a prompt, a late rest).
+    bool drainSystem_ = true;
+    bool leavesBytes_ = false; // this connection has brought bytes outside a reply
 };

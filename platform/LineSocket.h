@@ -26,10 +26,12 @@ public:
     // What has arrived and not been taken (at most 64 KiB more than QTcpSocket
     // has buffered), without waiting.
     virtual QByteArray takeAll() = 0;
-    // Drops everything that has arrived, including what the system holds for the socket.
-    virtual void discardPending() = 0;
-    // Drops what has been read from the system already, without asking it.
-    virtual void discardBuffered() = 0;
+    // Drops everything that has arrived, including what the system holds for
+    // the socket; true when there was anything.
+    virtual bool discardPending() = 0;
+    // Drops what has been read from the system already, without asking it
+    // (no system call); true when there was anything.
+    virtual bool discardBuffered() = 0;
     // False when not connected or the bytes cannot be handed to the system.
     virtual bool send(const QByteArray &bytes) = 0;
 };

@@ -196,22 +196,30 @@ qsizetype QtLineSocket::receive(char *buf, size_t size, int waitMs)
     }
 }
 
-void QtLineSocket::discardBuffered()
+bool QtLineSocket::discardBuffered()
 {
+    bool dropped = !arrived_.isEmpty();
     arrived_.clear();
-    if (socket_ && socket_->bytesAvailable() > 0)
+    if (socket_ && socket_->bytesAvailable() > 0) {
         socket_->skip(socket_->bytesAvailable());
+        dropped = true;
+    }
+    return dropped;
 }
 
-void QtLineSocket::discardPending()
+bool QtLineSocket::discardPending()
 {
     if (!socket_)
-        return;
-    arrived_.clear();
-    socket_->skip(socket_->bytesAvailable());
+        return false;
+    bool dropped = discardBuffered();
     char buf[4096];
-    for (int chunks = 0; chunks < 1024 && receive(buf, sizeof buf) == qsizetype(sizeof buf); ++chunks) {
+    for (int chunks = 0; chunks < 1024; ++chunks) {
+        const qsizetype n = receive(buf, sizeof buf);
+        dropped = dropped || n > 0;
+        if (n < qsizetype(sizeof buf))
+            break;
     }
+    return dropped;
 }
 
 bool QtLineSocket::send(const QByteArray &bytes)

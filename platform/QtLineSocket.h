@@ -22,8 +22,8 @@ public:
     void waitConnected(int ms) override;
     bool waitReadable(int ms) override;
     QByteArray takeAll() override;
-    void discardPending() override;
-    void discardBuffered() override;
+    bool discardPending() override;
+    bool discardBuffered() override;
     bool send(const QByteArray &bytes) override;
 
 private:

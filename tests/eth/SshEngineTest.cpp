@@ -152,20 +152,61 @@ TEST_F(Ssh, SplitAndStrayRepliesStayWithTheirCommand)
     EXPECT_EQ(reply, unit.master().modelName);
 }
 
-TEST_F(Ssh, RefusedSendIsErrorAndMinusOne)
+// The unit has closed the session: the refusal is "ERROR" for a query and -1
+// for a setting (a unit that only stays silent gives an empty reply), and the
+// session no longer counts as open, so the next exchange opens a new one.
+TEST_F(Ssh, RefusedSendIsErrorAndMinusOneAndTheNextExchangeOpensAnew_Deviation)
 {
     trustUnit();
     unit.knobs.dropAfterLines = 1;
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, unit.master().serialNumber);
-    // The unit has closed the channel: the object keeps it and reports the
-    // refusal as "ERROR" (a unit that only stays silent gives an empty reply).
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the close has arrived
     link.Send_SCPI(QStringLiteral(":MN?"), reply);
     EXPECT_EQ(reply, QStringLiteral("ERROR"));
-    EXPECT_EQ(link.Set_SP4T_COM_To(1), -1);
+    EXPECT_FALSE(link.SshIsOpen);
+    EXPECT_EQ(link.Set_SP4T_COM_To(1), 1); // on a new session
+    EXPECT_EQ(unit.portMask, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), -1);
+    EXPECT_FALSE(link.SshIsOpen);
+    EXPECT_EQ(ssh.connections(), 2); // the first session, and the new one that answered SETP=1
     EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// A unit that goes away (its SSH front stops) and comes back, as after the
+// reset the settings window offers: the exchange that finds it gone fails,
+// an opening while it is away fails with the message, and once it is back the
+// next exchange answers on a new session.
+TEST_F(Ssh, UnitThatWentAwayIsReachedAgainOnANewSessionOnceBack_Deviation)
+{
+    trustUnit();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    ASSERT_EQ(reply, unit.master().serialNumber);
+    const int port = ssh.port();
+    ssh.stop();
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_TRUE(reply == QStringLiteral("ERROR") || reply.isEmpty()) << reply.toStdString();
+    EXPECT_FALSE(link.SshIsOpen);
+    EXPECT_TRUE(dialogs.boxes.empty());
+
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, QString());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, kFailedBox + QStringLiteral("-2"));
+
+    ssh.setPort(port);
+    ASSERT_TRUE(ssh.start());
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    EXPECT_TRUE(link.SshIsOpen);
+    EXPECT_EQ(link.Set_SP4T_COM_To(3), 1);
+    EXPECT_EQ(unit.portMask, 4);
+    EXPECT_EQ(ssh.connections(), 2); // the first session, and one new session once the unit is back
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
 TEST_F(Ssh, SilentUnitGivesWhatArrivedWithinTheTimeLimit)

@@ -253,6 +253,59 @@ TEST_F(TelnetConnect, LookupThatNeverAnswersKeepsToTheChecksAndPumpsEvents)
     EXPECT_EQ(telnet.connections(), 0);
 }
 
+// A name answered late (a slow name server, or a dead first one and the
+// resolver's own 5 s) costs the lookup's time, not the unit: the lookup keeps
+// to the checks, the connection's time starts once the number is known, and
+// the link stays on Telnet. Fake time: each pump of a check takes 50 ms.
+TEST_F(TelnetConnect, NameAnsweredAfterTheConnectionWaitKeepsTelnet)
+{
+    TableHostLookup names;
+    names.names[QStringLiteral("unit.test")] = QStringLiteral("127.0.0.1");
+    link.limits() = EthernetLimits{}; // the program's checks and connection wait
+    link.DeviceIPAddress = QStringLiteral("unit.test");
+    ASSERT_GT(4000, link.limits().connectWaitMs);
+    for (int answerAfterMs : {4000, 5500}) {
+        SCOPED_TRACE(answerAfterMs);
+        link.PreferedProtocol = 1;
+        link.TelNetIsOpen = false;
+        names.answerAfterMs = answerAfterMs;
+        names.started = 0;
+        unit.clearLog();
+        PumpsTakeTime clock(50);
+        const int64_t t0 = clock.time.nowMs();
+        QString reply;
+        link.Send_SCPI(QStringLiteral(":SN?"), reply);
+        EXPECT_EQ(reply, unit.master().serialNumber);
+        EXPECT_EQ(link.PreferedProtocol, 1);
+        EXPECT_TRUE(link.TelNetIsOpen);
+        EXPECT_EQ(names.started, 1);
+        EXPECT_GE(clock.since(t0), answerAfterMs);
+        EXPECT_EQ(sent(SimTransport::Telnet), std::vector<QString>{QStringLiteral(":SN?")});
+        EXPECT_TRUE(sent(SimTransport::Http).empty());
+    }
+    EXPECT_EQ(telnet.connections(), 2);
+}
+
+// The same on the real clock, with the connection wait made shorter than the
+// name's answer: the wait for the connection starts once the number is known.
+TEST_F(TelnetConnect, NameAnsweredAfterTheConnectionWaitKeepsTelnetOnTheRealClock)
+{
+    TableHostLookup names;
+    names.names[QStringLiteral("unit.test")] = QStringLiteral("127.0.0.1");
+    names.answerAfterMs = 600;
+    link.DeviceIPAddress = QStringLiteral("unit.test");
+    link.limits().connectWaitMs = 300;
+    const auto t0 = std::chrono::steady_clock::now();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_EQ(link.PreferedProtocol, 1);
+    EXPECT_GE(msSince(t0), 600);
+    EXPECT_EQ(names.started, 1);
+    EXPECT_EQ(telnet.connections(), 1);
+    EXPECT_TRUE(sent(SimTransport::Http).empty());
+}
+
 // A peer that answers once and then streams without a line feed: what the
 // socket holds between exchanges is bounded, and the next reply wait fails.
 TEST_F(TelnetConnect, StreamingPeerFillsNoMemoryAndFailsTheNextQuery)

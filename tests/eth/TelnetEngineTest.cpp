@@ -85,6 +85,41 @@ TEST_F(Telnet, BytesLeftFromAnEarlierCommandAreDropped)
     EXPECT_EQ(reply, unit.master().modelName);
 }
 
+// A reply whose first bytes come within the wait and whose rest comes after
+// it: the query has the first bytes (the wait has ended), and the rest, still
+// waiting when the next command goes out, is no part of the next reply,
+// whether window events ran meanwhile (the socket has read it) or not (the
+// system holds it). Each case on a connection that has been quiet so far.
+TEST_F(Telnet, RestOfAReplyThatCameAfterItsWaitIsNoPartOfTheNextReply)
+{
+    answer(QStringLiteral(":SN?"), QStringLiteral("SN12345"));
+    unit.knobs.splitAfterBytes = 3;
+    unit.knobs.splitGapMs = 400;
+    for (bool eventsRun : {false, true}) {
+        SCOPED_TRACE(eventsRun);
+        link.CloseTelNet();
+        link.limits().telnetQueryMs = 2000;
+        QString reply;
+        for (int i = 0; i < 2; ++i) { // opens, then a clean exchange
+            link.Send_SCPI(QStringLiteral(":MN?"), reply);
+            ASSERT_EQ(reply, unit.master().modelName);
+        }
+        link.limits().telnetQueryMs = 100;
+        unit.knobs.splitReply = true;
+        link.Send_SCPI(QStringLiteral(":SN?"), reply);
+        EXPECT_EQ(reply, QStringLiteral("SN1"));
+        unit.knobs.splitReply = false;
+        // The rest has surely arrived.
+        if (eventsRun)
+            pumpFor(700);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        link.Send_SCPI(QStringLiteral(":MN?"), reply);
+        EXPECT_EQ(reply, unit.master().modelName);
+    }
+    EXPECT_EQ(telnet.connections(), 2);
+}
+
 // With its prompt on (which the program itself can store), the unit sends
 // "> " a moment after the greeting and after each answer. Whether the next
 // command goes out at once or after a pause that lets no window events run,

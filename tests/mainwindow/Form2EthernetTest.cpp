@@ -164,6 +164,48 @@ TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain_Deviation)
     ssh.stop();
 }
 
+// The SSH unit goes away after the load (as after the reset the settings
+// window offers) and comes back. Its session was once kept for good: the
+// heartbeat stayed silent and "Reconnect" listed nothing, also once the unit
+// was back. Now the exchange that finds it gone ends the session, the opening
+// that fails is told once by the heartbeat's ticks and once by "Reconnect",
+// and once the unit is back a tick is green and "Reconnect" lists the chain.
+TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack_Deviation)
+{
+    SimSshServer ssh{unit};
+    ASSERT_TRUE(ssh.start());
+    ethernetMode(5);
+    ETR_Switch &e = App::ETR_Main();
+    e.DeviceSSH_User = unit.network.sshLoginName;
+    e.DeviceSSH_PWD = unit.network.password;
+    e.DeviceSSHPort = ssh.port();
+    dialogs.answer(Dialogs::Answer::Yes); // the unit's key, seen for the first time
+    ASSERT_TRUE(open());
+    ASSERT_EQ(lines().size(), 2);
+    ASSERT_EQ(sshFailures(dialogs), 0);
+    tick();
+    ASSERT_EQ(background(label("Label88")), bgr(0x00C000));
+
+    const int port = ssh.port();
+    ssh.stop();
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
+    EXPECT_EQ(sshFailures(dialogs), 1);
+    click("Command2");
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(sshFailures(dialogs), 2);
+
+    ssh.setPort(port);
+    ASSERT_TRUE(ssh.start());
+    tick();
+    EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+    click("Command2");
+    EXPECT_EQ(lines(), (QStringList{"  00    NXS-2SP2T-E591    11605280000", "  01    USB-1SP8T-517H    11605280001"}));
+    EXPECT_EQ(sshFailures(dialogs), 2);
+    ssh.stop();
+}
+
 TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)
 {
     ethernetMode(0);

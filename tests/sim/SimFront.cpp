@@ -8,6 +8,8 @@ SimFront::Exchange SimFront::takeExchangeKnobs(SimUnit &unit)
     Exchange e;
     e.closeUnanswered = std::exchange(unit.knobs.closeUnansweredOnce, false);
     e.split = unit.knobs.splitReply;
+    e.splitAfterBytes = unit.knobs.splitAfterBytes;
+    e.splitGapMs = unit.knobs.splitGapMs;
     e.delayMs = unit.knobs.delayMs;
     e.dropAfterLines = unit.knobs.dropAfterLines;
     e.httpStatus = unit.knobs.httpStatus;

@@ -23,6 +23,8 @@ public:
     {
         bool closeUnanswered = false;
         bool split = false;
+        int splitAfterBytes = 0;
+        int splitGapMs = 0;
         int delayMs = 0;
         int dropAfterLines = -1;
         int httpStatus = 200;

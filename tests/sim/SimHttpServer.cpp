@@ -4,7 +4,6 @@
 
 #include <QList>
 #include "sim/SimFront.h"
-#include "sim/SimLineSession.h"
 
 SimHttpServer::~SimHttpServer() { stop(); }
 
@@ -56,7 +55,7 @@ void SimHttpServer::serve(int fd)
         const qsizetype cut = all.size() - std::max<qsizetype>(1, body.size() / 2);
         if (!writeAll(fd, all.left(cut)))
             return;
-        pause(SimLineSession::kSplitGapMs);
+        pause(knobs.splitGapMs);
         writeAll(fd, all.mid(cut));
     } else {
         writeAll(fd, all);

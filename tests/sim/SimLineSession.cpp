@@ -44,11 +44,12 @@ bool SimLineSession::line(const QByteArray &raw)
     pause_(knobs.delayMs);
     const QByteArray bytes = Ansi::encode(*reply).value_or(QByteArray("?")) + "\r\n";
     if (knobs.split) {
-        const qsizetype half = std::max<qsizetype>(1, bytes.size() / 2);
-        if (!write_(bytes.left(half)))
+        const qsizetype first = knobs.splitAfterBytes > 0 ? std::min<qsizetype>(knobs.splitAfterBytes, bytes.size())
+                                                          : std::max<qsizetype>(1, bytes.size() / 2);
+        if (!write_(bytes.left(first)))
             return false;
-        pause_(kSplitGapMs);
-        if (!write_(bytes.mid(half)))
+        pause_(knobs.splitGapMs);
+        if (!write_(bytes.mid(first)))
             return false;
     } else if (!write_(bytes)) {
         return false;

@@ -13,8 +13,6 @@ class SimLineSession
 public:
     using Writer = std::function<bool(const QByteArray &)>;
     using Pauser = std::function<void(int)>;
-    // How far apart the two writes of a split answer go out.
-    static constexpr int kSplitGapMs = 40;
 
     SimLineSession(SimUnit &unit, SimTransport transport, bool passwordPrefix, Writer write, Pauser pause);
     // False when the connection is to close now.

@@ -102,6 +102,8 @@ struct SimKnobs
     // Ethernet fronts.
     int httpStatus = 200;                // HTTP: status code of every answer (the body is the reply all the same)
     bool splitReply = false;             // the answer goes out in two writes, a moment apart
+    int splitAfterBytes = 0;             // Telnet, SSH: bytes of a split answer's first write (0: half)
+    int splitGapMs = 40;                 // how far apart the two writes of a split answer go out
     int dropAfterLines = -1;             // Telnet, SSH: the connection closes after answering this many lines
     bool closeUnansweredOnce = false;    // the next command closes its connection unanswered (then clears)
     bool refuseChannel = false;          // SSH: the session channel is refused

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/HostLookup.h"
 
 #include <QMap>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
-// HostLookup for tests: names answered from a table at once, or never (a
-// name server that does not answer). Installs itself while it lives.
+// HostLookup for tests: names answered from a table at once, after a while
+// on the program's clock (a slow name server; a fake clock makes it fake
+// time), or never (a name server that does not answer). Installs itself
+// while it lives.
 class TableHostLookup : public HostLookup
 {
 public:
@@ -18,13 +23,15 @@ public:
 
     QMap<QString, QString> names; // name -> dotted address
     bool neverAnswers = false;
+    int answerAfterMs = 0; // from the start of each lookup, on Clock::get()
     int started = 0;
 
     std::shared_ptr<Query> start(const QString &name) override
     {
         ++started;
         auto q = std::make_shared<Fixed>();
-        q->finished = !neverAnswers;
+        q->answers = !neverAnswers;
+        q->readyAtMs = Clock::get().nowMs() + answerAfterMs;
         q->found = names.value(name);
         return q;
     }
@@ -32,15 +39,19 @@ public:
 private:
     struct Fixed : Query
     {
-        bool finished = false;
+        bool answers = false;
+        int64_t readyAtMs = 0;
         QString found;
-        bool done() const override { return finished; }
+        bool done() const override { return answers && Clock::get().nowMs() >= readyAtMs; }
         bool wait(int ms) override
         {
-            if (!finished && ms > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            return finished;
+            if (!done() && ms > 0) {
+                // Sleeps no longer than the answer takes on a real clock; a fake one moves on its own.
+                const int64_t left = answers ? readyAtMs - Clock::get().nowMs() : ms;
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<int64_t>(left, 1, ms)));
+            }
+            return done();
         }
-        QString address() const override { return finished ? found : QString(); }
+        QString address() const override { return done() ? found : QString(); }
     };
 };
