@@ -53,7 +53,7 @@ std::optional<HidReport> SimHidFront::receive(SimUnit &u, const HidReport &out, 
     auto l = u.lock();
     const uint8_t op = out[1];
     u.record(SimTransport::Hid, op == TextCommand ? commandText(out) : QString(), transcript(out));
-    if (u.knobs.silent)
+    if (u.knobs.silent || u.knobs.silentOpcodes.count(op))
         return std::nullopt;
 
     HidReport in{};

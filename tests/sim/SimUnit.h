@@ -99,6 +99,7 @@ struct SimKnobs
     bool garbledReply = false;           // text fronts: answer replaced by garbage
     bool refuseSettings = false;         // settings answered "0"
     bool unplugged = false;              // HID: not listed, handles fail
+    std::set<int> silentOpcodes;         // HID: reports with these opcodes get no answer
     // Ethernet fronts.
     int httpStatus = 200;                // HTTP: status code of every answer (the body is the reply all the same)
     bool splitReply = false;             // the answer goes out in two writes, a moment apart
