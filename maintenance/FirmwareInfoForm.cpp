@@ -126,7 +126,13 @@ void FirmwareInfoForm::ShowFirmwareVersion()
 {
     int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
     QString doc;
-    WindowHost::get().USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
+    WindowHost &host = WindowHost::get();
+    host.USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
+    // A unit this run left in its boot loader answers nothing: it shows the
+    // firmware it had, and where it is.
+    const std::optional<QString> &before = host.state().FirmwareBeforeBootLoader;
+    if (doc.isEmpty() && before)
+        doc = *before + QStringLiteral(" - in boot loader");
     Label7[1]->setText(QStringLiteral("Firmware: ") + doc);
     Label7[4]->setText(QString()); // the latest-firmware lookup finds nothing
 }
@@ -158,8 +164,8 @@ void FirmwareInfoForm::Command1_Click()
     }
     // A unit already reset into its boot loader for the updater answers no
     // firmware query: it is judged by the firmware it had.
-    QString firmware = firmwareBeforeBootLoader_;
-    if (!inBootLoaderForUpdater_) {
+    QString firmware = s.FirmwareBeforeBootLoader.value_or(QString());
+    if (!s.FirmwareBeforeBootLoader) {
         int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
         m1.GetExtFirmware(a0, a1, a2, a3, firmware);
     }
@@ -185,11 +191,13 @@ void FirmwareInfoForm::Command1_Click()
 // The updater is checked before the unit is reset into its boot loader, and
 // the program ends only once it has started. An updater that cannot be
 // started all the same leaves the unit in its boot loader: the message says
-// so and how to bring the unit back, and the next try goes to the updater
-// again without another reset.
+// so and how to bring the unit back, and the program state keeps it, so the
+// next try (in this window or one opened anew) goes to the updater again
+// without another reset.
 void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
 {
     WindowHost &host = WindowHost::get();
+    AppState &s = host.state();
     const UpdaterCommand c = UpdaterCommand::build(ProcessLauncher::get().ownProgramFile(), path);
     if (!c.startable()) {
         say(kUpdaterNotStarted + c.program, Dialogs::Icon::Critical);
@@ -197,10 +205,9 @@ void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
     }
     {
         WaitCursor wait;
-        if (!inBootLoaderForUpdater_) {
+        if (!s.FirmwareBeforeBootLoader) {
             MainWindowUsb::get().ResetCPU_BL();
-            inBootLoaderForUpdater_ = true;
-            firmwareBeforeBootLoader_ = firmware;
+            s.FirmwareBeforeBootLoader = firmware;
         }
         setEnabled(false);
         Sleeper::get().sleepMs(kBeforeUpdaterMs);

@@ -616,6 +616,41 @@ TEST_F(UpdaterTest, UpdaterThatFailsToStartLeavesTheUnitInItsBootLoaderAndIsTrie
     EXPECT_EQ(exits.count(), 1);
 }
 
+// The unit left in its boot loader by an updater that did not start stays
+// known as such when the firmware window is closed: the window opened anew
+// shows the firmware the unit had, and its next try goes to the updater
+// without another reset.
+TEST_F(UpdaterTest, UnitLeftInItsBootLoaderIsKnownToAFirmwareWindowOpenedAnew_Deviation)
+{
+    makeUpdater(true);
+    launcher.succeeds = false;
+    openFrom(WindowKind::Form2);
+    const QString path = firmwareFile();
+    update(path);
+    ASSERT_EQ(bootLoaderResets(), 1);
+    ASSERT_TRUE(boot->inBootLoader());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    ASSERT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("The unit is now in its boot loader")));
+    click(info, "Command2"); // "Exit"
+    ASSERT_EQ(find(WindowKind::FirmwareInfoForm), nullptr);
+    EXPECT_TRUE(opener->isEnabled());
+
+    opener->setEnabled(false); // as its "(fw)" label does
+    info = open(WindowKind::FirmwareInfoForm);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(child<QLabel>(info, "Label7_1")->text(), QStringLiteral("Firmware: B7-ID122 - in boot loader"));
+    launcher.succeeds = true;
+    dialogs.boxes.clear();
+    forget();
+    update(path);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[1].program, updater());
+    EXPECT_EQ(launcher.calls[1].arguments, launcher.calls[0].arguments);
+    EXPECT_EQ(bootLoaderResets(), 0);
+    EXPECT_EQ(exits.count(), 1);
+}
+
 TEST_F(FirmwareUploadTest, CountedProductAttachedRefusesTheUpdate)
 {
     openFrom(WindowKind::Form2);
