@@ -30,10 +30,10 @@ void say(const QString &text, Dialogs::Icon icon = Dialogs::Icon::None)
 }
 
 const QString kUpdaterNotStarted = QStringLiteral("The firmware updater cannot be started:\n");
-const QString kLeftInBootLoader = QStringLiteral(
-    "The unit is now in its boot loader and does not work until it has new firmware. Try the update again once "
-    "the updater can be started, or bring the unit back with the firmware recovery: restart this program, click "
-    "\"USB\" in the start window and answer \"Yes\" when it offers to recover the firmware.");
+const QString kLeftInBootLoader =
+    QStringLiteral("The unit is now in its boot loader and does not work until it has new firmware. Try the update "
+                   "again once the updater can be started, or bring the unit back with the firmware recovery: ") +
+    FirmwareUpdate::recoveryHowTo() + QLatin1Char('.');
 const QString kNoWindowToReturnTo = QStringLiteral(
     "The window that opened the firmware window cannot be started again after the update: nothing was sent to the unit.");
 } // namespace

@@ -247,7 +247,9 @@ TEST_F(FirmwareUploadTest, TwoUnitsFallbackRefusesTheFirstUnit)
 // The mark counts as taken when the unit echoes its opcode within 3000 ms,
 // whatever it hands back in byte 2; without the echo the update stops before
 // the reset and takes the mark back, so the next reset does not start the
-// boot loader.
+// boot loader. When the taking back goes unanswered too, the message says
+// that the unit may start its boot loader at its next reset and how to bring
+// it back then.
 struct MarkCase
 {
     const char *name;
@@ -255,7 +257,14 @@ struct MarkCase
     bool silent; // no echo at all
     bool late;   // the echo comes after 3000 ms
     bool taken;
+    bool storedThenSilent = false; // the unit stores the mark and answers nothing more
 };
+
+const QString kMarkMayStay = kConnectionError +
+    QStringLiteral("\n\nThe unit did not answer when the boot-loader mark was taken back: it may start its boot "
+                   "loader at its next reset, and then does not work until it has new firmware. To bring it back "
+                   "then, restart this program, click \"USB\" in the start window and answer \"Yes\" when it "
+                   "offers to recover the firmware.");
 
 class MarkAnswerTest : public FirmwareUploadTest, public ::testing::WithParamInterface<MarkCase>
 {};
@@ -268,6 +277,7 @@ TEST_P(MarkAnswerTest, AnyEchoWithinTheWaitTakesTheMark_Deviation)
     unit().knobs.eepromWriteAnswer = c.answer;
     unit().knobs.silent = c.silent;
     unit().knobs.lateAnswer = c.late;
+    unit().knobs.silentFromEepromWrite = c.storedThenSilent;
     const QString path = mainWindowFile(40);
     update(path);
     if (c.taken) {
@@ -282,11 +292,12 @@ TEST_P(MarkAnswerTest, AnyEchoWithinTheWaitTakesTheMark_Deviation)
         return;
     }
     EXPECT_EQ(reports(), (std::vector<QByteArray>{kMark, kUnmark}));
-    EXPECT_NE(unit().eepromLastByte, 'Y');
+    EXPECT_EQ(unit().eepromLastByte == 'Y', c.storedThenSilent);
     EXPECT_EQ(unit().resets, 0);
     EXPECT_EQ(boot->resetsToBootLoader + boot->resetsToApplication, 0);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, kConnectionError);
+    // Only a taking back that was answered leaves the unit surely unmarked.
+    EXPECT_EQ(dialogs.boxes[0].text, c.silent || c.storedThenSilent ? kMarkMayStay : kConnectionError);
     EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Critical);
     EXPECT_EQ(exits.count(), 0);
     EXPECT_EQ(find(WindowKind::FWForm), nullptr);
@@ -300,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"AnswersOne", 1, false, false, true},
                       MarkCase{"AnswersZero", 0, false, false, true},
                       MarkCase{"NoEcho", -1, true, false, false},
-                      MarkCase{"EchoAfterTheWait", -1, false, true, false}),
+                      MarkCase{"EchoAfterTheWait", -1, false, true, false},
+                      MarkCase{"TakenUnansweredAndTheTakingBackToo", -1, false, false, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareUploadTest, UnconnectedFirmwareObjectStopsBeforeAnythingIsSent)

@@ -75,6 +75,10 @@ std::optional<HidReport> SimHidFront::receive(SimUnit &u, const HidReport &out, 
             u.eepromLastByte = out[5];
         else
             return std::nullopt;
+        if (u.knobs.silentFromEepromWrite) {
+            u.knobs.silent = true;
+            return std::nullopt;
+        }
         in[2] = u.knobs.eepromWriteAnswer < 0 ? out[5] : uint8_t(u.knobs.eepromWriteAnswer);
         return in;
     }

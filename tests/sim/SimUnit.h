@@ -95,6 +95,7 @@ struct SimKnobs
     bool strayReportBeforeAnswer = false;// HID: one report with another opcode before the answer
     bool lateAnswer = false;             // HID: the answer arrives only after the wait ran out
     int eepromWriteAnswer = -1;          // HID: byte 2 of an EEPROM write's answer (-1: the value written)
+    bool silentFromEepromWrite = false;  // HID: the next EEPROM write is stored unanswered, then nothing is answered
     bool emptyReply = false;             // text fronts: empty answer
     bool garbledReply = false;           // text fronts: answer replaced by garbage
     bool refuseSettings = false;         // settings answered "0"
