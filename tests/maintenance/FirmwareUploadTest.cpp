@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace {
@@ -95,6 +96,64 @@ TEST_F(FirmwareUploadTest, HeadingShortensALongPathInItsMiddle_Deviation)
     fw.setHeading(QStringLiteral("/fw/x.hex"));
     EXPECT_EQ(fw.Label7->text(), QStringLiteral("Update Firmware: /fw/x.hex"));
 }
+
+// In the progress window (427 pixels wide) a path too long for the heading
+// keeps the file's own name whole, up to its first letter, behind the folder
+// shortened in its middle, also when the name takes more than half the line;
+// only a name too long for the line by itself is shortened.
+enum class NameLength { IssueExample, NearlyTheLine, LongerThanTheLine };
+
+class HeadingTest : public ::testing::TestWithParam<NameLength>
+{};
+
+TEST_P(HeadingTest, FileNameStaysWholeAndOnlyTheFolderIsShortened_Deviation)
+{
+    FWForm fw;
+    ASSERT_EQ(fw.width(), 427);
+    const QFontMetrics fm = fw.Label7->fontMetrics();
+    const int room = fw.Label7->contentsRect().width();
+    const QString prefix = QStringLiteral("Update Firmware: ");
+    const QString folder = QStringLiteral("/home/operator/firmware images/a folder with a rather long name/") +
+                           QStringLiteral("and another level/");
+    QString name = QStringLiteral("SolidState_QR_Firmware_good.hex");
+    if (GetParam() == NameLength::NearlyTheLine) {
+        // As long as fits beside the prefix and a shortened folder.
+        while (fm.horizontalAdvance(prefix + QStringLiteral("/\u2026/g") + name) < room)
+            name.insert(23, u'g');
+        ASSERT_GT(fm.horizontalAdvance(name), room / 2);
+    } else if (GetParam() == NameLength::LongerThanTheLine) {
+        name = QStringLiteral("SolidState_QR_Firmware_") + QString(80, u'x') + QStringLiteral(".hex");
+        ASSERT_GT(fm.horizontalAdvance(name), room);
+    }
+    const QString path = folder + name;
+    fw.setHeading(path);
+    const QString heading = fw.Label7->text();
+    EXPECT_LE(fm.horizontalAdvance(heading), room) << heading.toStdString();
+    EXPECT_EQ(fw.Label7->toolTip(), prefix + path);
+    if (GetParam() == NameLength::LongerThanTheLine) {
+        EXPECT_TRUE(heading.startsWith(prefix + QStringLiteral("\u2026/SolidState_"))) << heading.toStdString();
+        EXPECT_TRUE(heading.endsWith(QStringLiteral("x.hex"))) << heading.toStdString();
+        return;
+    }
+    EXPECT_TRUE(heading.endsWith(u'/' + name)) << heading.toStdString();
+    const QString shownFolder = heading.mid(prefix.size()).chopped(name.size() + 1);
+    EXPECT_TRUE(shownFolder.contains(QChar(0x2026))) << heading.toStdString();
+    if (GetParam() == NameLength::IssueExample) // room is left for both ends of the folder
+        EXPECT_TRUE(shownFolder.startsWith(QStringLiteral("/home/")) && shownFolder.endsWith(QStringLiteral("level")))
+            << heading.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HeadingTest,
+                         ::testing::Values(NameLength::IssueExample, NameLength::NearlyTheLine,
+                                           NameLength::LongerThanTheLine),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case NameLength::IssueExample: return std::string("OrdinaryName");
+                             case NameLength::NearlyTheLine: return std::string("NameNearlyTheLine");
+                             case NameLength::LongerThanTheLine: return std::string("NameLongerThanTheLine");
+                             }
+                             return std::string();
+                         });
 
 TEST_F(FirmwareUploadTest, BarIsFullAtSuccessWithThePercentageAsItLastStood)
 {
