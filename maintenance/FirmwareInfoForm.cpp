@@ -128,6 +128,8 @@ void FirmwareInfoForm::ShowFirmwareVersion()
     QString doc;
     WindowHost &host = WindowHost::get();
     host.USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
+    // An unanswered query leaves the text's characters zero: nothing to show.
+    doc.remove(QChar(0));
     // A unit this run left in its boot loader answers nothing: it shows the
     // firmware it had, and where it is.
     const std::optional<QString> &before = host.state().FirmwareBeforeBootLoader;

@@ -706,8 +706,10 @@ TEST_F(UpdaterTest, UnitLeftInItsBootLoaderIsKnownToAFirmwareWindowOpenedAnew_De
     ASSERT_EQ(find(WindowKind::FirmwareInfoForm), nullptr);
     EXPECT_TRUE(opener->isEnabled());
 
-    opener->setEnabled(false); // as its "(fw)" label does
+    time.advance(boot->backAfterMs); // the boot loader is on the bus: the window opens it, and it answers nothing
+    opener->setEnabled(false);       // as its "(fw)" label does
     info = open(WindowKind::FirmwareInfoForm);
+    ASSERT_TRUE(WindowHost::get().USB_FW().hid().isOpen());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(child<QLabel>(info, "Label7_1")->text(), QStringLiteral("Firmware: B7-ID122 - in boot loader"));
     launcher.succeeds = true;
