@@ -62,7 +62,7 @@ QString heading(const QFontMetrics &fm, int room, const QString &path)
     const QString folder = path.left(std::max<qsizetype>(slash, 0));
     const QString name = path.mid(slash + 1);
     const QString tail = QLatin1Char('/') + name;
-    // The pieces are measured apart and the line as a whole, which may differ
+    // Prefix, folder and name measured apart and the line as a whole may differ
     // by a pixel: the folder's share shrinks until the line fits.
     for (int share = room - fm.horizontalAdvance(prefix + tail); share > 0 && !folder.isEmpty(); --share) {
         const QString shortened = fm.elidedText(folder, Qt::ElideMiddle, share);
