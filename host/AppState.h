@@ -55,6 +55,12 @@ struct AppState
     int16_t Form2InUse = 0;
     int16_t RestartInProgress = 0;
     int16_t FirmwareRecovery = 0;
+    // Set once the unit has been reset into its boot loader for the external
+    // updater and the updater did not start: the firmware text the unit had
+    // before (in its boot loader it answers no firmware query). Every later
+    // try in this run, from a firmware window opened anew too, goes to the
+    // updater again without another reset.
+    std::optional<QString> FirmwareBeforeBootLoader;
     QString AppCaption;
     QString SelectedFile;
     std::array<int32_t, 9> SwitchCounters{};

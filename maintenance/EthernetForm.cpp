@@ -23,6 +23,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 using S = EthernetSettings;
@@ -294,28 +295,45 @@ void EthernetForm::buildControls()
 void EthernetForm::Setting::bind(QObject *context, std::vector<QLineEdit *> boxes)
 {
     boxes_ = std::move(boxes);
+    // Any change that is not the window's own counts as the user's: typing,
+    // a paste, an undo, or a screen reader setting the text (which does not
+    // count as an edit).
     for (QLineEdit *e : boxes_)
-        QObject::connect(e, &QLineEdit::textEdited, context, [this] { known_ = true; });
+        QObject::connect(e, &QLineEdit::textChanged, context, [this] {
+            if (!byCode_)
+                known_ = true;
+        });
 }
 
 void EthernetForm::Setting::bind(QObject *context, QCheckBox *box)
 {
     check_ = box;
-    QObject::connect(box, &QCheckBox::clicked, context, [this] {
-        check_->setTristate(false);
+    QObject::connect(box, &QCheckBox::stateChanged, context, [this] {
+        if (byCode_)
+            return;
+        if (check_->checkState() != Qt::PartiallyChecked)
+            check_->setTristate(false);
         known_ = true;
     });
 }
 
 void EthernetForm::Setting::set(const QStringList &texts)
 {
+    const QScopedValueRollback<bool> own(byCode_, true);
     for (size_t i = 0; i < boxes_.size(); ++i)
         boxes_[i]->setText(i < size_t(texts.size()) ? texts[qsizetype(i)] : QString());
     known_ = true;
 }
 
+void EthernetForm::Setting::fill(const QString &text)
+{
+    set(text);
+    known_ = false;
+}
+
 void EthernetForm::Setting::setTicked(bool ticked)
 {
+    const QScopedValueRollback<bool> own(byCode_, true);
     if (check_) {
         check_->setTristate(false);
         check_->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
@@ -325,6 +343,7 @@ void EthernetForm::Setting::setTicked(bool ticked)
 
 void EthernetForm::Setting::unread()
 {
+    const QScopedValueRollback<bool> own(byCode_, true);
     for (QLineEdit *e : boxes_)
         e->clear();
     if (check_) {
@@ -436,13 +455,15 @@ void EthernetForm::load()
         l.GetEthernet_SSHLoginName(login);
         showRead(l, S::SshLoginName, {login});
     } else {
-        setting(S::TelnetPort).set(QStringLiteral("23"));
+        // Shown, but not read from the unit: a unit whose firmware read
+        // failed here and answers at "Save" would otherwise get them stored.
+        setting(S::TelnetPort).fill(QStringLiteral("23"));
         TelnetPortText->setEnabled(false);
         HostNameLabel->hide();
         HostNameText->hide();
-        setting(S::SshPort).set(QStringLiteral("22"));
+        setting(S::SshPort).fill(QStringLiteral("22"));
         Text2->setEnabled(false);
-        setting(S::SshLoginName).set(QStringLiteral("ssh_user"));
+        setting(S::SshLoginName).fill(QStringLiteral("ssh_user"));
     }
 
     QString pwd;
@@ -624,11 +645,34 @@ void EthernetForm::Command7_Click()
         }
         return true;
     };
-    if (!storeAll(S::firstStores(b, atCheck)))
+    // The fields whose reads failed and that nobody filled in stay as they
+    // are in the unit; the user hears which before the unit is reset.
+    std::vector<S::Field> left;
+    const std::vector<S::Store> first = S::firstStores(b, atCheck, &left);
+    if (!storeAll(first))
         return;
     const S::Identity atStore = readIdentity();
-    if (!storeAll(S::laterStores(b, atStore)))
+    const std::vector<S::Store> later = S::laterStores(b, atStore, &left);
+    if (!storeAll(later))
         return;
+    if (first.empty() && later.empty()) {
+        wait.reset();
+        d.message(QStringLiteral("Nothing was stored: the settings could not be read from the device and none was "
+                                 "filled in.\nThe device was not reset."),
+                  Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        return;
+    }
+    if (!left.empty()) {
+        QStringList names;
+        for (S::Field f : left)
+            names << S::fieldName(f);
+        wait.reset();
+        d.message(QStringLiteral("These settings could not be read from the device and were not filled in; they were "
+                                 "left as they are in the device:\n") +
+                      names.join(u'\n'),
+                  Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        wait.emplace();
+    }
 
     if (!overEthernet() && atStore.idByte != 122) {
         host.USB_Main().ResetCPU();

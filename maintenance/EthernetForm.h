@@ -23,7 +23,8 @@ class QTextEdit;
 // A read failed when the link says it brought no value (lastReadAnswered(),
 // the link's own rule for every transport): its field is shown empty (a check
 // box in its third, unset state) and is neither checked nor stored until the
-// user fills it.
+// user fills it. "Save" names the fields it leaves as they are in the unit
+// before the reset, and with nothing to store stores and resets nothing.
 class EthernetForm : public QWidget
 {
     Q_OBJECT
@@ -77,10 +78,11 @@ private:
 
     // One setting as the window holds it: the controls that show it (four
     // boxes for an address, one box, or a check box) and whether what they
-    // hold was read from the unit or typed by the user. Code changes a
-    // setting's controls only through set(), setTicked() and unread(), and
-    // the user's edits mark it here too, so what a field shows and whether
-    // "Save" may store it are one record.
+    // hold was read from the unit or filled in by the user. Code changes a
+    // setting's controls only through set(), setTicked() and unread(); every
+    // other change of them is the user's (by keyboard, paste or a screen
+    // reader) and marks the setting filled in, so what a field shows and
+    // whether "Save" may store it are one record.
     class Setting
     {
     public:
@@ -89,6 +91,9 @@ private:
         // Read (or copied): each box its text.
         void set(const QStringList &texts);
         void set(const QString &text) { set(QStringList{text}); }
+        // A text of the window's own, not read from the unit: shown, and not
+        // stored until the user changes it.
+        void fill(const QString &text);
         // Read: the check box ticked or not.
         void setTicked(bool ticked);
         // The read failed: the boxes empty, the check box in its third, unset state.
@@ -99,6 +104,7 @@ private:
         std::vector<QLineEdit *> boxes_;
         QCheckBox *check_ = nullptr;
         bool known_ = false;
+        bool byCode_ = false; // the window itself is changing the controls
     };
     Setting &setting(EthernetSettings::Field f) { return settings_[size_t(f)]; }
     // A read through `l` just made: its value shown when the link says it

@@ -52,13 +52,26 @@ bool portOk(const QString &box)
 }
 } // namespace
 
+QString EthernetSettings::incomplete(Field group)
+{
+    return QStringLiteral("Incomplete %1 - fill in all four boxes").arg(fieldName(group));
+}
+
 std::optional<EthernetSettings::Refusal> EthernetSettings::checkNumbers(const Boxes &b)
 {
     static const Field groups[3] = {IPAddress, SubnetMask, NetworkGateway};
     static const char *const messages[3] = {"Illegal IP Address", "Illegal Subnet Mask", "Illegal Network Gateway"};
-    for (int i = 0; i < 12; ++i)
-        if (b.known[groups[i / 4]] && !within(b.octets[size_t(i)], 0, 255))
+    for (int i = 0; i < 12; ++i) {
+        const Field g = groups[i / 4];
+        if (!b.known[g])
+            continue;
+        // An empty box would be stored as 0: a group that the user began to
+        // fill after a failed read would go to the unit as, say, 10.0.0.0.
+        if (b.octets[size_t(i)].trimmed().isEmpty())
+            return Refusal{incomplete(g), Icon::Critical};
+        if (!within(b.octets[size_t(i)], 0, 255))
             return Refusal{QString::fromLatin1(messages[i / 4]), Icon::Critical};
+    }
     if (b.known[HttpPort] && !within(b.httpPort, 1, 65535))
         return Refusal{QStringLiteral("Illegal TCP/IP Port"), Icon::Critical};
     if (b.known[TelnetPort] && !portOk(b.telnetPort))
@@ -107,42 +120,61 @@ std::optional<EthernetSettings::Refusal> EthernetSettings::checkTexts(const Boxe
     return std::nullopt;
 }
 
-std::vector<EthernetSettings::Store> EthernetSettings::firstStores(const Boxes &b, const Identity &atCheck)
+namespace {
+// The stores of one plan: each known field's store, built only then; the
+// unknown ones listed in `left`.
+class Plan
 {
-    std::vector<Store> out;
-    if (atCheck.extended() && !atCheck.text.startsWith(QLatin1String("X0")) && b.known[HostName])
-        out.push_back({HostName, {}, b.hostName});
-    static const Field groups[3] = {IPAddress, SubnetMask, NetworkGateway};
-    for (int g = 0; g < 3; ++g) {
-        if (!b.known[groups[g]])
-            continue;
-        Store s{groups[g], {}, {}};
-        for (int i = 0; i < 4; ++i)
-            s.n[size_t(i)] = rounded(b.octets[size_t(4 * g + i)]);
-        out.push_back(s);
+public:
+    Plan(const EthernetSettings::Boxes &b, std::vector<EthernetSettings::Field> *left) : b_(b), left_(left) {}
+    template <typename Make> void take(EthernetSettings::Field f, Make make)
+    {
+        if (b_.known[f])
+            out.push_back(make());
+        else if (left_)
+            left_->push_back(f);
     }
-    if (b.known[HttpPort])
-        out.push_back({HttpPort, {rounded(b.httpPort)}, {}});
-    return out;
+    std::vector<EthernetSettings::Store> out;
+
+private:
+    const EthernetSettings::Boxes &b_;
+    std::vector<EthernetSettings::Field> *left_;
+};
+} // namespace
+
+std::vector<EthernetSettings::Store> EthernetSettings::firstStores(const Boxes &b, const Identity &atCheck,
+                                                                  std::vector<Field> *left)
+{
+    Plan p(b, left);
+    if (atCheck.extended() && !atCheck.text.startsWith(QLatin1String("X0")))
+        p.take(HostName, [&] { return Store{HostName, {}, b.hostName}; });
+    static const Field groups[3] = {IPAddress, SubnetMask, NetworkGateway};
+    for (int g = 0; g < 3; ++g)
+        p.take(groups[g], [&] {
+            Store s{groups[g], {}, {}};
+            for (int i = 0; i < 4; ++i)
+                s.n[size_t(i)] = rounded(b.octets[size_t(4 * g + i)]);
+            return s;
+        });
+    p.take(HttpPort, [&] { return Store{HttpPort, {rounded(b.httpPort)}, {}}; });
+    return p.out;
 }
 
-std::vector<EthernetSettings::Store> EthernetSettings::laterStores(const Boxes &b, const Identity &atStore)
+std::vector<EthernetSettings::Store> EthernetSettings::laterStores(const Boxes &b, const Identity &atStore,
+                                                                  std::vector<Field> *left)
 {
-    std::vector<Store> out;
-    if (atStore.extended() && b.known[TelnetPort])
-        out.push_back({TelnetPort, {rounded(b.telnetPort)}, {}});
+    Plan p(b, left);
+    if (atStore.extended())
+        p.take(TelnetPort, [&] { return Store{TelnetPort, {rounded(b.telnetPort)}, {}}; });
     // The SSH port and login name go back exactly when they were read and shown.
-    if (b.sshShown && b.known[SshPort])
-        out.push_back({SshPort, {rounded(b.sshPort)}, {}});
-    if (b.sshShown && b.known[SshLoginName])
-        out.push_back({SshLoginName, {}, b.sshLoginName});
-    if (b.known[UsePassword])
-        out.push_back({UsePassword, {b.usePassword ? 1 : 0}, {}});
-    if (b.known[Password])
-        out.push_back({Password, {}, Ansi::toUpper(b.password)});
-    if (b.known[UseDhcp])
-        out.push_back({UseDhcp, {b.useDhcp ? 1 : 0}, {}});
-    return out;
+    if (b.sshShown) {
+        p.take(SshPort, [&] { return Store{SshPort, {rounded(b.sshPort)}, {}}; });
+        p.take(SshLoginName, [&] { return Store{SshLoginName, {}, b.sshLoginName}; });
+    }
+    p.take(UsePassword, [&] { return Store{UsePassword, {b.usePassword ? 1 : 0}, {}}; });
+    p.take(Password, [&] { return Store{Password, {}, Ansi::toUpper(b.password)}; });
+    p.take(UseDhcp, [&] { return Store{UseDhcp, {b.useDhcp ? 1 : 0}, {}}; });
+    return p.out;
 }
 
 QString EthernetSettings::byteToHex2(int16_t value)

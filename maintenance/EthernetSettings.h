@@ -22,6 +22,8 @@ public:
         UsePassword, Password, UseDhcp, FieldCount
     };
     static QString fieldName(Field f);
+    // The refusal of an address group with an empty box.
+    static QString incomplete(Field group);
 
     struct Boxes
     {
@@ -46,7 +48,10 @@ public:
         QString text;
         Dialogs::Icon icon;
     };
-    // Checks 2 to 5 of "Save": the static configuration, then the Telnet, HTTP and SSH ports.
+    // The checks of the numbers: the static configuration box by box in index
+    // order (a group that is stored must have all four boxes filled, each
+    // 0 to 255), then the ports: the HTTP port's range, then the Telnet,
+    // HTTP and SSH port rules.
     static std::optional<Refusal> checkNumbers(const Boxes &b);
     // Check 7: the host name, when the Extended network test passes and the name is shown.
     static std::optional<Refusal> checkHostName(const Boxes &b, const Identity &id);
@@ -62,10 +67,14 @@ public:
         std::array<int32_t, 4> n{}; // octets, or n[0] a port or a flag
         QString text;
     };
-    // Stores 1 to 5, made before the firmware identity is read again.
-    static std::vector<Store> firstStores(const Boxes &b, const Identity &atCheck);
-    // Stores 7 to 11, on the identity read again.
-    static std::vector<Store> laterStores(const Boxes &b, const Identity &atStore);
+    // The stores made before the firmware identity is read again (host name,
+    // address, mask, gateway, HTTP port). `left`, when given, receives the
+    // fields these stores would carry but that are unknown: left as they are
+    // in the unit.
+    static std::vector<Store> firstStores(const Boxes &b, const Identity &atCheck, std::vector<Field> *left = nullptr);
+    // The stores made on the identity read again (Telnet port, SSH port and
+    // login name, password flag, password, DHCP flag); `left` as above.
+    static std::vector<Store> laterStores(const Boxes &b, const Identity &atStore, std::vector<Field> *left = nullptr);
 
     // The number in a box: its leading number.
     static double number(const QString &box);

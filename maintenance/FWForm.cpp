@@ -6,8 +6,11 @@
 #include "platform/gui/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+
+#include <algorithm>
 
 FWForm::FWForm(QWidget *parent) : QWidget(parent)
 {
@@ -45,11 +48,39 @@ FWForm::FWForm(QWidget *parent) : QWidget(parent)
     WindowPlacement::place(this);
 }
 
+namespace {
+// "Update Firmware: " and the path in `room` pixels: whole when it fits;
+// else the folder shortened in its middle and the file's own name whole;
+// only a name too long for the line by itself is shortened, in its middle.
+QString heading(const QFontMetrics &fm, int room, const QString &path)
+{
+    const QString prefix = QStringLiteral("Update Firmware: ");
+    const QString whole = prefix + path;
+    if (fm.horizontalAdvance(whole) <= room)
+        return whole;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(std::max<qsizetype>(slash, 0));
+    const QString name = path.mid(slash + 1);
+    const QString tail = QLatin1Char('/') + name;
+    // Prefix, folder and name measured apart and the line as a whole may differ
+    // by a pixel: the folder's share shrinks until the line fits.
+    for (int share = room - fm.horizontalAdvance(prefix + tail); share > 0 && !folder.isEmpty(); --share) {
+        const QString shortened = fm.elidedText(folder, Qt::ElideMiddle, share);
+        if (shortened.isEmpty())
+            break;
+        const QString line = prefix + shortened + tail;
+        if (fm.horizontalAdvance(line) <= room)
+            return line;
+    }
+    const QString lead = prefix + QChar(0x2026) + QLatin1Char('/');
+    return lead + fm.elidedText(name, Qt::ElideMiddle, std::max(room - fm.horizontalAdvance(lead), 0));
+}
+} // namespace
+
 void FWForm::setHeading(const QString &path)
 {
-    const QString text = QStringLiteral("Update Firmware: ") + path;
-    Label7->setText(Label7->fontMetrics().elidedText(text, Qt::ElideMiddle, Label7->width()));
-    Label7->setToolTip(text);
+    Label7->setText(heading(Label7->fontMetrics(), Label7->contentsRect().width(), path));
+    Label7->setToolTip(QStringLiteral("Update Firmware: ") + path);
 }
 
 void FWForm::started()

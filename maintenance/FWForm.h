@@ -25,8 +25,9 @@ public:
     QLabel *Label6 = nullptr; // the bar
     QLabel *Label4 = nullptr; // the percentage
 
-    // "Update Firmware: " and the whole path, shortened in the middle when it
-    // does not fit the line, so the file's own name always shows.
+    // "Update Firmware: " and the path; when it does not fit the line, the
+    // folder is shortened in its middle and the file's own name stays whole.
+    // The tool tip holds the whole path.
     void setHeading(const QString &path);
 
     void started() override;

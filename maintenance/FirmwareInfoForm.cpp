@@ -30,10 +30,10 @@ void say(const QString &text, Dialogs::Icon icon = Dialogs::Icon::None)
 }
 
 const QString kUpdaterNotStarted = QStringLiteral("The firmware updater cannot be started:\n");
-const QString kLeftInBootLoader = QStringLiteral(
-    "The unit is now in its boot loader and does not work until it has new firmware. Try the update again once "
-    "the updater can be started, or bring the unit back with the firmware recovery: restart this program, click "
-    "\"USB\" in the start window and answer \"Yes\" when it offers to recover the firmware.");
+const QString kLeftInBootLoader =
+    QStringLiteral("The unit is now in its boot loader and does not work until it has new firmware. Try the update "
+                   "again once the updater can be started, or bring the unit back with the firmware recovery: ") +
+    FirmwareUpdate::recoveryHowTo() + QLatin1Char('.');
 const QString kNoWindowToReturnTo = QStringLiteral(
     "The window that opened the firmware window cannot be started again after the update: nothing was sent to the unit.");
 } // namespace
@@ -126,7 +126,15 @@ void FirmwareInfoForm::ShowFirmwareVersion()
 {
     int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
     QString doc;
-    WindowHost::get().USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
+    WindowHost &host = WindowHost::get();
+    host.USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
+    // An unanswered query leaves the text's characters zero: nothing to show.
+    doc.remove(QChar(0));
+    // A unit this run left in its boot loader answers nothing: it shows the
+    // firmware it had, and where it is.
+    const std::optional<QString> &before = host.state().FirmwareBeforeBootLoader;
+    if (doc.isEmpty() && before)
+        doc = *before + QStringLiteral(" - in boot loader");
     Label7[1]->setText(QStringLiteral("Firmware: ") + doc);
     Label7[4]->setText(QString()); // the latest-firmware lookup finds nothing
 }
@@ -158,8 +166,8 @@ void FirmwareInfoForm::Command1_Click()
     }
     // A unit already reset into its boot loader for the updater answers no
     // firmware query: it is judged by the firmware it had.
-    QString firmware = firmwareBeforeBootLoader_;
-    if (!inBootLoaderForUpdater_) {
+    QString firmware = s.FirmwareBeforeBootLoader.value_or(QString());
+    if (!s.FirmwareBeforeBootLoader) {
         int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
         m1.GetExtFirmware(a0, a1, a2, a3, firmware);
     }
@@ -185,11 +193,13 @@ void FirmwareInfoForm::Command1_Click()
 // The updater is checked before the unit is reset into its boot loader, and
 // the program ends only once it has started. An updater that cannot be
 // started all the same leaves the unit in its boot loader: the message says
-// so and how to bring the unit back, and the next try goes to the updater
-// again without another reset.
+// so and how to bring the unit back, and the program state keeps it, so the
+// next try (in this window or one opened anew) goes to the updater again
+// without another reset.
 void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
 {
     WindowHost &host = WindowHost::get();
+    AppState &s = host.state();
     const UpdaterCommand c = UpdaterCommand::build(ProcessLauncher::get().ownProgramFile(), path);
     if (!c.startable()) {
         say(kUpdaterNotStarted + c.program, Dialogs::Icon::Critical);
@@ -197,10 +207,9 @@ void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
     }
     {
         WaitCursor wait;
-        if (!inBootLoaderForUpdater_) {
+        if (!s.FirmwareBeforeBootLoader) {
             MainWindowUsb::get().ResetCPU_BL();
-            inBootLoaderForUpdater_ = true;
-            firmwareBeforeBootLoader_ = firmware;
+            s.FirmwareBeforeBootLoader = firmware;
         }
         setEnabled(false);
         Sleeper::get().sleepMs(kBeforeUpdaterMs);

@@ -44,8 +44,4 @@ private:
     // The kind of the window that opened this one, as it said it, taken at
     // load (it may be gone by the update); unknown when it did not say.
     std::optional<WindowKind> opener_;
-    // The unit was reset into its boot loader for the external updater, and
-    // the firmware text it had before.
-    bool inBootLoaderForUpdater_ = false;
-    QString firmwareBeforeBootLoader_;
 };

@@ -16,9 +16,18 @@ const QString kConnectionError = QStringLiteral("Error Ocurred while trying to c
 const QString kUpdateError = QStringLiteral("Error while trying to update firmware - Program will shut down");
 const QString kUnplugOthers = QStringLiteral("Please unplug all USB Devices - except the target one");
 const QString kSuccess = QStringLiteral("The new firmware was succesfully updated\nThe program will restart ...");
+const QString kMarkMayStay = QStringLiteral(
+    "The unit did not answer when the boot-loader mark was taken back: it may start its boot loader at its next "
+    "reset, and then does not work until it has new firmware. To bring it back then, ");
 
 void sleepMs(int ms) { Sleeper::get().sleepMs(ms); }
 } // namespace
+
+QString FirmwareUpdate::recoveryHowTo()
+{
+    return QStringLiteral("restart this program, click \"USB\" in the start window and answer \"Yes\" when it "
+                          "offers to recover the firmware");
+}
 
 FirmwareUpdate::FirmwareUpdate(const FirmwareFile &file, WindowKind opener) : file_(file), opener_(opener) {}
 
@@ -41,13 +50,14 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
         return o;
     };
 
-    // 1, 2.
+    // Nothing else reaches the unit from here on; the progress is shown.
     stopPolling();
     if (Progress *p = progress())
         p->started();
     EventPump::pump();
 
-    // 3, 4.
+    // The unit marked and reset into its boot loader (or, in a recovery,
+    // found), then its boot loader opened.
     const QString path = prepare();
     if (path.isEmpty()) {
         giveBack();
@@ -61,13 +71,13 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
         return end(Outcome::Ended);
     }
 
-    // 5, 6.
+    // The main control window stays disabled while the records go out.
     if (host.state().Form2InUse)
         if (QWidget *form2 = host.find(WindowKind::Form2))
             form2->setEnabled(false);
     EventPump::pump();
 
-    // 7, 8.
+    // The records, one by one; any answer but "accepted" or "finished" ends the program.
     const bool sent = send(*link);
     link.reset();
     if (!sent) {
@@ -76,7 +86,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
         return end(Outcome::Ended);
     }
 
-    // 9.
+    // Success: the bar drawn full, the message, the windows started anew.
     sleepMs(kBeforeSuccessMs);
     if (Progress *p = progress())
         p->completed();
@@ -153,9 +163,13 @@ QString FirmwareUpdate::prepare()
     }
     if (!writeMark(usb, 'Y')) {
         // A unit that took the mark without its echo reaching us would start
-        // its boot loader at its next reset: the mark is taken back.
-        writeMark(usb, 0);
-        Dialogs::get().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        // its boot loader at its next reset: the mark is taken back. When
+        // that goes unanswered too, the mark may still be there.
+        const bool takenBack = writeMark(usb, 0);
+        Dialogs::get().message(takenBack ? kConnectionError
+                                         : kConnectionError + QStringLiteral("\n\n") + kMarkMayStay + recoveryHowTo() +
+                                               QLatin1Char('.'),
+                               Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return QString();
     }
     usb.ResetCPU();

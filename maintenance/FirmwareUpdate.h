@@ -82,6 +82,10 @@ public:
     // After success: the firmware and progress windows unloaded, the control window started anew.
     void restart();
 
+    // How the user brings back a unit that is in its boot loader: the
+    // recovery the start window offers (a clause, without a capital or a stop).
+    static QString recoveryHowTo();
+
     // The waits of the update, in milliseconds.
     static constexpr int kAfterPrepareMs = 2000;
     static constexpr int kBeforeOpenMs = 2000;

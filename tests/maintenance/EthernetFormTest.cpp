@@ -6,6 +6,7 @@
 #include "support/EthernetTestLimits.h"
 #include "support/gui/PlatformInput.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -50,6 +51,36 @@ protected:
         emit b->textEdited(text);
     }
     void save() { click(form, "Command7"); }
+    // Every read of the load goes unanswered (the firmware and every setting,
+    // the configuration in use); the unit answers again afterwards.
+    void openFormUnanswered()
+    {
+        unit().knobs.silentOpcodes = {Firmware, NetworkRead, CurrentConfig, MacAddress};
+        openForm();
+        unit().knobs.silentOpcodes.clear();
+    }
+    // As the keyboard does it: one key press and release per character.
+    void keys(const char *name, const QString &text)
+    {
+        QLineEdit *b = box(name);
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(b, &press);
+            QCoreApplication::sendEvent(b, &release);
+        }
+    }
+    // End, then Backspace until the box is empty.
+    void erase(const char *name)
+    {
+        QLineEdit *b = box(name);
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &end);
+        while (!b->text().isEmpty()) {
+            QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QCoreApplication::sendEvent(b, &back);
+        }
+    }
 
     // Opcode and item of every report after the last forget().
     std::vector<std::pair<int, int>> ops()
@@ -371,6 +402,7 @@ TEST_F(EthernetFormTest, FailedReadsAreShownEmptyAndNotStored)
     EXPECT_EQ(form->UsePWDCheckBox->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(form->UseDHCPCheckBox->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(form->IPText[0]->isEnabled()); // the DHCP rule leaves an unset box alone
+    dialogs.answer(Dialogs::Answer::Ok);
     dialogs.answer(Dialogs::Answer::No);
     save();
     std::vector<int> storedItems;
@@ -378,20 +410,213 @@ TEST_F(EthernetFormTest, FailedReadsAreShownEmptyAndNotStored)
         if (op == NetworkStore)
             storedItems.push_back(item);
     EXPECT_EQ(storedItems, (std::vector<int>{NetDhcpHostName, NetTelnetPort, NetSshPort, NetSshLoginName}));
+    // What was left is named before the question.
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("These settings could not be read from the device and were "
+                                                           "not filled in; they were left as they are in the device:\n"
+                                                           "IP Address\nSubnet Mask\nNetwork Gateway\nHTTP Port\n"
+                                                           "Password requirement\nPassword\nDHCP setting"),
+                                            QStringLiteral("Reset CPU now?")}));
+    EXPECT_EQ(unit().resets, 0);
 }
 
 TEST_F(EthernetFormTest, PartialSaveIsRefusedAndTheUnitIsNotReset)
 {
     usbUnit(false, QStringLiteral("USB-1SP4T-A63"));
     openForm();
-    type("IPText_0", QStringLiteral("10")); // the user fills a field the unit refuses to store
+    // The user fills a field the unit refuses to store.
+    for (const char *b : {"IPText_0", "IPText_1", "IPText_2", "IPText_3"})
+        type(b, QStringLiteral("10"));
     save();
     EXPECT_EQ(stores(), 0);
     EXPECT_EQ(unit().resets, 0);
     EXPECT_EQ(boot->resetsToApplication, 0);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("IP Address")));
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("The IP Address could not be stored in the device.\nNothing "
+                                                    "after it was stored, and the device was not reset."));
     EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Critical);
+}
+
+// An address group that is stored goes with all four boxes filled: an empty
+// box is refused with a message naming its group (it would be stored as 0),
+// before anything reaches the unit. A group whose read failed and that nobody
+// touched is not checked.
+struct IncompleteCase
+{
+    const char *name;
+    bool readsAnswered;
+    std::vector<std::pair<const char *, const char *>> typed; // box emptied, then this typed into it
+    const char *message;
+};
+
+class IncompleteGroupTest : public EthernetFormTest, public ::testing::WithParamInterface<IncompleteCase>
+{};
+
+TEST_P(IncompleteGroupTest, IsRefusedAndNothingIsStored_Deviation)
+{
+    const IncompleteCase &c = GetParam();
+    usbUnit(true);
+    if (c.readsAnswered)
+        openForm();
+    else
+        openFormUnanswered();
+    for (auto [b, text] : c.typed) {
+        erase(b);
+        keys(b, QString::fromLatin1(text));
+    }
+    save();
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.boxes[0].text, QString::fromLatin1(c.message));
+    EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Critical);
+    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(unit().network.ipAddress, QStringLiteral("192.168.9.61"));
+    EXPECT_EQ(unit().resets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, IncompleteGroupTest,
+    ::testing::Values(
+        IncompleteCase{"OneBoxTypedAfterAFailedRead", false, {{"IPText_0", "10"}},
+                       "Incomplete IP Address - fill in all four boxes"},
+        IncompleteCase{"ThreeBoxesTypedAfterAFailedRead", false,
+                       {{"IPText_8", "10"}, {"IPText_9", "0"}, {"IPText_10", "0"}},
+                       "Incomplete Network Gateway - fill in all four boxes"},
+        IncompleteCase{"OneBoxOfAReadGroupEmptied", true, {{"IPText_6", ""}},
+                       "Incomplete Subnet Mask - fill in all four boxes"},
+        // The boxes are taken in index order: the empty box before the illegal one decides.
+        IncompleteCase{"EmptyBoxBeforeAnIllegalOne", true, {{"IPText_5", "256"}, {"IPText_1", ""}},
+                       "Incomplete IP Address - fill in all four boxes"},
+        IncompleteCase{"IllegalBoxBeforeAnEmptyOne", true, {{"IPText_4", "256"}, {"IPText_11", ""}},
+                       "Illegal Subnet Mask"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A box changed by the user by any route counts as filled in and is stored,
+// also when the text comes from a screen reader (which sets the text without
+// an edit of the box's own).
+struct RouteCase
+{
+    const char *name;
+    std::function<void(QLineEdit *)> fill; // puts "8081" into the box
+};
+
+class FilledInTest : public EthernetFormTest, public ::testing::WithParamInterface<RouteCase>
+{};
+
+TEST_P(FilledInTest, HttpPortIsStored)
+{
+    usbUnit(true);
+    openFormUnanswered();
+    GetParam().fill(box("PortText"));
+    ASSERT_EQ(box("PortText")->text(), QStringLiteral("8081"));
+    dialogs.answer(Dialogs::Answer::Ok);
+    dialogs.answer(Dialogs::Answer::No);
+    save();
+    std::vector<QByteArray> stored;
+    for (const QByteArray &r : reports())
+        if (uint8_t(r[1]) == NetworkStore)
+            stored.push_back(r);
+    EXPECT_EQ(stored, (std::vector<QByteArray>{reportBytes({NetworkStore, NetHttpPort, 0x1F, 0x91})}));
+    EXPECT_EQ(unit().network.httpPort, 8081);
+    ASSERT_EQ(dialogs.boxes.size(), 2u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_FALSE(dialogs.boxes[0].text.contains(QStringLiteral("HTTP Port"))) << dialogs.boxes[0].text.toStdString();
+    EXPECT_EQ(dialogs.boxes[1].text, QStringLiteral("Reset CPU now?"));
+}
+
+QAccessibleInterface *accessible(QLineEdit *e)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(e);
+    EXPECT_NE(a, nullptr);
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, FilledInTest,
+    ::testing::Values(
+        RouteCase{"Typed",
+                  [](QLineEdit *e) {
+                      for (QChar c : QStringLiteral("8081")) {
+                          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                          QCoreApplication::sendEvent(e, &press);
+                      }
+                  }},
+        RouteCase{"ScreenReaderInsertsText",
+                  [](QLineEdit *e) {
+                      if (QAccessibleInterface *a = accessible(e)) {
+                          ASSERT_NE(a->editableTextInterface(), nullptr);
+                          a->editableTextInterface()->insertText(0, QStringLiteral("8081"));
+                      }
+                  }},
+        RouteCase{"ScreenReaderReplacesText",
+                  [](QLineEdit *e) {
+                      if (QAccessibleInterface *a = accessible(e)) {
+                          ASSERT_NE(a->editableTextInterface(), nullptr);
+                          a->editableTextInterface()->replaceText(0, int(e->text().size()), QStringLiteral("8081"));
+                      }
+                  }},
+        RouteCase{"ScreenReaderSetsTheValue",
+                  [](QLineEdit *e) {
+                      if (QAccessibleInterface *a = accessible(e))
+                          a->setText(QAccessible::Value, QStringLiteral("8081"));
+                  }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// With every read failed and nothing filled in, "Save" stores nothing, says
+// so and resets nothing: not after the question, and not at once for a unit
+// with another ID byte. The window's own texts (the boxes it emptied, the
+// Telnet port it shows for a unit it could not identify) are not the user's.
+class NothingToStoreTest : public EthernetFormTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(NothingToStoreTest, SaysSoAndResetsNothing_Deviation)
+{
+    usbUnit(GetParam() == 122);
+    openFormUnanswered();
+    save();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Nothing was stored: the settings could not be read from "
+                                                          "the device and none was filled in.\nThe device was not "
+                                                          "reset.")});
+    EXPECT_EQ(dialogs.boxes.at(0).icon, Dialogs::Icon::Information);
+    EXPECT_EQ(stores(), 0);
+    EXPECT_EQ(unit().resets, 0);
+    EXPECT_EQ(boot->resetsToApplication, 0);
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(exits.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(IdBytes, NothingToStoreTest, ::testing::Values(122, 0),
+                         [](const auto &info) { return "IdByte" + std::to_string(info.param); });
+
+// Some reads failed: "Save" stores the rest and, before the unit is reset
+// (at once, for a unit with another ID byte), names the fields it left as
+// they are in the unit.
+TEST_F(EthernetFormTest, FieldsLeftAsTheyAreAreNamedBeforeTheReset_Deviation)
+{
+    usbUnit(false);
+    // The unit answers no settings read up to the HTTP port's, then every one.
+    unit().knobs.silentOpcodes = {NetworkRead};
+    auto prev = hid.onWrite;
+    hid.onWrite = [&, prev](FakeHidBackend::Device &d, const HidReport &r) {
+        if (prev)
+            prev(d, r);
+        if (r[1] == NetworkRead && r[2] == NetHttpPort)
+            unit().knobs.silentOpcodes.clear();
+    };
+    openForm();
+    ASSERT_TRUE(box("PortText")->text().isEmpty());
+    ASSERT_FALSE(box("PWDText")->text().isEmpty());
+    int resetsAtTheBox = -1;
+    dialogs.onBox = [&] { resetsAtTheBox = boot->resetsToApplication; };
+    save();
+    hid.onWrite = prev;
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("These settings could not be read from the device and were "
+                                                          "not filled in; they were left as they are in the device:\n"
+                                                          "IP Address\nSubnet Mask\nNetwork Gateway\nHTTP Port")});
+    EXPECT_EQ(resetsAtTheBox, 0);
+    EXPECT_EQ(boot->resetsToApplication, 1);
+    std::vector<int> storedItems;
+    for (auto [op, item] : ops())
+        if (op == NetworkStore)
+            storedItems.push_back(item);
+    EXPECT_EQ(storedItems, (std::vector<int>{NetUsePassword, NetPassword, NetUseDhcp}));
 }
 
 struct RefusalCase
@@ -580,8 +805,11 @@ TEST_F(EthernetLinkFormTest, FailedTextReadIsNotShownAsMinusOne)
     });
     openForm();
     EXPECT_TRUE(box("PWDText")->text().isEmpty());
+    dialogs.answer(Dialogs::Answer::Ok);
     dialogs.answer(Dialogs::Answer::No);
     save();
+    EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("These settings could not be read from the device and were not "
+                                                       "filled in; they were left as they are in the device:\nPassword"));
     for (const QString &t : texts())
         EXPECT_FALSE(t.contains(QLatin1String("Config:PWD:"))) << t.toStdString();
 }
@@ -766,8 +994,14 @@ TEST_F(EthernetSshFormTest, UnansweredReadsAreFailedReadsAndAreNotStored_Deviati
     EXPECT_EQ(form->UseDHCPCheckBox->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(form->UsePWDCheckBox->checkState(), Qt::Unchecked);
     EXPECT_EQ(box("Text3")->text(), QStringLiteral("ssh_user"));
+    dialogs.boxes.clear();
+    dialogs.answer(Dialogs::Answer::Ok);
     dialogs.answer(Dialogs::Answer::No);
     save();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("These settings could not be read from the device and were "
+                                                           "not filled in; they were left as they are in the device:\n"
+                                                           "Password\nDHCP setting"),
+                                            QStringLiteral("Reset CPU now?")}));
     const auto t = texts();
     for (const QString &c : t) {
         EXPECT_FALSE(c.startsWith(QLatin1String(":ETHERNET:Config:PWD:"))) << c.toStdString();

@@ -61,7 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, SettingsCheckTest,
     ::testing::Values(
         CheckCase{"AllGood", [](S::Boxes &) {}, "", Icon::None},
-        CheckCase{"EmptyOctetCountsAsZero", [](S::Boxes &b) { b.octets[3].clear(); }, "", Icon::None},
+        // An empty box of a stored group would be stored as 0.
+        CheckCase{"EmptyOctetRefusesItsGroup_Deviation", [](S::Boxes &b) { b.octets[3].clear(); },
+                  "Incomplete IP Address - fill in all four boxes", Icon::Critical},
+        CheckCase{"BlankOctetIsEmpty_Deviation", [](S::Boxes &b) { b.octets[10] = "  "; },
+                  "Incomplete Network Gateway - fill in all four boxes", Icon::Critical},
+        CheckCase{"EmptyOctetBeforeAnIllegalOne_Deviation", [](S::Boxes &b) { b.octets[4].clear(); b.octets[7] = "256"; },
+                  "Incomplete Subnet Mask - fill in all four boxes", Icon::Critical},
+        CheckCase{"EmptyUnreadGroupNotChecked", [](S::Boxes &b) {
+                      for (int i = 4; i < 8; ++i)
+                          b.octets[size_t(i)].clear();
+                      b.known.reset(S::SubnetMask);
+                  }, "", Icon::None},
         CheckCase{"MinusOneIp", [](S::Boxes &b) { b.octets[0] = "-1"; }, "Illegal IP Address", Icon::Critical},
         CheckCase{"Mask256", [](S::Boxes &b) { b.octets[5] = "256"; }, "Illegal Subnet Mask", Icon::Critical},
         CheckCase{"GatewayAbove255", [](S::Boxes &b) { b.octets[11] = "255.5"; }, "Illegal Network Gateway",
@@ -147,10 +158,36 @@ TEST(SettingsStores, UnknownFieldsAreNotStored)
     b.known.reset(S::SubnetMask);
     b.known.reset(S::UseDhcp);
     b.known.reset(S::Password);
-    const auto all = fields(S::firstStores(b, kExtended));
+    std::vector<S::Field> left;
+    const auto all = fields(S::firstStores(b, kExtended, &left));
     EXPECT_EQ(std::count(all.begin(), all.end(), S::SubnetMask), 0);
-    const auto later = fields(S::laterStores(b, kExtended));
+    const auto later = fields(S::laterStores(b, kExtended, &left));
     EXPECT_EQ(later, (std::vector<S::Field>{S::TelnetPort, S::SshPort, S::SshLoginName, S::UsePassword}));
+    EXPECT_EQ(left, (std::vector<S::Field>{S::SubnetMask, S::Password, S::UseDhcp}));
+}
+
+// Only fields the plan would store can be left: the Telnet port of a unit
+// without the extended settings, the SSH fields that were not shown and the
+// host name of "X0" firmware are not stored whether known or not.
+TEST(SettingsStores, LeftAreTheUnknownFieldsThePlanWouldStore)
+{
+    S::Boxes b = goodBoxes();
+    b.known.reset();
+    b.sshShown = false;
+    std::vector<S::Field> left;
+    const S::Identity plain{QStringLiteral("X0"), 0};
+    EXPECT_TRUE(S::firstStores(b, plain, &left).empty());
+    EXPECT_TRUE(S::laterStores(b, plain, &left).empty());
+    EXPECT_EQ(left, (std::vector<S::Field>{S::IPAddress, S::SubnetMask, S::NetworkGateway, S::HttpPort,
+                                           S::UsePassword, S::Password, S::UseDhcp}));
+    left.clear();
+    b.sshShown = true;
+    S::firstStores(b, kExtended, &left);
+    S::laterStores(b, kExtended, &left);
+    EXPECT_EQ(left.front(), S::HostName);
+    EXPECT_EQ(std::count(left.begin(), left.end(), S::TelnetPort), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), S::SshLoginName), 1);
+    EXPECT_EQ(left.size(), size_t(S::FieldCount));
 }
 
 // The SSH port and login name go back exactly when they were read and shown,

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace {
@@ -95,6 +96,64 @@ TEST_F(FirmwareUploadTest, HeadingShortensALongPathInItsMiddle_Deviation)
     fw.setHeading(QStringLiteral("/fw/x.hex"));
     EXPECT_EQ(fw.Label7->text(), QStringLiteral("Update Firmware: /fw/x.hex"));
 }
+
+// In the progress window (427 pixels wide) a path too long for the heading
+// keeps the file's own name whole, up to its first letter, behind the folder
+// shortened in its middle, also when the name takes more than half the line;
+// only a name too long for the line by itself is shortened.
+enum class NameLength { IssueExample, NearlyTheLine, LongerThanTheLine };
+
+class HeadingTest : public ::testing::TestWithParam<NameLength>
+{};
+
+TEST_P(HeadingTest, FileNameStaysWholeAndOnlyTheFolderIsShortened_Deviation)
+{
+    FWForm fw;
+    ASSERT_EQ(fw.width(), 427);
+    const QFontMetrics fm = fw.Label7->fontMetrics();
+    const int room = fw.Label7->contentsRect().width();
+    const QString prefix = QStringLiteral("Update Firmware: ");
+    const QString folder = QStringLiteral("/home/operator/firmware images/a folder with a rather long name/") +
+                           QStringLiteral("and another level/");
+    QString name = QStringLiteral("SolidState_QR_Firmware_good.hex");
+    if (GetParam() == NameLength::NearlyTheLine) {
+        // As long as fits beside the prefix and a shortened folder.
+        while (fm.horizontalAdvance(prefix + QStringLiteral("/\u2026/g") + name) < room)
+            name.insert(23, u'g');
+        ASSERT_GT(fm.horizontalAdvance(name), room / 2);
+    } else if (GetParam() == NameLength::LongerThanTheLine) {
+        name = QStringLiteral("SolidState_QR_Firmware_") + QString(80, u'x') + QStringLiteral(".hex");
+        ASSERT_GT(fm.horizontalAdvance(name), room);
+    }
+    const QString path = folder + name;
+    fw.setHeading(path);
+    const QString heading = fw.Label7->text();
+    EXPECT_LE(fm.horizontalAdvance(heading), room) << heading.toStdString();
+    EXPECT_EQ(fw.Label7->toolTip(), prefix + path);
+    if (GetParam() == NameLength::LongerThanTheLine) {
+        EXPECT_TRUE(heading.startsWith(prefix + QStringLiteral("\u2026/SolidState_"))) << heading.toStdString();
+        EXPECT_TRUE(heading.endsWith(QStringLiteral("x.hex"))) << heading.toStdString();
+        return;
+    }
+    EXPECT_TRUE(heading.endsWith(u'/' + name)) << heading.toStdString();
+    const QString shownFolder = heading.mid(prefix.size()).chopped(name.size() + 1);
+    EXPECT_TRUE(shownFolder.contains(QChar(0x2026))) << heading.toStdString();
+    if (GetParam() == NameLength::IssueExample) // room is left for both ends of the folder
+        EXPECT_TRUE(shownFolder.startsWith(QStringLiteral("/home/")) && shownFolder.endsWith(QStringLiteral("level")))
+            << heading.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HeadingTest,
+                         ::testing::Values(NameLength::IssueExample, NameLength::NearlyTheLine,
+                                           NameLength::LongerThanTheLine),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case NameLength::IssueExample: return std::string("OrdinaryName");
+                             case NameLength::NearlyTheLine: return std::string("NameNearlyTheLine");
+                             case NameLength::LongerThanTheLine: return std::string("NameLongerThanTheLine");
+                             }
+                             return std::string();
+                         });
 
 TEST_F(FirmwareUploadTest, BarIsFullAtSuccessWithThePercentageAsItLastStood)
 {
@@ -247,7 +306,9 @@ TEST_F(FirmwareUploadTest, TwoUnitsFallbackRefusesTheFirstUnit)
 // The mark counts as taken when the unit echoes its opcode within 3000 ms,
 // whatever it hands back in byte 2; without the echo the update stops before
 // the reset and takes the mark back, so the next reset does not start the
-// boot loader.
+// boot loader. When the taking back goes unanswered too, the message says
+// that the unit may start its boot loader at its next reset and how to bring
+// it back then.
 struct MarkCase
 {
     const char *name;
@@ -255,7 +316,14 @@ struct MarkCase
     bool silent; // no echo at all
     bool late;   // the echo comes after 3000 ms
     bool taken;
+    bool storedThenSilent = false; // the unit stores the mark and answers nothing more
 };
+
+const QString kMarkMayStay = kConnectionError +
+    QStringLiteral("\n\nThe unit did not answer when the boot-loader mark was taken back: it may start its boot "
+                   "loader at its next reset, and then does not work until it has new firmware. To bring it back "
+                   "then, restart this program, click \"USB\" in the start window and answer \"Yes\" when it "
+                   "offers to recover the firmware.");
 
 class MarkAnswerTest : public FirmwareUploadTest, public ::testing::WithParamInterface<MarkCase>
 {};
@@ -268,6 +336,7 @@ TEST_P(MarkAnswerTest, AnyEchoWithinTheWaitTakesTheMark_Deviation)
     unit().knobs.eepromWriteAnswer = c.answer;
     unit().knobs.silent = c.silent;
     unit().knobs.lateAnswer = c.late;
+    unit().knobs.silentFromEepromWrite = c.storedThenSilent;
     const QString path = mainWindowFile(40);
     update(path);
     if (c.taken) {
@@ -282,11 +351,12 @@ TEST_P(MarkAnswerTest, AnyEchoWithinTheWaitTakesTheMark_Deviation)
         return;
     }
     EXPECT_EQ(reports(), (std::vector<QByteArray>{kMark, kUnmark}));
-    EXPECT_NE(unit().eepromLastByte, 'Y');
+    EXPECT_EQ(unit().eepromLastByte == 'Y', c.storedThenSilent);
     EXPECT_EQ(unit().resets, 0);
     EXPECT_EQ(boot->resetsToBootLoader + boot->resetsToApplication, 0);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, kConnectionError);
+    // Only a taking back that was answered leaves the unit surely unmarked.
+    EXPECT_EQ(dialogs.boxes[0].text, c.silent || c.storedThenSilent ? kMarkMayStay : kConnectionError);
     EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Critical);
     EXPECT_EQ(exits.count(), 0);
     EXPECT_EQ(find(WindowKind::FWForm), nullptr);
@@ -300,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"AnswersOne", 1, false, false, true},
                       MarkCase{"AnswersZero", 0, false, false, true},
                       MarkCase{"NoEcho", -1, true, false, false},
-                      MarkCase{"EchoAfterTheWait", -1, false, true, false}),
+                      MarkCase{"EchoAfterTheWait", -1, false, true, false},
+                      MarkCase{"TakenUnansweredAndTheTakingBackToo", -1, false, false, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareUploadTest, UnconnectedFirmwareObjectStopsBeforeAnythingIsSent)
@@ -613,6 +684,43 @@ TEST_F(UpdaterTest, UpdaterThatFailsToStartLeavesTheUnitInItsBootLoaderAndIsTrie
     EXPECT_EQ(launcher.calls[1].arguments, launcher.calls[0].arguments);
     EXPECT_EQ(bootLoaderResets(), 0);
     EXPECT_TRUE(boot->inBootLoader());
+    EXPECT_EQ(exits.count(), 1);
+}
+
+// The unit left in its boot loader by an updater that did not start stays
+// known as such when the firmware window is closed: the window opened anew
+// shows the firmware the unit had, and its next try goes to the updater
+// without another reset.
+TEST_F(UpdaterTest, UnitLeftInItsBootLoaderIsKnownToAFirmwareWindowOpenedAnew_Deviation)
+{
+    makeUpdater(true);
+    launcher.succeeds = false;
+    openFrom(WindowKind::Form2);
+    const QString path = firmwareFile();
+    update(path);
+    ASSERT_EQ(bootLoaderResets(), 1);
+    ASSERT_TRUE(boot->inBootLoader());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    ASSERT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("The unit is now in its boot loader")));
+    click(info, "Command2"); // "Exit"
+    ASSERT_EQ(find(WindowKind::FirmwareInfoForm), nullptr);
+    EXPECT_TRUE(opener->isEnabled());
+
+    time.advance(boot->backAfterMs); // the boot loader is on the bus: the window opens it, and it answers nothing
+    opener->setEnabled(false);       // as its "(fw)" label does
+    info = open(WindowKind::FirmwareInfoForm);
+    ASSERT_TRUE(WindowHost::get().USB_FW().hid().isOpen());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(child<QLabel>(info, "Label7_1")->text(), QStringLiteral("Firmware: B7-ID122 - in boot loader"));
+    launcher.succeeds = true;
+    dialogs.boxes.clear();
+    forget();
+    update(path);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[1].program, updater());
+    EXPECT_EQ(launcher.calls[1].arguments, launcher.calls[0].arguments);
+    EXPECT_EQ(bootLoaderResets(), 0);
     EXPECT_EQ(exits.count(), 1);
 }
 

@@ -53,7 +53,7 @@ std::optional<HidReport> SimHidFront::receive(SimUnit &u, const HidReport &out, 
     auto l = u.lock();
     const uint8_t op = out[1];
     u.record(SimTransport::Hid, op == TextCommand ? commandText(out) : QString(), transcript(out));
-    if (u.knobs.silent)
+    if (u.knobs.silent || u.knobs.silentOpcodes.count(op))
         return std::nullopt;
 
     HidReport in{};
@@ -75,6 +75,10 @@ std::optional<HidReport> SimHidFront::receive(SimUnit &u, const HidReport &out, 
             u.eepromLastByte = out[5];
         else
             return std::nullopt;
+        if (u.knobs.silentFromEepromWrite) {
+            u.knobs.silent = true;
+            return std::nullopt;
+        }
         in[2] = u.knobs.eepromWriteAnswer < 0 ? out[5] : uint8_t(u.knobs.eepromWriteAnswer);
         return in;
     }

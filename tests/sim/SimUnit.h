@@ -95,10 +95,12 @@ struct SimKnobs
     bool strayReportBeforeAnswer = false;// HID: one report with another opcode before the answer
     bool lateAnswer = false;             // HID: the answer arrives only after the wait ran out
     int eepromWriteAnswer = -1;          // HID: byte 2 of an EEPROM write's answer (-1: the value written)
+    bool silentFromEepromWrite = false;  // HID: the next EEPROM write is stored unanswered, then nothing is answered
     bool emptyReply = false;             // text fronts: empty answer
     bool garbledReply = false;           // text fronts: answer replaced by garbage
     bool refuseSettings = false;         // settings answered "0"
     bool unplugged = false;              // HID: not listed, handles fail
+    std::set<int> silentOpcodes;         // HID: reports with these opcodes get no answer
     // Ethernet fronts.
     int httpStatus = 200;                // HTTP: status code of every answer (the body is the reply all the same)
     bool splitReply = false;             // the answer goes out in two writes, a moment apart

@@ -32,6 +32,8 @@ int main(int argc, char **argv)
         {QStringLiteral("slaves"), QStringLiteral("Slaves behind the master, 0 to 99, of the same model."),
          QStringLiteral("n"), QStringLiteral("0")},
         {QStringLiteral("firmware-text"), QStringLiteral("The unit's firmware text."), QStringLiteral("text")},
+        {QStringLiteral("id-byte"), QStringLiteral("The ID byte of the unit's firmware (122: the external updater)."),
+         QStringLiteral("n"), QStringLiteral("0")},
     });
     p.process(qapp);
     bool ok = false;
@@ -41,9 +43,16 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    const int idByte = p.value(QStringLiteral("id-byte")).toInt(&ok);
+    if (!ok || idByte < 0 || idByte > 255) {
+        std::fprintf(stderr, "switchcontrol_usbsim: --id-byte wants a number from 0 to 255\n");
+        return 2;
+    }
+
     SimRig rig;
     SimUnit &unit = rig.unit;
     SimChain::build(unit, p.value(QStringLiteral("model")), p.value(QStringLiteral("serial")), slaves);
+    unit.idByte = idByte;
     if (p.isSet(QStringLiteral("firmware-text"))) {
         auto l = unit.lock();
         unit.master().firmwareText = p.value(QStringLiteral("firmware-text"));
