@@ -7,6 +7,7 @@
 #include "model/LinkModes.h"
 #include "host/Links.h"
 #include "host/MainWindowUsb.h"
+#include "host/StartWindowView.h"
 #include "host/WindowHost.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "mainwindow/SwitchPanel.h"
@@ -23,7 +24,6 @@
 #include "platform/gui/WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -310,6 +310,16 @@ QString Form2::selectedModelName() const { return LabelSM->text(); }
 QString Form2::selectedSerialNumber() const { return LabelSN->text(); }
 QString Form2::selectedAddressText() const { return Label29->text(); }
 
+bool Form2::pauseHeartbeat()
+{
+    if (!Timer1->isActive())
+        return false;
+    Timer1->stop();
+    return true;
+}
+
+void Form2::resumeHeartbeat() { Timer1->start(); }
+
 // ---------------------------------------------------------------------------
 // Load and close
 
@@ -353,10 +363,9 @@ void Form2::load()
         }
         if (s.FirmwareRecovery != 0)
             return;
-        // The serial number chosen in the start window's box (read by the box's name).
-        if (QWidget *start = host.find(WindowKind::StartForm))
-            if (auto *box = start->findChild<QComboBox *>(QStringLiteral("Combo1")))
-                s.MasterSN = box->currentText();
+        // The serial number chosen in the start window's box.
+        if (StartWindowView *start = host.startWindow())
+            s.MasterSN = start->Combo1Text();
         m1.Connect(s.MasterSN);
         AddressTextbox->setText(QString::number(m1.Get_Address()));
     } else if (!link) {
