@@ -19,7 +19,7 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 class SwitchPanel;
-struct PanelLayoutSpec;
+struct PanelLayoutRow;
 
 // The main control window: the chain of modules behind the master (the
 // master at chain address 00, the slaves from 01), the identity of the
@@ -98,7 +98,7 @@ private:
     bool deferWhileBusy(QObject *owner, std::function<void()> again) override;
 
     QString selectedLine() const;
-    void applyLayout(const PanelLayoutSpec &layout, const QString &modelName);
+    void applyLayout(const PanelLayoutRow &layout, const QString &modelName);
     void setListHeight(int twips);
     void setWindowHeight(int twips);
     void applySp2tRules(const QString &modelName);
