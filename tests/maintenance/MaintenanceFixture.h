@@ -14,6 +14,7 @@
 #include "support/ExitRecorder.h"
 #include "support/FakeTime.h"
 #include "support/GivenFileChooser.h"
+#include "support/HidReportBytes.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestHelpers.h"
@@ -141,14 +142,5 @@ protected:
         return path;
     }
 };
-
-inline QByteArray reportBytes(std::initializer_list<int> bytes)
-{
-    QByteArray r(65, '\0');
-    int i = 1;
-    for (int b : bytes)
-        r[i++] = char(b);
-    return r;
-}
 
 inline QByteArray asBytes(const HidReport &r) { return QByteArray(reinterpret_cast<const char *>(r.data()), int(r.size())); }
