@@ -129,7 +129,6 @@ void App::start()
     // A moment without a visible window (a box closed before the next window
     // shows, the restart after a firmware update) is not the end of the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    tellMissingWindows_ = true;
     showWindow(WindowKind::StartForm);
 }
 
@@ -151,27 +150,12 @@ void App::closeTransports()
             e->closeNow();
 }
 
-void App::tellMissing(WindowKind kind)
-{
-    // Say so and go back to the start window, so the user is never left
-    // without a window.
-    Dialogs::get().message(QStringLiteral("The %1 is not part of this version of the program yet.")
-                               .arg(windowKindTitle(kind)),
-                           Dialogs::Buttons::Ok, Dialogs::Icon::Information);
-    // After the handler that asked for the window has hidden it.
-    if (QWidget *start = find(WindowKind::StartForm))
-        QTimer::singleShot(0, start, &QWidget::show);
-}
-
 QWidget *App::showWindow(WindowKind kind, WindowHost::Show how, const std::function<void(QWidget *)> &shown)
 {
     requests_.push_back({kind, state_});
     auto it = factories_.find(kind);
-    if (it == factories_.end() || !it->second) {
-        if (tellMissingWindows_)
-            tellMissing(kind);
+    if (it == factories_.end() || !it->second)
         return nullptr;
-    }
     QWidget *w = it->second();
     if (!w)
         return nullptr;
@@ -262,5 +246,4 @@ void App::reset()
     etrMain_.reset();
     etrPoll_.reset();
     registerWindows();
-    tellMissingWindows_ = false;
 }

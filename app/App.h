@@ -79,7 +79,6 @@ private:
     App();
     ~App() override;
     void registerWindows();
-    void tellMissing(WindowKind kind);
 
     struct Loaded
     {
@@ -99,5 +98,4 @@ private:
     std::vector<WindowRequest> requests_;
     std::vector<Loaded> windows_;
     std::unique_ptr<WindowHost> host_;
-    bool tellMissingWindows_ = false;
 };

@@ -49,6 +49,10 @@ enum NetworkItem : uint8_t {
     NetDhcpHostName = 217,
 };
 
+// A value of a two-byte field (the sequence's cycles and dwell, a port):
+// anything outside is refused, not cut.
+constexpr bool fits16(int32_t v) { return v >= 0 && v <= 0xFFFF; }
+
 // EEPROM bytes the program touches.
 constexpr uint8_t kEepromUnitAddress = 40;
 constexpr uint8_t kEepromLastByte = 255;

@@ -78,7 +78,7 @@ public:
     int16_t Get_Address();
 
     // Network settings (opcodes 250 store, 251 read, 252 MAC, 253 current
-    // configuration). 1 when the unit answered, else 0; read outputs are written
+    // configuration; in USB_ControlNetworkSettings.cpp). 1 when the unit answered, else 0; read outputs are written
     // only on success. The operations on address, mask, gateway, HTTP port,
     // password, the two flags, the current configuration and the MAC address
     // serve only units whose model name contains "QM" or "NX".
@@ -182,9 +182,10 @@ private:
     int16_t modelNameRead(QString &ModelName);
     uint8_t reset(bool bootLoader);
 
-    // Sequence and network settings.
+    // Sequence.
     int16_t sequenceStore(std::initializer_list<int> bytes);
     int32_t sequenceRead(std::initializer_list<int> bytes, size_t at, bool sixteenBits = false);
+    // Network settings.
     bool networkGate() const;
     int16_t networkStore(bool gated, std::initializer_list<int> bytes, const QByteArray &tail = {});
     int16_t networkStorePort(uint8_t item, int32_t p, bool gated);

@@ -9,12 +9,17 @@
 
 class ETR_Switch;
 class ETR_Switch2;
+class MainWindowView;
+class SequenceWindowSetup;
+class StartWindowView;
+class SwitchWindowPoll;
 class USB_Control;
 
 // What a window may ask of the program around it: the program state, the
 // shared transport objects, opening and unloading windows, finding the loaded
-// window of a kind, and the end of the program. Windows include this header,
-// never the application itself, which implements it.
+// window of a kind, what one window reads of another, and the end of the
+// program. Windows include this header, never the application itself, which
+// implements it.
 class WindowHost
 {
 public:
@@ -50,6 +55,17 @@ public:
     virtual void unload(QWidget *window) = 0;
     // The loaded window of that kind, or nullptr.
     virtual QWidget *find(WindowKind kind) const = 0;
+
+    // What one window reads of another goes through the small interface that
+    // window offers, never through its controls.
+    // The loaded main control window, or nullptr.
+    MainWindowView *mainWindow() const;
+    // The loaded start window, or nullptr.
+    StartWindowView *startWindow() const;
+    // The poll of `window` when it is a single-switch window, else nullptr.
+    static SwitchWindowPoll *switchPoll(QWidget *window);
+    // `window` as a sequence window (what open() hands its `shown`), else nullptr.
+    static SequenceWindowSetup *sequenceSetup(QWidget *window);
 
     // Closes the transports (without letting window events run) and ends the
     // process at once.

@@ -2,6 +2,7 @@
 
 #include "devicelink/USB_Control.h"
 #include "host/MainWindowUsb.h"
+#include "host/MainWindowView.h"
 #include "host/WindowHost.h"
 #include "maintenance/FWForm.h"
 #include "maintenance/FirmwareFile.h"
@@ -93,10 +94,8 @@ void FirmwareInfoForm::load()
 
     if (s.DemoMode) {
         Command1->setEnabled(false);
-        QString model;
-        if (QWidget *form2 = host.find(WindowKind::Form2))
-            if (auto *l = form2->findChild<QLabel *>(QStringLiteral("Label1_2")))
-                model = l->text();
+        const MainWindowView *form2 = host.mainWindow();
+        const QString model = form2 ? form2->masterModelName() : QString();
         Label7[2]->setText(QStringLiteral("Model: ") + model);
         Label7[1]->setText(QStringLiteral("Demo Mode"));
         return;

@@ -2,13 +2,14 @@
 
 #include "devicelink/HidProtocol.h"
 #include "devicelink/USB_Control.h"
+#include "host/MainWindowView.h"
+#include "host/SwitchWindowPoll.h"
 #include "host/WindowHost.h"
 #include "maintenance/BootLoaderLink.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -104,18 +105,20 @@ void FirmwareUpdate::stopPolling()
     // heartbeat would go to the boot loader between two records.
     if (s.Form2InUse) {
         if (QWidget *form2 = host.find(WindowKind::Form2)) {
-            if (auto *t = form2->findChild<QTimer *>(QStringLiteral("Timer1")); t && t->isActive()) {
-                t->stop();
-                stoppedTimer_ = t;
-            }
+            if (MainWindowView *main = host.mainWindow(); main && main->pauseHeartbeat())
+                resumePoll_ = [window = QPointer<QWidget>(form2), main] {
+                    if (window)
+                        main->resumeHeartbeat();
+                };
             disabledForm2_ = form2->isEnabled();
             form2->setEnabled(false);
         }
     } else if (s.OpenerForm) {
-        if (auto *t = s.OpenerForm->findChild<QTimer *>(QStringLiteral("PSTimer")); t && t->isActive()) {
-            t->stop();
-            stoppedTimer_ = t;
-        }
+        if (SwitchWindowPoll *poll = WindowHost::switchPoll(s.OpenerForm); poll && poll->pausePoll())
+            resumePoll_ = [window = s.OpenerForm, poll] {
+                if (window)
+                    poll->resumePoll();
+            };
     }
 }
 
@@ -228,8 +231,8 @@ bool FirmwareUpdate::send(BootLoaderLink &link)
 void FirmwareUpdate::giveBack()
 {
     WindowHost &host = WindowHost::get();
-    if (stoppedTimer_)
-        stoppedTimer_->start();
+    if (resumePoll_)
+        resumePoll_();
     if (disabledForm2_)
         if (QWidget *form2 = host.find(WindowKind::Form2))
             form2->setEnabled(true);

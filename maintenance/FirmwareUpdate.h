@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class BootLoaderLink;
 class QObject;
-class QTimer;
 class USB_Control;
 
 // The in-program firmware update, step by step, apart from the window that
@@ -103,6 +103,7 @@ private:
     const WindowKind opener_;
     Progress *progress_ = nullptr;
     QPointer<QObject> progressLifetime_;
-    QPointer<QTimer> stoppedTimer_;
+    // Starts again the poll that stopPolling() stopped, while its window lives.
+    std::function<void()> resumePoll_;
     bool disabledForm2_ = false;
 };

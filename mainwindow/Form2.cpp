@@ -7,6 +7,7 @@
 #include "model/LinkModes.h"
 #include "host/Links.h"
 #include "host/MainWindowUsb.h"
+#include "host/StartWindowView.h"
 #include "host/WindowHost.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "mainwindow/SwitchPanel.h"
@@ -23,7 +24,6 @@
 #include "platform/gui/WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -218,8 +218,8 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
         frames_[QString::fromLatin1(f.name)] = fr;
     }
     for (const PanelPlace &p : kPlaces) {
-        const PanelSpec *spec = PanelTable::find(p.number);
-        panels_.push_back(new SwitchPanel(*spec, *this, frame(QString::fromLatin1(spec->frame)), p.x, p.y, p.w, p.h));
+        const PanelRow *panel = PanelTable::find(p.number);
+        panels_.push_back(new SwitchPanel(*panel, *this, frame(QString::fromLatin1(panel->frame)), p.x, p.y, p.w, p.h));
     }
     Label45 = plainLabel(this, "Label45",
                          QStringLiteral("When \"Disconnect\" is selected, ports 1 and 2 are connected internally to 50 ohm"),
@@ -310,6 +310,16 @@ QString Form2::selectedModelName() const { return LabelSM->text(); }
 QString Form2::selectedSerialNumber() const { return LabelSN->text(); }
 QString Form2::selectedAddressText() const { return Label29->text(); }
 
+bool Form2::pauseHeartbeat()
+{
+    if (!Timer1->isActive())
+        return false;
+    Timer1->stop();
+    return true;
+}
+
+void Form2::resumeHeartbeat() { Timer1->start(); }
+
 // ---------------------------------------------------------------------------
 // Load and close
 
@@ -353,10 +363,9 @@ void Form2::load()
         }
         if (s.FirmwareRecovery != 0)
             return;
-        // The serial number chosen in the start window's box (read by the box's name).
-        if (QWidget *start = host.find(WindowKind::StartForm))
-            if (auto *box = start->findChild<QComboBox *>(QStringLiteral("Combo1")))
-                s.MasterSN = box->currentText();
+        // The serial number chosen in the start window's box.
+        if (StartWindowView *start = host.startWindow())
+            s.MasterSN = start->Combo1Text();
         m1.Connect(s.MasterSN);
         AddressTextbox->setText(QString::number(m1.Get_Address()));
     } else if (!link) {
@@ -563,7 +572,7 @@ void Form2::List1_Click()
     // An open power-up frame belongs to the module it was opened for.
     for (SwitchPanel *p : panels_)
         p->powerUp().close();
-    const std::optional<PanelLayoutSpec> layout = PanelLayout::choose(model);
+    const std::optional<PanelLayoutRow> layout = PanelLayout::choose(model);
     if (!layout) {
         // No panel of another module may stay clickable for this one.
         hidePanels();
@@ -572,21 +581,21 @@ void Form2::List1_Click()
     applyLayout(*layout, model);
 }
 
-void Form2::applyLayout(const PanelLayoutSpec &l, const QString &model)
+void Form2::applyLayout(const PanelLayoutRow &l, const QString &model)
 {
     hidePanels();
     for (const QString &f : l.frames)
         frame(f)->show();
     QFrame *f4 = frame(QStringLiteral("Frame4"));
-    if (l.place == PanelLayoutSpec::Place::Frame6BesideFrame4)
+    if (l.place == PanelLayoutRow::Place::Frame6BesideFrame4)
         frame(QStringLiteral("Frame6"))->move(f4->x() + tw(1400), f4->y());
-    else if (l.place == PanelLayoutSpec::Place::Frame5AtFrame4)
+    else if (l.place == PanelLayoutRow::Place::Frame5AtFrame4)
         frame(QStringLiteral("Frame5"))->move(f4->pos());
 
     int listHeight = l.listFixed;
-    if (l.list == PanelLayoutSpec::ListHeight::FrameHeight)
+    if (l.list == PanelLayoutRow::ListHeight::FrameHeight)
         listHeight = frame(l.listFrame)->height() * 15;
-    else if (l.list == PanelLayoutSpec::ListHeight::TwiceFrameHeight)
+    else if (l.list == PanelLayoutRow::ListHeight::TwiceFrameHeight)
         listHeight = 2 * frame(l.listFrame)->height() * 15;
     auto sizeWindow = [&] {
         setListHeight(listHeight);
@@ -638,7 +647,7 @@ void Form2::hidePanels()
 SwitchPanel *Form2::panel(int number) const
 {
     for (SwitchPanel *p : panels_)
-        if (p->spec().number == number)
+        if (p->row().number == number)
             return p;
     return nullptr;
 }

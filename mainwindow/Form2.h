@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicelink/USB_Control.h"
+#include "host/MainWindowView.h"
 #include "mainwindow/OnceOnlyMessages.h"
 #include "mainwindow/PanelContext.h"
 
@@ -18,7 +19,7 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 class SwitchPanel;
-struct PanelLayoutSpec;
+struct PanelLayoutRow;
 
 // The main control window: the chain of modules behind the master (the
 // master at chain address 00, the slaves from 01), the identity of the
@@ -31,7 +32,7 @@ struct PanelLayoutSpec;
 // transport; over USB the window's own object `m1` is connected to the
 // master's serial number before each command. Every exchange starts from an
 // empty reply: what a failed exchange leaves is no value at all.
-class Form2 : public QWidget, private PanelContext
+class Form2 : public QWidget, public MainWindowView, private PanelContext
 {
     Q_OBJECT
 public:
@@ -45,13 +46,15 @@ public:
     // The heartbeat (300 ms); stopped while the sequence window is open and by a firmware upload.
     QTimer *Timer1 = nullptr;
 
-    // What other windows read: the master's model name and serial number, and
-    // the selected module's model name, serial number and chain address text.
-    QString masterModelName() const;
-    QString masterSerialNumber() const;
-    QString selectedModelName() const;
-    QString selectedSerialNumber() const;
-    QString selectedAddressText() const;
+    // MainWindowView: what other windows read of this one, and the heartbeat
+    // the firmware upload stops.
+    QString masterModelName() const override;
+    QString masterSerialNumber() const override;
+    QString selectedModelName() const override;
+    QString selectedSerialNumber() const override;
+    QString selectedAddressText() const override;
+    bool pauseHeartbeat() override;
+    void resumeHeartbeat() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -95,7 +98,7 @@ private:
     bool deferWhileBusy(QObject *owner, std::function<void()> again) override;
 
     QString selectedLine() const;
-    void applyLayout(const PanelLayoutSpec &layout, const QString &modelName);
+    void applyLayout(const PanelLayoutRow &layout, const QString &modelName);
     void setListHeight(int twips);
     void setWindowHeight(int twips);
     void applySp2tRules(const QString &modelName);

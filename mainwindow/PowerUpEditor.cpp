@@ -10,11 +10,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
-PowerUpEditor::PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidget *area, int areaWidth,
+PowerUpEditor::PowerUpEditor(const PanelRow &panel, PanelContext &context, QWidget *area, int areaWidth,
                              int areaHeight, QPushButton *disconnectButton)
-    : QObject(area), spec_(spec), context_(context), disconnect_(disconnectButton)
+    : QObject(area), row_(panel), context_(context), disconnect_(disconnectButton)
 {
-    const PowerUpSpec &s = spec.powerUp;
+    const PowerUpRow &s = panel.powerUp;
     button_ = placed(new QPushButton(s.caption, area), s.button, areaWidth - 1560, 420, 1500, 375);
     // The frame lies under its button, in the column at the panel's right
     // that the panel keeps free of its own controls (frameWidth()).
@@ -77,7 +77,7 @@ void PowerUpEditor::toggle()
         frame_->hide();
         return;
     }
-    const PowerUpSpec &s = spec_.powerUp;
+    const PowerUpRow &s = row_.powerUp;
     if (s.disconnect != PowerUpDisconnect::Fixed) {
         ticking_ = true; // filling the list is no click
         list_->clear();
@@ -105,7 +105,7 @@ void PowerUpEditor::save()
     if (context_.deferWhileBusy(this, [this] { save(); }))
         return;
     // The module and the ticked state are those of the moment of the click.
-    const PowerUpSpec &s = spec_.powerUp;
+    const PowerUpRow &s = row_.powerUp;
     const int nn = context_.chainAddress();
     const QString value = PowerUpRules::saveValue(s, tickedIndex());
     ScpiLink *link = context_.commandPath();

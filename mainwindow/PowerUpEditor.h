@@ -20,7 +20,7 @@ class PowerUpEditor : public QObject
 public:
     // `disconnectButton`: the panel's Disconnect button, whose visibility at
     // the opening decides the list's "Disconnect" item (nullptr: none).
-    PowerUpEditor(const PanelSpec &spec, PanelContext &context, QWidget *area, int areaWidth, int areaHeight,
+    PowerUpEditor(const PanelRow &panel, PanelContext &context, QWidget *area, int areaWidth, int areaHeight,
                   QPushButton *disconnectButton);
 
     // Hides the button when the module rejects power-up states.
@@ -46,7 +46,7 @@ private:
     void singleTick(QListWidgetItem *item);
     int tickedIndex() const;
 
-    const PanelSpec &spec_;
+    const PanelRow &row_;
     PanelContext &context_;
     QPushButton *disconnect_;
     QPushButton *button_ = nullptr;

@@ -32,14 +32,14 @@ const QColor &SwitchPanel::unlitColour()
     return c;
 }
 
-SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *frame, int x, int y, int w, int h)
-    : QFrame(frame), spec_(spec), context_(context)
+SwitchPanel::SwitchPanel(const PanelRow &panel, PanelContext &context, QWidget *frame, int x, int y, int w, int h)
+    : QFrame(frame), row_(panel), context_(context)
 {
-    setObjectName(QStringLiteral("Panel%1").arg(spec.number));
+    setObjectName(QStringLiteral("Panel%1").arg(panel.number));
     setGeometry(tw(x), tw(y), tw(w), tw(h));
     setFrameShape(QFrame::Box); // the rectangle around the switch area
 
-    title_ = plainLabel(this, spec.titleLabel, spec.title, 60, 60, w - 1680, 375);
+    title_ = plainLabel(this, panel.titleLabel, panel.title, 60, 60, w - 1680, 375);
     QFont tf(QStringLiteral("Arial"), 12);
     tf.setBold(true);
     tf.setUnderline(true);
@@ -49,7 +49,7 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
     tp.setColor(QPalette::WindowText, bgr(0x00C00000));
     title_->setPalette(tp);
 
-    const bool hvs = spec.value == PanelValue::IndexOrLetter;
+    const bool hvs = panel.value == PanelValue::IndexOrLetter;
     plainLabel(this, "", hvs ? QStringLiteral("Switch to State ...") : QStringLiteral("Switch to ..."), 120, 480,
                std::min(2400, w - 1740), 255);
 
@@ -58,17 +58,17 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
     // Below the title row the controls keep to the left of the column that
     // the power-up frame opens in, so an open frame covers none of them.
     const int right = w - 120 - PowerUpEditor::frameWidth(w);
-    const bool hasDisconnect = spec.value != PanelValue::IndexPlusOne;
+    const bool hasDisconnect = panel.value != PanelValue::IndexPlusOne;
     const int perRow = hvs ? 4 : 8;
-    const int numbered = int(spec.captions.size()) - (hasDisconnect ? 1 : 0);
+    const int numbered = int(panel.captions.size()) - (hasDisconnect ? 1 : 0);
     const int inRow = std::max(1, std::min(perRow, numbered));
-    const int bw = std::min(hvs ? 1080 : (spec.value == PanelValue::IndexPlusOne ? 1200 : 690),
+    const int bw = std::min(hvs ? 1080 : (panel.value == PanelValue::IndexPlusOne ? 1200 : 690),
                             (right - 120 - (inRow - 1) * 45) / inRow);
     const int columnWidth = right - 120;
     int row = 0, col = 0;
-    for (int i = 0; i < spec.captions.size(); ++i) {
-        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(spec.buttons)).arg(i);
-        auto *b = new QPushButton(spec.captions[i], this);
+    for (int i = 0; i < panel.captions.size(); ++i) {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(panel.buttons)).arg(i);
+        auto *b = new QPushButton(panel.captions[i], this);
         if (hasDisconnect && i == 0) {
             b->setGeometry(tw(120), tw(900), tw(std::min(hvs ? 1800 : 1380, columnWidth)), tw(375));
             row = 1;
@@ -83,12 +83,12 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
         b->setObjectName(name);
         b->setAutoFillBackground(true);
         colour(b, unlitColour());
-        if (i < spec.toolTips.size())
-            b->setToolTip(spec.toolTips[i]);
+        if (i < panel.toolTips.size())
+            b->setToolTip(panel.toolTips[i]);
         buttons_.push_back(b);
         connect(b, &QPushButton::clicked, this, [this, i] { click(i); });
     }
-    for (int i : spec.hidden)
+    for (int i : panel.hidden)
         buttons_[size_t(i)]->hide();
     if (col > 0)
         ++row;
@@ -96,7 +96,7 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
     const int below = 900 + row * 420 + 60;
     const int stateWidth = std::min(1800, columnWidth);
     plainLabel(this, "", QStringLiteral("Current State:"), 120, below, stateWidth, 255);
-    state_ = plainLabel(this, spec.stateLabel, QStringLiteral("COM -> X"), 120, below + 270, stateWidth, 375);
+    state_ = plainLabel(this, panel.stateLabel, QStringLiteral("COM -> X"), 120, below + 270, stateWidth, 375);
     QFont sf(QStringLiteral("Arial"));
     sf.setPointSizeF(9.75);
     sf.setBold(true);
@@ -107,13 +107,13 @@ SwitchPanel::SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *
     QPalette spal = state_->palette();
     spal.setColor(QPalette::Window, bgr(0x00C0E0FF));
     state_->setPalette(spal);
-    result_ = plainLabel(this, spec.resultLabel, QStringLiteral("RET"), 2040, below + 270, 900, 375);
+    result_ = plainLabel(this, panel.resultLabel, QStringLiteral("RET"), 2040, below + 270, 900, 375);
     result_->hide();
 
-    powerUp_ = new PowerUpEditor(spec, context, this, w, h, hasDisconnect ? buttons_.front() : nullptr);
+    powerUp_ = new PowerUpEditor(panel, context, this, w, h, hasDisconnect ? buttons_.front() : nullptr);
 }
 
-QString SwitchPanel::selector() const { return context_.caption(spec_.selectorLabel); }
+QString SwitchPanel::selector() const { return context_.caption(row_.selectorLabel); }
 
 void SwitchPanel::click(int index)
 {
@@ -126,16 +126,16 @@ void SwitchPanel::click(int index)
     ScpiLink *link = context_.commandPath();
     if (context_.demo()) {
         result_->setText(QStringLiteral("OK"));
-        setState(PanelTable::demoStateAfterClick(spec_, index));
+        setState(PanelTable::demoStateAfterClick(row_, index));
         return;
     }
     if (!link)
         return;
-    const ScpiAnswer set = link->ask(PanelTable::setCommand(nn, sel, PanelTable::valueSent(spec_, index)));
+    const ScpiAnswer set = link->ask(PanelTable::setCommand(nn, sel, PanelTable::valueSent(row_, index)));
     result_->setText(set.answered && CommandLanguage::isAcknowledged(set.reply) ? QStringLiteral("OK")
                                                                                : QStringLiteral("FAIL"));
     const ScpiAnswer state = link->ask(PanelTable::stateQuery(nn, sel));
-    setState(PanelTable::stateAfterClick(spec_, state.answered ? state.reply : QString()));
+    setState(PanelTable::stateAfterClick(row_, state.answered ? state.reply : QString()));
 }
 
 void SwitchPanel::readBack()
@@ -144,13 +144,13 @@ void SwitchPanel::readBack()
     const QString sel = selector();
     ScpiLink *link = context_.commandPath();
     if (context_.demo()) {
-        setState(spec_.bareReadBack ? QStringLiteral("1") : QStringLiteral("COM -> 1"));
+        setState(row_.bareReadBack ? QStringLiteral("1") : QStringLiteral("COM -> 1"));
         return;
     }
     if (!link)
         return;
     const ScpiAnswer state = link->ask(PanelTable::stateQuery(nn, sel));
-    setState(PanelTable::stateAfterReadBack(spec_, state.answered ? state.reply : QString()));
+    setState(PanelTable::stateAfterReadBack(row_, state.answered ? state.reply : QString()));
 }
 
 void SwitchPanel::setState(const QString &text)
@@ -161,9 +161,9 @@ void SwitchPanel::setState(const QString &text)
 
 void SwitchPanel::highlight()
 {
-    if (spec_.highlight == PanelHighlight::None)
+    if (row_.highlight == PanelHighlight::None)
         return;
-    const std::optional<int> lit = PanelTable::highlighted(spec_, state_->text());
+    const std::optional<int> lit = PanelTable::highlighted(row_, state_->text());
     for (int i = 0; i < buttonCount(); ++i)
         colour(buttons_[size_t(i)], lit && *lit == i ? litColour() : unlitColour());
 }

@@ -20,9 +20,9 @@ class SwitchPanel : public QFrame
     Q_OBJECT
 public:
     // Stands in `frame` at (x, y), w by h twips.
-    SwitchPanel(const PanelSpec &spec, PanelContext &context, QWidget *frame, int x, int y, int w, int h);
+    SwitchPanel(const PanelRow &panel, PanelContext &context, QWidget *frame, int x, int y, int w, int h);
 
-    const PanelSpec &spec() const { return spec_; }
+    const PanelRow &row() const { return row_; }
     // A state button: sets the switch on the selected module and reads it back.
     void click(int index);
     // Reads the switch's position back into the state label (module selection).
@@ -43,7 +43,7 @@ private:
     QString selector() const;
     void highlight();
 
-    const PanelSpec &spec_;
+    const PanelRow &row_;
     PanelContext &context_;
     QLabel *title_ = nullptr;
     std::vector<QPushButton *> buttons_;

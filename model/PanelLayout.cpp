@@ -1,11 +1,11 @@
 #include "model/PanelLayout.h"
 
 namespace {
-using P = PanelLayoutSpec;
+using P = PanelLayoutRow;
 
-const std::vector<PanelLayoutSpec> &rows()
+const std::vector<PanelLayoutRow> &rows()
 {
-    static const std::vector<PanelLayoutSpec> table = {
+    static const std::vector<PanelLayoutRow> table = {
         {.code = QStringLiteral("1SP2T"), .frames = {QStringLiteral("Frame6")}, .place = P::Place::Frame6BesideFrame4,
          .panels = {9}, .list = P::ListHeight::FrameHeight, .listFrame = QStringLiteral("Frame6"),
          .windowMargin = 1400, .sp2tOrder = true},
@@ -37,13 +37,13 @@ const std::vector<PanelLayoutSpec> &rows()
 
 QString PanelLayout::switchConfigCode(const QString &modelName) { return modelName.mid(4, 5); }
 
-std::optional<PanelLayoutSpec> PanelLayout::choose(const QString &modelName)
+std::optional<PanelLayoutRow> PanelLayout::choose(const QString &modelName)
 {
     const QString code = switchConfigCode(modelName);
-    for (const PanelLayoutSpec &row : rows()) {
+    for (const PanelLayoutRow &row : rows()) {
         if (row.code != code)
             continue;
-        PanelLayoutSpec out = row;
+        PanelLayoutRow out = row;
         if (out.frames.isEmpty()) {
             const bool hvs = modelName.contains(QLatin1String("HVD-SP4T"));
             out.frames = {hvs ? QStringLiteral("Frame18") : QStringLiteral("Frame7")};

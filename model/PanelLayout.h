@@ -11,7 +11,7 @@
 // configuration code (characters 5 to 9 of the model name), compared in the
 // table's order, case-sensitively and whole. Also the model rules of the
 // panels' model-dependent controls.
-struct PanelLayoutSpec
+struct PanelLayoutRow
 {
     enum class Place {
         AsLoaded,           // the frames stay where the load or the design put them
@@ -47,7 +47,7 @@ public:
     static QString switchConfigCode(const QString &modelName);
     // The layout a model name chooses; nothing when its code is in no row.
     // The SP4T codes resolve to the HVS panel when the name contains "HVD-SP4T".
-    static std::optional<PanelLayoutSpec> choose(const QString &modelName);
+    static std::optional<PanelLayoutRow> choose(const QString &modelName);
     // Every frame that holds switch panels, in the order a layout hides them.
     static const QStringList &panelFrames();
 

@@ -15,29 +15,29 @@ QStringList numbered(int from, int to)
 
 QStringList withDisconnect(int ports) { return QStringList{QStringLiteral("Disconnect")} + numbered(1, ports); }
 
-PowerUpSpec powerUp(const char *button, const char *caption, const char *frame, const char *list, const char *save,
-                    int ports, PowerUpDisconnect d, const char *keyword)
+PowerUpRow powerUp(const char *button, const char *caption, const char *frame, const char *list, const char *save,
+                   int ports, PowerUpDisconnect d, const char *keyword)
 {
     return {button, QString::fromLatin1(caption), frame, list, save, ports, d, QString::fromLatin1(keyword)};
 }
 
-PanelSpec sp2tHalf(int16_t n, const char *frame, const char *title, const char *titleText, const char *buttons,
-                   const char *result, const char *state, PowerUpSpec pu)
+PanelRow sp2tHalf(int16_t n, const char *frame, const char *title, const char *titleText, const char *buttons,
+                  const char *result, const char *state, PowerUpRow pu)
 {
     return {n, frame, title, QString::fromLatin1(titleText), title, buttons, numbered(1, 2), {}, {},
             PanelValue::IndexPlusOne, result, state, 1, 1, PanelHighlight::LastCharacter, false, std::move(pu)};
 }
 
-PanelSpec single(int16_t n, const char *frame, const char *title, const char *titleText, const char *buttons,
-                 int ports, const char *result, const char *state, int replyChars, int highlightChars,
-                 PowerUpSpec pu, std::vector<int> hidden = {})
+PanelRow single(int16_t n, const char *frame, const char *title, const char *titleText, const char *buttons,
+                int ports, const char *result, const char *state, int replyChars, int highlightChars,
+                PowerUpRow pu, std::vector<int> hidden = {})
 {
     return {n, frame, title, QString::fromLatin1(titleText), title, buttons, withDisconnect(ports), {},
             std::move(hidden), PanelValue::Index, result, state, replyChars, highlightChars,
             PanelHighlight::Number, false, std::move(pu)};
 }
 
-PanelSpec hvs()
+PanelRow hvs()
 {
     const QStringList captions = {
         QStringLiteral("0: Disconnect"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
@@ -66,10 +66,10 @@ const QString &PanelTable::statePrefix()
     return p;
 }
 
-const std::vector<PanelSpec> &PanelTable::panels()
+const std::vector<PanelRow> &PanelTable::panels()
 {
     using D = PowerUpDisconnect;
-    static const std::vector<PanelSpec> rows = {
+    static const std::vector<PanelRow> rows = {
         sp2tHalf(1, "Frame1", "Label8", "SP2T:A", "Command10", "Label7", "Label6",
                  powerUp("Command34", "On-P-Up", "Frame14", "List8", "Command33", 2, D::Never, "State")),
         sp2tHalf(2, "Frame1", "Label9", "SP2T:B", "Command11", "Label10", "Label11",
@@ -96,15 +96,15 @@ const std::vector<PanelSpec> &PanelTable::panels()
     return rows;
 }
 
-const PanelSpec *PanelTable::find(int number)
+const PanelRow *PanelTable::find(int number)
 {
-    for (const PanelSpec &p : panels())
+    for (const PanelRow &p : panels())
         if (p.number == number)
             return &p;
     return nullptr;
 }
 
-QString PanelTable::valueSent(const PanelSpec &p, int index)
+QString PanelTable::valueSent(const PanelRow &p, int index)
 {
     switch (p.value) {
     case PanelValue::IndexPlusOne:
@@ -128,19 +128,19 @@ QString PanelTable::stateQuery(int chainAddress, const QString &selector)
     return CommandLanguage::addressed(chainAddress, QStringLiteral(":") + selector + QStringLiteral(":State?"));
 }
 
-QString PanelTable::stateAfterClick(const PanelSpec &p, const QString &reply)
+QString PanelTable::stateAfterClick(const PanelRow &p, const QString &reply)
 {
     return statePrefix() + CommandLanguage::valueFrom5th(reply, p.replyChars);
 }
 
-QString PanelTable::stateAfterReadBack(const PanelSpec &p, const QString &reply)
+QString PanelTable::stateAfterReadBack(const PanelRow &p, const QString &reply)
 {
     if (p.bareReadBack)
         return CommandLanguage::valueFrom5th(reply, 1);
     return stateAfterClick(p, reply);
 }
 
-QString PanelTable::demoStateAfterClick(const PanelSpec &p, int index)
+QString PanelTable::demoStateAfterClick(const PanelRow &p, int index)
 {
     // The HVS panel shows the button's index as a number, also for the lettered buttons.
     if (p.value == PanelValue::IndexOrLetter)
@@ -148,7 +148,7 @@ QString PanelTable::demoStateAfterClick(const PanelSpec &p, int index)
     return statePrefix() + valueSent(p, index);
 }
 
-std::optional<int> PanelTable::highlighted(const PanelSpec &p, const QString &label)
+std::optional<int> PanelTable::highlighted(const PanelRow &p, const QString &label)
 {
     const QString value = label.startsWith(statePrefix()) ? label.mid(statePrefix().size()) : label;
     if (value.isEmpty())

@@ -34,7 +34,7 @@ enum class PowerUpDisconnect {
     Fixed,           // the HVS list: five fixed items, "Disconnect" last
 };
 
-struct PowerUpSpec
+struct PowerUpRow
 {
     const char *button;  // opens and closes the frame
     QString caption;
@@ -46,7 +46,7 @@ struct PowerUpSpec
     QString keyword;     // the word after ":ONPOWERUP:" in the get and save commands
 };
 
-struct PanelSpec
+struct PanelRow
 {
     int16_t number;            // the panel number of read-back and probe: 1..9, 55, 56
     const char *frame;         // the frame the panel stands in (two panels share Frame1, Frame2, Frame4)
@@ -64,30 +64,30 @@ struct PanelSpec
     int highlightChars;        // characters at the label's end that name the lit button
     PanelHighlight highlight;
     bool bareReadBack;         // a read-back shows the state without "COM -> " (HVS)
-    PowerUpSpec powerUp;
+    PowerUpRow powerUp;
 };
 
 class PanelTable
 {
 public:
-    static const std::vector<PanelSpec> &panels();
+    static const std::vector<PanelRow> &panels();
     // The row of a panel number; nullptr for a number not in the table.
-    static const PanelSpec *find(int number);
+    static const PanelRow *find(int number);
 
     // The text the state button `index` sends ("1", "0", "12", "C").
-    static QString valueSent(const PanelSpec &p, int index);
+    static QString valueSent(const PanelRow &p, int index);
     // prefix + selector + ":State:" + value, and prefix + selector + ":State?".
     static QString setCommand(int chainAddress, const QString &selector, const QString &value);
     static QString stateQuery(int chainAddress, const QString &selector);
     // The state label after a click's read-back ("COM -> " and the panel's characters of the value).
-    static QString stateAfterClick(const PanelSpec &p, const QString &reply);
+    static QString stateAfterClick(const PanelRow &p, const QString &reply);
     // The state label after a read-back of the module selection (the HVS panel shows the bare state).
-    static QString stateAfterReadBack(const PanelSpec &p, const QString &reply);
+    static QString stateAfterReadBack(const PanelRow &p, const QString &reply);
     // The state label in demo mode after a click on `index`.
-    static QString demoStateAfterClick(const PanelSpec &p, int index);
+    static QString demoStateAfterClick(const PanelRow &p, int index);
     // The index of the button that the state label lights, if any. A label
     // with no value after "COM -> " lights nothing.
-    static std::optional<int> highlighted(const PanelSpec &p, const QString &stateLabel);
+    static std::optional<int> highlighted(const PanelRow &p, const QString &stateLabel);
 
     static const QString &statePrefix(); // "COM -> "
 };

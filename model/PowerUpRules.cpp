@@ -8,12 +8,12 @@ QString PowerUpRules::probeCommand(int chainAddress)
     return CommandLanguage::addressed(chainAddress, QStringLiteral(":ONPOWERUP:STATE?"));
 }
 
-QString PowerUpRules::getCommand(int chainAddress, const PowerUpSpec &s)
+QString PowerUpRules::getCommand(int chainAddress, const PowerUpRow &s)
 {
     return CommandLanguage::addressed(chainAddress, QStringLiteral(":ONPOWERUP:") + s.keyword + QStringLiteral("?"));
 }
 
-QString PowerUpRules::saveCommand(int chainAddress, const PowerUpSpec &s, const QString &value)
+QString PowerUpRules::saveCommand(int chainAddress, const PowerUpRow &s, const QString &value)
 {
     return CommandLanguage::addressed(chainAddress,
                                       QStringLiteral(":ONPOWERUP:") + s.keyword + QStringLiteral(":") + value);
@@ -29,7 +29,7 @@ const QStringList &PowerUpRules::hvsItems()
     return items;
 }
 
-QStringList PowerUpRules::items(const PowerUpSpec &s, bool disconnectButtonShown)
+QStringList PowerUpRules::items(const PowerUpRow &s, bool disconnectButtonShown)
 {
     if (s.disconnect == PowerUpDisconnect::Fixed)
         return hvsItems();
@@ -41,7 +41,7 @@ QStringList PowerUpRules::items(const PowerUpSpec &s, bool disconnectButtonShown
     return out;
 }
 
-std::optional<int> PowerUpRules::preselect(const PowerUpSpec &s, int itemCount, bool answered, const QString &reply)
+std::optional<int> PowerUpRules::preselect(const PowerUpRow &s, int itemCount, bool answered, const QString &reply)
 {
     if (!answered)
         return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<int> PowerUpRules::demoPreselect(int itemCount)
     return itemCount > 2 ? std::optional<int>(2) : std::nullopt;
 }
 
-QString PowerUpRules::saveValue(const PowerUpSpec &s, int ticked)
+QString PowerUpRules::saveValue(const PowerUpRow &s, int ticked)
 {
     if (s.disconnect == PowerUpDisconnect::Fixed)
         return ticked >= 0 && ticked <= 3 ? QString::number(ticked + 1) : QStringLiteral("0");

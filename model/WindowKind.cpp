@@ -20,24 +20,3 @@ QString windowKindName(WindowKind k)
     }
     return QString();
 }
-
-QString windowKindTitle(WindowKind k)
-{
-    switch (k) {
-    case WindowKind::StartForm: return QStringLiteral("start window");
-    case WindowKind::ListForm: return QStringLiteral("serial number list");
-    case WindowKind::EthernetFindDevicesForm: return QStringLiteral("network search");
-    case WindowKind::Form2: return QStringLiteral("main control window");
-    case WindowKind::TestForm_1to2: return QStringLiteral("2-position switch window");
-    case WindowKind::TestForm_1to4: return QStringLiteral("4-position switch window");
-    case WindowKind::TestForm_1to8: return QStringLiteral("8-position switch window");
-    case WindowKind::TestForm_1to16: return QStringLiteral("16-position switch window");
-    case WindowKind::SequenceForm1:
-    case WindowKind::SequenceForm2: return QStringLiteral("sequence window");
-    case WindowKind::BrowseForm: return QStringLiteral("file picker");
-    case WindowKind::EthernetForm: return QStringLiteral("network settings window");
-    case WindowKind::FirmwareInfoForm:
-    case WindowKind::FWForm: return QStringLiteral("firmware update window");
-    }
-    return QString();
-}

@@ -22,5 +22,3 @@ enum class WindowKind {
 
 // The class name of the window (its objectName).
 QString windowKindName(WindowKind k);
-// What the window is, in words a user understands.
-QString windowKindTitle(WindowKind k);

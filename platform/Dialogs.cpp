@@ -33,11 +33,6 @@ Dialogs *&fallback()
     static Dialogs *d = nullptr;
     return d;
 }
-QString &title()
-{
-    static QString t = QStringLiteral("Switch Controller");
-    return t;
-}
 } // namespace
 
 Dialogs &Dialogs::get()
@@ -52,5 +47,4 @@ Dialogs &Dialogs::get()
 
 void Dialogs::set(Dialogs *dialogs) { current() = dialogs; }
 void Dialogs::setDefault(Dialogs *dialogs) { fallback() = dialogs; }
-QString Dialogs::applicationTitle() { return title(); }
-void Dialogs::setApplicationTitle(const QString &t) { title() = t; }
+QString Dialogs::applicationTitle() { return QStringLiteral("Switch Controller"); }

@@ -25,5 +25,4 @@ public:
 
     // The title a box carries when it is given none of its own.
     static QString applicationTitle();
-    static void setApplicationTitle(const QString &title);
 };

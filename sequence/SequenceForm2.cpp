@@ -4,6 +4,7 @@
 #include "devicelink/ScpiLink.h"
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"
+#include "host/MainWindowView.h"
 #include "host/WindowHost.h"
 #include "platform/Numbers.h"
 #include "sequence/SequenceFile.h"
@@ -14,21 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-QString labelText(QWidget *form, const char *name)
-{
-    if (!form)
-        return QString();
-    const auto *l = form->findChild<QLabel *>(QString::fromLatin1(name));
-    return l ? l->text() : QString();
-}
-} // namespace
-
 SequenceForm2::SequenceForm2(QWidget *parent) : SequenceWindow(Window::Chain, parent)
 {
     setObjectName(QStringLiteral("SequenceForm2"));
     beginLoad();
-    QWidget *form2 = WindowHost::get().find(WindowKind::Form2);
+    MainWindowView *form2 = WindowHost::get().mainWindow();
     readForm2();
     USB_Seq().Connect(SN->text());
     InitGrid();
@@ -37,22 +28,22 @@ SequenceForm2::SequenceForm2(QWidget *parent) : SequenceWindow(Window::Chain, pa
     setCycles(QStringLiteral("1"));
     LoadSequenceFromDevice();
     if (form2)
-        SN->setText(labelText(form2, "LabelSN"));
+        SN->setText(form2->selectedSerialNumber());
 }
 
 SequenceForm2::~SequenceForm2() = default;
 
 void SequenceForm2::readForm2()
 {
-    QWidget *form2 = WindowHost::get().find(WindowKind::Form2);
-    ModelName->setText(labelText(form2, "LabelSM"));
+    const MainWindowView *form2 = WindowHost::get().mainWindow();
+    ModelName->setText(form2 ? form2->selectedModelName() : QString());
     if (form2)
-        SN->setText(labelText(form2, "Label1_4"));
+        SN->setText(form2->masterSerialNumber());
     // The chain address goes into every command: only a whole number is
     // taken. Without a selected module (no main window, or its address label
     // holding no address 0..98, as its design text "99") the window
     // addresses the master.
-    const QString address = labelText(form2, "Label29");
+    const QString address = form2 ? form2->selectedAddressText() : QString();
     const auto n = Numbers::strictDecimal(address.trimmed(), 0, 98);
     const bool selected = form2 && n;
     chainAddress_ = QStringLiteral("%1").arg(selected ? int(*n) : 0, 2, 10, QLatin1Char('0'));

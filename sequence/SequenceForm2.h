@@ -10,7 +10,7 @@ class USB_Control;
 // module's address prefix, over ETR_Main in Ethernet mode and over the
 // window's own USB_Control object USB_Seq otherwise. Its load takes the
 // module's model name, the serial numbers and the chain address from the
-// main control window's labels (LabelSM, Label1_4, Label29, LabelSN).
+// main control window (MainWindowView).
 class SequenceForm2 : public SequenceWindow
 {
     Q_OBJECT

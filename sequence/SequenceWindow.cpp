@@ -118,6 +118,19 @@ void SequenceWindow::buildControls()
     });
 }
 
+void SequenceWindow::showUnit(const QString &modelName, const QString &serialNumber)
+{
+    ModelName->setText(modelName);
+    SN->setText(serialNumber);
+}
+
+void SequenceWindow::allowPcControlOnly()
+{
+    Check6->setEnabled(false);
+    Check2->setEnabled(false);
+    Check2->setChecked(true);
+}
+
 void SequenceWindow::beginLoad()
 {
     if (WindowHost::get().state().SwitchDemo == 1)

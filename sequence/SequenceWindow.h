@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/SequenceWindowSetup.h"
 #include "platform/Dialogs.h"
 #include "sequence/CellRules.h"
 #include "sequence/PcRun.h"
@@ -29,12 +30,19 @@ class QTableWidget;
 // the window's handler while it pumps events. Until it has returned, Run,
 // New, Recall and the row insert and delete are ignored and a close is put
 // off until the run is over, even after Stop has enabled the controls again.
-class SequenceWindow : public QWidget, protected StepGridEditor::Owner, protected PcRun::Hooks
+class SequenceWindow : public QWidget,
+                       public SequenceWindowSetup,
+                       protected StepGridEditor::Owner,
+                       protected PcRun::Hooks
 {
     Q_OBJECT
 public:
     using Window = CellRules::Window;
     ~SequenceWindow() override;
+
+    // SequenceWindowSetup: what the single-switch window that opens this one sets.
+    void showUnit(const QString &modelName, const QString &serialNumber) override;
+    void allowPcControlOnly() override;
 
     // True while a run is on the stack.
     bool runInProgress() const { return running_; }

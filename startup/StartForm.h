@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/StartWindowView.h"
 #include "model/WindowKind.h"
 
 #include <QPointer>
@@ -22,7 +23,7 @@ class ETR_Switch;
 // program state, open the control window the model name selects (modeless)
 // and hide the start window. Closing it ends the program unless a restart
 // after a firmware update is under way.
-class StartForm : public QWidget
+class StartForm : public QWidget, public StartWindowView
 {
     Q_OBJECT
 public:
@@ -40,8 +41,8 @@ public:
     // number for 0), rounded; nothing when outside 1..65535.
     static std::optional<int> checkedPort(const QString &box, const QString &defaultPort);
 
-    // The selected serial number (Form2 takes it at its load).
-    QString Combo1Text() const;
+    // StartWindowView: the selected serial number (Form2 takes it at its load).
+    QString Combo1Text() const override;
 
     // The replies of the last Ethernet start.
     QString SN;

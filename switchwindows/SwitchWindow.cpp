@@ -2,6 +2,7 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/USB_Control.h"
+#include "host/SequenceWindowSetup.h"
 #include "host/WindowHost.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -11,7 +12,6 @@
 #include "switchwindows/SwitchRules.h"
 #include "switchwindows/SwitchSchematic.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -263,6 +263,16 @@ void SwitchWindow::endProgram()
 
 void SwitchWindow::startPoll() { PSTimer->start(); }
 void SwitchWindow::stopPoll() { PSTimer->stop(); }
+
+bool SwitchWindow::pausePoll()
+{
+    if (!PSTimer->isActive())
+        return false;
+    PSTimer->stop();
+    return true;
+}
+
+void SwitchWindow::resumePoll() { PSTimer->start(); }
 
 void SwitchWindow::showEvent(QShowEvent *event)
 {
@@ -626,20 +636,13 @@ void SwitchWindow::openSequenceWindow(WindowKind kind, bool writeLabels, bool pc
     // The values land once the sequence window is held and shown (its load,
     // which may pump events, has run), before its modal wait.
     host_.open(kind, WindowHost::Show::Modal, [writeLabels, pcControlOnly, model, serial](QWidget *w) {
-        if (writeLabels) {
-            if (auto *l = w->findChild<QLabel *>(QStringLiteral("ModelName")))
-                l->setText(model);
-            if (auto *l = w->findChild<QLabel *>(QStringLiteral("SN")))
-                l->setText(serial);
-        }
-        if (pcControlOnly) {
-            if (auto *fast = w->findChild<QCheckBox *>(QStringLiteral("Check6")))
-                fast->setEnabled(false);
-            if (auto *pc = w->findChild<QCheckBox *>(QStringLiteral("Check2"))) {
-                pc->setEnabled(false);
-                pc->setChecked(true);
-            }
-        }
+        SequenceWindowSetup *sequence = WindowHost::sequenceSetup(w);
+        if (!sequence)
+            return;
+        if (writeLabels)
+            sequence->showUnit(model, serial);
+        if (pcControlOnly)
+            sequence->allowPcControlOnly();
     });
 }
 

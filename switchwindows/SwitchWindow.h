@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/SwitchWindowPoll.h"
 #include "model/SwitchVariants.h"
 #include "switchwindows/SwitchUnit.h"
 
@@ -22,12 +23,16 @@ class WindowHost;
 // position, the unit's own address, "Sequence Mode", "(fw)" and the
 // once-a-second connection poll PSTimer. The four windows are this class
 // with their row of the variant table.
-class SwitchWindow : public QWidget
+class SwitchWindow : public QWidget, public SwitchWindowPoll
 {
     Q_OBJECT
 public:
     SwitchWindow(WindowKind kind, QWidget *parent = nullptr);
     ~SwitchWindow() override;
+
+    // SwitchWindowPoll: the firmware upload stops PSTimer while it runs.
+    bool pausePoll() override;
+    void resumePoll() override;
 
     const SwitchVariant &variant() const { return variant_; }
 

@@ -156,15 +156,6 @@ TEST_F(StartFormTest, AppStartShowsTheStartWindow)
     EXPECT_TRUE(f->isVisible());
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_EQ(requests()[0].kind, WindowKind::StartForm);
-
-    // A window this build does not have yet: the user is told and gets the
-    // start window back rather than no window at all.
-    App::instance().setWindowFactory(WindowKind::Form2, {});
-    click(f, "Command4");
-    EXPECT_EQ(requests().back().kind, WindowKind::Form2);
-    EXPECT_EQ(dialogs.boxes.size(), 1u);
-    settle(10);
-    EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(StartFormTest, EndProgramEndsThroughTheOneWayOut)

@@ -80,16 +80,16 @@ TEST_F(WindowHostTest, ModalOpenReturnsOnceTheWindowIsClosed)
     EXPECT_EQ(after, nullptr); // closed: nothing left to read
 }
 
-// With the real message box and the real event loop: choosing a window that
-// this build lacks and answering the box leaves a moment with no visible
-// window, which must not end the program.
+// With the real message box and the real event loop: a handler that hides
+// the start window and shows a box before the next window comes up (as the
+// restart after a firmware update does) leaves, once the box is answered, a
+// moment with no visible window, which must not end the program.
 TEST_F(WindowHostTest, NoVisibleWindowForAMomentDoesNotEndTheProgram)
 {
     QApplication::setQuitOnLastWindowClosed(true); // Qt's own default
     App::instance().start();
     ProgramExit::setHandler([] {});
     Dialogs::set(nullptr); // the real boxes that start() installed
-    App::instance().setWindowFactory(WindowKind::Form2, nullptr);
     StartForm *f = App::instance().startForm();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->isVisible());
@@ -104,7 +104,14 @@ TEST_F(WindowHostTest, NoVisibleWindowForAMomentDoesNotEndTheProgram)
         }
     });
     answer.start();
-    QTimer::singleShot(0, f, [f] { f->findChild<QPushButton *>(QStringLiteral("Command4"))->click(); });
+    QTimer::singleShot(0, f, [f] {
+        f->hide();
+        // As a window system does once the window is hidden: no window is
+        // active, so the box stands alone.
+        QApplication::setActiveWindow(nullptr);
+        Dialogs::get().message(QStringLiteral("The next window comes up after this box."));
+        QTimer::singleShot(0, f, &QWidget::show);
+    });
     QTimer::singleShot(800, [] { QCoreApplication::exit(42); });
     const int rc = QCoreApplication::exec();
     answer.stop();
@@ -112,7 +119,7 @@ TEST_F(WindowHostTest, NoVisibleWindowForAMomentDoesNotEndTheProgram)
     EXPECT_TRUE(boxSeen);
     EXPECT_EQ(rc, 42) << "the event loop ended by itself";
     EXPECT_EQ(exits.count(), 0);
-    EXPECT_TRUE(f->isVisible()); // the start window came back
+    EXPECT_TRUE(f->isVisible()); // the window came back
     Dialogs::set(&dialogs);
     Dialogs::setDefault(nullptr);
 }

@@ -82,7 +82,7 @@ TEST_F(FirmwareUploadTest, ProgressWindowGoneInTheMiddleLeavesTheUploadGoing)
 TEST_F(FirmwareUploadTest, OpenerIsStartedAnewAsTheKindItSaid)
 {
     state().TransportMode = 1;
-    QPointer<QWidget> w = new StandInWindow(WindowKind::TestForm_1to4, "PSTimer");
+    QPointer<QWidget> w = new StandInSwitchWindow(WindowKind::TestForm_1to4);
     w->setObjectName(QStringLiteral("NewSwitchWindow"));
     state().setOpener(w, WindowKind::TestForm_1to4);
     w->setEnabled(false);
@@ -98,7 +98,7 @@ TEST_F(FirmwareUploadTest, OpenerIsStartedAnewAsTheKindItSaid)
 TEST_F(FirmwareUploadTest, OpenerThatDidNotSayItsKindIsRefused_Deviation)
 {
     state().TransportMode = 1;
-    QPointer<QWidget> w = new StandInWindow(WindowKind::TestForm_1to4, "PSTimer");
+    QPointer<QWidget> w = new StandInSwitchWindow(WindowKind::TestForm_1to4);
     state().OpenerForm = w;
     info = open(WindowKind::FirmwareInfoForm);
     forget();

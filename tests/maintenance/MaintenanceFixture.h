@@ -5,6 +5,8 @@
 #include "devicelink/HidProtocol.h"
 #include "devicelink/USB_Control.h"
 #include "host/MainWindowUsb.h"
+#include "host/MainWindowView.h"
+#include "host/SwitchWindowPoll.h"
 #include "host/WindowHost.h"
 #include "platform/EventPump.h"
 #include "sim/SimBootLoader.h"
@@ -12,6 +14,7 @@
 #include "support/ExitRecorder.h"
 #include "support/FakeTime.h"
 #include "support/GivenFileChooser.h"
+#include "support/HidReportBytes.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestHelpers.h"
@@ -45,12 +48,42 @@ public:
             timer->setObjectName(QString::fromLatin1(timerName));
             timer->start(100000);
         }
-        auto *model = new QLabel(QStringLiteral("USB-2SP2T-DCH"), this);
-        model->setObjectName(QStringLiteral("Label1_2"));
     }
     QTimer *timer = nullptr;
+
+protected:
+    bool pauseTimer()
+    {
+        if (!timer || !timer->isActive())
+            return false;
+        timer->stop();
+        return true;
+    }
 };
 
+// The main control window's stand-in: the master's model name the firmware
+// window shows in demo mode, and its heartbeat Timer1.
+class StandInMainWindow : public StandInWindow, public MainWindowView
+{
+public:
+    StandInMainWindow() : StandInWindow(WindowKind::Form2, "Timer1") {}
+    QString masterModelName() const override { return QStringLiteral("USB-2SP2T-DCH"); }
+    QString masterSerialNumber() const override { return QString(); }
+    QString selectedModelName() const override { return QString(); }
+    QString selectedSerialNumber() const override { return QString(); }
+    QString selectedAddressText() const override { return QString(); }
+    bool pauseHeartbeat() override { return pauseTimer(); }
+    void resumeHeartbeat() override { timer->start(); }
+};
+
+// A single-switch window's stand-in, with its poll PSTimer.
+class StandInSwitchWindow : public StandInWindow, public SwitchWindowPoll
+{
+public:
+    explicit StandInSwitchWindow(WindowKind kind) : StandInWindow(kind, "PSTimer") {}
+    bool pausePoll() override { return pauseTimer(); }
+    void resumePoll() override { timer->start(); }
+};
 
 // Fake time, the rig's HID bus with its unit and the unit's boot loader, scripted
 // boxes, the program's end recorded, a file chooser and a process launcher
@@ -72,9 +105,10 @@ protected:
     void SetUp() override
     {
         App::instance().reset();
-        for (auto [kind, timer] : {std::pair{WindowKind::Form2, "Timer1"}, std::pair{WindowKind::StartForm, (const char *)nullptr},
-                                   std::pair{WindowKind::TestForm_1to4, "PSTimer"}, std::pair{WindowKind::TestForm_1to2, "PSTimer"}})
-            App::instance().setWindowFactory(kind, [kind = kind, timer = timer] { return new StandInWindow(kind, timer); });
+        App::instance().setWindowFactory(WindowKind::Form2, [] { return new StandInMainWindow; });
+        App::instance().setWindowFactory(WindowKind::StartForm, [] { return new StandInWindow(WindowKind::StartForm, nullptr); });
+        for (WindowKind kind : {WindowKind::TestForm_1to4, WindowKind::TestForm_1to2})
+            App::instance().setWindowFactory(kind, [kind] { return new StandInSwitchWindow(kind); });
         unit().master().serialNumber = QStringLiteral("11401250001");
         unit().master().modelName = QStringLiteral("USB-1SP4T-A63");
         firstDevice = &rig.plugUsb();
@@ -108,14 +142,5 @@ protected:
         return path;
     }
 };
-
-inline QByteArray reportBytes(std::initializer_list<int> bytes)
-{
-    QByteArray r(65, '\0');
-    int i = 1;
-    for (int b : bytes)
-        r[i++] = char(b);
-    return r;
-}
 
 inline QByteArray asBytes(const HidReport &r) { return QByteArray(reinterpret_cast<const char *>(r.data()), int(r.size())); }

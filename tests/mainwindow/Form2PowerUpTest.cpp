@@ -263,7 +263,7 @@ TEST_F(Form2Test, AnOpenPowerUpFrameCoversNoControlOfItsPanel)
     const QList<SwitchPanel *> panels = form->findChildren<SwitchPanel *>();
     ASSERT_EQ(panels.size(), 11);
     for (SwitchPanel *p : panels) {
-        SCOPED_TRACE(p->spec().title.toStdString());
+        SCOPED_TRACE(p->row().title.toStdString());
         QFrame *f = p->powerUp().frame();
         EXPECT_TRUE(p->rect().contains(f->geometry()));
         // Every control the panel may show: the visible ones and every state

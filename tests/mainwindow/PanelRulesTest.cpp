@@ -13,9 +13,9 @@
 
 namespace {
 
-const PanelSpec &panel(int n)
+const PanelRow &panel(int n)
 {
-    const PanelSpec *p = PanelTable::find(n);
+    const PanelRow *p = PanelTable::find(n);
     EXPECT_NE(p, nullptr) << n;
     return *p;
 }
@@ -44,7 +44,7 @@ TEST(PanelTableTest, ElevenPanelsWithTheirControls)
     ASSERT_EQ(PanelTable::panels().size(), std::size(rows));
     for (const Row &r : rows) {
         SCOPED_TRACE(r.number);
-        const PanelSpec &p = panel(r.number);
+        const PanelRow &p = panel(r.number);
         EXPECT_STREQ(p.frame, r.frame);
         EXPECT_EQ(p.title, QString::fromLatin1(r.title));
         EXPECT_STREQ(p.selectorLabel, r.selectorLabel);
@@ -170,7 +170,7 @@ TEST(PanelLayoutTest, TheCodeTable)
 
 TEST(PanelLayoutTest, ListAndWindowHeightsByCode)
 {
-    using P = PanelLayoutSpec;
+    using P = PanelLayoutRow;
     struct Case
     {
         const char *model;
@@ -274,7 +274,7 @@ TEST(ChainListTest, DemoChain)
 
 TEST(PowerUpRulesTest, CommandsAndItems)
 {
-    const PowerUpSpec &b = panel(2).powerUp;
+    const PowerUpRow &b = panel(2).powerUp;
     EXPECT_EQ(PowerUpRules::probeCommand(1), QStringLiteral(":01:ONPOWERUP:STATE?"));
     EXPECT_EQ(PowerUpRules::getCommand(1, b), QStringLiteral(":01:ONPOWERUP:State2?"));
     EXPECT_EQ(PowerUpRules::saveCommand(1, b, QStringLiteral("2")), QStringLiteral(":01:ONPOWERUP:State2:2"));

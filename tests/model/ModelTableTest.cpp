@@ -1,6 +1,7 @@
 #include "model/ModelTable.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 
 namespace {
@@ -85,12 +86,16 @@ TEST(NetworkGate, QmOrNxExactCase)
         EXPECT_EQ(ModelTable::networkGate(QString::fromLatin1(r.model)), r.served) << r.model;
 }
 
-TEST(WindowKinds, EveryKindHasANameAndWords)
+// A window's object name is its kind's name, by which the tests and the
+// stand-ins tell the windows apart: no two kinds may share one.
+TEST(WindowKinds, EveryKindHasANameOfItsOwn)
 {
+    std::map<QString, int> kindOf;
     for (int k = int(WindowKind::StartForm); k <= int(WindowKind::FWForm); ++k) {
-        EXPECT_FALSE(windowKindName(WindowKind(k)).isEmpty()) << k;
-        EXPECT_FALSE(windowKindTitle(WindowKind(k)).isEmpty()) << k;
-        EXPECT_FALSE(windowKindTitle(WindowKind(k)).contains(QLatin1String("Form"))) << k;
+        const QString name = windowKindName(WindowKind(k));
+        EXPECT_FALSE(name.isEmpty()) << k;
+        const auto [it, isNew] = kindOf.emplace(name, k);
+        EXPECT_TRUE(isNew) << name.toStdString() << " names kinds " << it->second << " and " << k;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "devicelink/HidProtocol.h"
 #include "model/LinkModes.h"
 #include "devicelink/USB_Control.h"
+#include "host/MainWindowView.h"
 #include "host/WindowHost.h"
 #include "platform/EventPump.h"
 #include "sequence/BrowseForm.h"
@@ -56,7 +57,7 @@ inline const QString kMicro = QStringLiteral("\u00B5s");
 // The main control window as far as the chain sequence window reads it: the
 // selected module's model name, the master's serial number, the chain
 // address and the module's serial number.
-class Form2StandIn : public QWidget
+class Form2StandIn : public QWidget, public MainWindowView
 {
 public:
     Form2StandIn()
@@ -66,7 +67,18 @@ public:
             l->setObjectName(QString::fromLatin1(n));
         }
     }
-    void set(const char *name, const QString &text) { findChild<QLabel *>(QString::fromLatin1(name))->setText(text); }
+    void set(const char *name, const QString &text) { label(name)->setText(text); }
+
+    QString masterModelName() const override { return QString(); }
+    QString masterSerialNumber() const override { return label("Label1_4")->text(); }
+    QString selectedModelName() const override { return label("LabelSM")->text(); }
+    QString selectedSerialNumber() const override { return label("LabelSN")->text(); }
+    QString selectedAddressText() const override { return label("Label29")->text(); }
+    bool pauseHeartbeat() override { return false; }
+    void resumeHeartbeat() override {}
+
+private:
+    QLabel *label(const char *name) const { return findChild<QLabel *>(QString::fromLatin1(name)); }
 };
 
 // A fresh program state, fake time, scripted boxes, a simulated HID bus with

@@ -1,5 +1,9 @@
 #include "sim/SimChain.h"
 
+#include <QCommandLineParser>
+
+#include <cstdio>
+
 SimChain::SimChain(SimUnit &unit, const QStringList &models, const QString &serialBase) : unit_(unit)
 {
     auto l = unit.lock();
@@ -73,4 +77,21 @@ void SimChain::build(SimUnit &unit, const QString &modelName, const QString &mas
     unit.addSlaves(slaves);
     for (SimModule &m : unit.modules)
         setModel(m, modelName);
+}
+
+QCommandLineOption SimChain::slavesOption()
+{
+    return {QStringLiteral("slaves"), QStringLiteral("Slaves behind the master, 0 to 99, of the same model."),
+            QStringLiteral("n"), QStringLiteral("0")};
+}
+
+std::optional<int> SimChain::slavesAsked(const QCommandLineParser &p, const char *program)
+{
+    bool ok = false;
+    const int slaves = p.value(QStringLiteral("slaves")).toInt(&ok);
+    if (!ok || slaves < 0 || slaves > 99) {
+        std::fprintf(stderr, "%s: --slaves wants a number from 0 to 99\n", program);
+        return std::nullopt;
+    }
+    return slaves;
 }

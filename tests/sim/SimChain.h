@@ -2,11 +2,15 @@
 
 #include "sim/SimUnit.h"
 
+#include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <memory>
+#include <optional>
+
+class QCommandLineParser;
 
 // A daisy chain on the simulated unit: the master and its slaves get model
 // names, serial numbers and the switches their models carry (each switch
@@ -25,6 +29,11 @@ public:
     // serial number, `slaves` slaves, every module of `modelName` with the
     // switches that model has.
     static void build(SimUnit &unit, const QString &modelName, const QString &masterSerial, int slaves);
+    // The simulators' "--slaves" option (default 0), and the count it asks
+    // for: nothing, with the message on stderr under `program`'s name, when
+    // it is not a whole number from 0 to 99.
+    static QCommandLineOption slavesOption();
+    static std::optional<int> slavesAsked(const QCommandLineParser &p, const char *program);
 
     // Gives a module the model name and the switches that go with it (states
     // "1", power-up states "0"); the module's other state is kept.

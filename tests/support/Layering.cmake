@@ -1,8 +1,9 @@
-# Fails when a source file of the lower layers includes a folder it may not:
-# platform stands alone, model stands on platform, devicelink on model and
-# platform. So model and devicelink depend one way (the link reads the model
-# table; the model never reaches into the link), and neither reaches up into
-# the program state or a window.
+# Fails when a source file includes a folder of ours that its folder may not
+# include. One table of allowed arrows between the folders, read over every
+# .h and .cpp below each folder (platform/gui among them), for "..." and <...>
+# includes alike. An include is of a folder of ours when its path begins with
+# one of the folders below; platform/gui counts as a folder of its own. A
+# path with ".." in it is refused outright: it could reach any folder.
 #
 # Also fails when a row of the two geometry tables is written positionally:
 # every row names its fields, so that a margin cannot stand in a height's
@@ -14,24 +15,80 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-set(allowed_platform platform)
-set(allowed_model model platform)
-set(allowed_devicelink devicelink model platform)
+# What each folder may include besides itself.
+#   platform:     the seams over the system and the libraries; nothing of ours.
+#   platform/gui: the widget-side seams, over the plain ones.
+#   model:        the pure tables and rules; they read numbers and text through
+#                 platform's Numbers and Ansi.
+#   devicelink:   the transports read the model table; the model never reaches
+#                 into the link, and the link never into widgets.
+#   host:         what the windows may use: program state, window host, link
+#                 choice; never the application or a window.
+#   the windows:  host, model, devicelink and platform (both halves); never the
+#                 application nor one another (what one window reads of another
+#                 goes through an interface in host/).
+#   app:          creates the windows: everything.
+set(windows startup mainwindow switchwindows sequence maintenance)
+set(allowed_platform)
+set(allowed_platform/gui platform)
+set(allowed_model platform)
+set(allowed_devicelink model platform)
+set(allowed_host devicelink model platform)
+foreach(window ${windows})
+  set(allowed_${window} host devicelink model platform platform/gui)
+endforeach()
+set(allowed_app host devicelink model platform platform/gui ${windows})
+
+set(layers app host model devicelink platform platform/gui ${windows})
+# Folders of ours that no production folder may include.
+set(ours ${layers} tests sim support tools bench)
+
+# The folder a path below SOURCE_DIR (a file, or an include's path) stands in.
+function(folder_of path out)
+  if(path MATCHES "^platform/gui/")
+    set(${out} platform/gui PARENT_SCOPE)
+  elseif(path MATCHES "^([^/]+)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
 
 set(faults "")
-foreach(layer platform model devicelink)
-  file(GLOB sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+set(files 0)
+foreach(top app host model devicelink platform ${windows})
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${top}/*.h ${SOURCE_DIR}/${top}/*.cpp)
   foreach(source ${sources})
-    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    math(EXPR files "${files} + 1")
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+    folder_of(${shown} layer)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line ${includes})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" folder "${line}")
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+        continue()
+      endif()
+      set(path ${CMAKE_MATCH_1})
+      if(path MATCHES "(^|/)\\.\\.(/|$)")
+        list(APPEND faults "${shown} includes ${path} (a path out of its folder)")
+        continue()
+      endif()
+      folder_of(${path} folder)
+      if(NOT folder OR NOT folder IN_LIST ours OR folder STREQUAL layer)
+        continue() # a system or library header, a same-folder one
+      endif()
       if(NOT folder IN_LIST allowed_${layer})
-        file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
-        list(APPEND faults "${shown} includes ${folder}/ (${layer} may include: ${allowed_${layer}})")
+        list(JOIN allowed_${layer} ", " may)
+        if(NOT may)
+          set(may "nothing of ours")
+        endif()
+        list(APPEND faults "${shown} includes ${folder}/ (${layer} may include: ${may})")
       endif()
     endforeach()
   endforeach()
 endforeach()
+if(files EQUAL 0)
+  list(APPEND faults "no source file found below ${SOURCE_DIR}")
+endif()
 
 # Positional rows: "return {480, ..." in frameOf(), "{QStringLiteral(..." in the layout table.
 foreach(check "model/SchematicGeometry.cpp|^[ \t]*return[ \t]*\\{[ \t]*[-0-9]"
@@ -50,4 +107,4 @@ if(faults)
   list(JOIN faults "\n  " shown)
   message(FATAL_ERROR "Layering:\n  ${shown}")
 endif()
-message(STATUS "platform, model and devicelink include one way; the geometry rows name their fields")
+message(STATUS "${files} files include only the folders their own may; the geometry rows name their fields")

@@ -4,6 +4,7 @@
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/HidProtocol.h"
 #include "devicelink/USB_Control.h"
+#include "host/SequenceWindowSetup.h"
 #include "support/EthernetTestLimits.h"
 #include "support/ExitRecorder.h"
 #include "platform/gui/Twips.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -30,6 +32,25 @@
 #include <memory>
 #include <ostream>
 
+
+// A sequence window's stand-in: its labels and mode boxes (made by the test,
+// named as in the window) set as the window sets them for its opener.
+class SequenceSetupStandIn : public QWidget, public SequenceWindowSetup
+{
+public:
+    void showUnit(const QString &modelName, const QString &serialNumber) override
+    {
+        findChild<QLabel *>(QStringLiteral("ModelName"))->setText(modelName);
+        findChild<QLabel *>(QStringLiteral("SN"))->setText(serialNumber);
+    }
+    void allowPcControlOnly() override
+    {
+        findChild<QCheckBox *>(QStringLiteral("Check6"))->setEnabled(false);
+        auto *pc = findChild<QCheckBox *>(QStringLiteral("Check2"));
+        pc->setEnabled(false);
+        pc->setChecked(true);
+    }
+};
 
 // Scripted boxes that can act while a box is up (the user replugs the unit
 // before pressing OK).

@@ -431,7 +431,7 @@ struct SequenceStandIn
 void standIn(WindowKind kind, SequenceStandIn &rec, QWidget *opener, bool pumpsAtLoad = false)
 {
     App::instance().setWindowFactory(kind, [&rec, opener, pumpsAtLoad] {
-        auto *w = new QWidget;
+        auto *w = new SequenceSetupStandIn;
         if (pumpsAtLoad) {
             // As a load that walks the USB bus: events run before the host holds the window.
             QEventLoop loop;

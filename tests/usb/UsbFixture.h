@@ -5,6 +5,7 @@
 #include "sim/FakeHidBackend.h"
 #include "sim/SimUnit.h"
 #include "support/FakeTime.h"
+#include "support/HidReportBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,6 @@
 #include <functional>
 #include <initializer_list>
 #include <vector>
-
-// A 65-byte report: report ID 0, then `bytes` from byte 1 on, the rest 0.
-inline QByteArray reportBytes(std::initializer_list<int> bytes)
-{
-    QByteArray r(65, '\0');
-    int i = 1;
-    for (int b : bytes)
-        r[i++] = char(b);
-    return r;
-}
-
-inline QByteArray reportBytes(const std::vector<int> &bytes)
-{
-    QByteArray r(65, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        r[int(i) + 1] = char(bytes[i]);
-    return r;
-}
 
 // One operation, the report it must write (bytes from 1 on, the rest 0) and its result.
 struct OpCase

@@ -85,8 +85,7 @@ int main(int argc, char **argv)
          defaults.modelName},
         {QStringLiteral("serial"), QStringLiteral("Serial number of the unit (the master of a chain)."),
          QStringLiteral("number"), defaults.serialNumber},
-        {QStringLiteral("slaves"), QStringLiteral("Slaves behind the master, 0 to 99, of the same model."),
-         QStringLiteral("n"), QStringLiteral("0")},
+        SimChain::slavesOption(),
         {QStringLiteral("http-port"), QStringLiteral("HTTP port, 0 for any free one."), QStringLiteral("port"),
          QStringLiteral("80")},
         {QStringLiteral("telnet-port"), QStringLiteral("Telnet port, 0 for any free one."), QStringLiteral("port"),
@@ -106,12 +105,10 @@ int main(int argc, char **argv)
     if (!portOption(p, "http-port", httpPort) || !portOption(p, "telnet-port", telnetPort) ||
         !portOption(p, "ssh-port", sshPort))
         return 2;
-    bool ok = false;
-    const int slaves = p.value(QStringLiteral("slaves")).toInt(&ok);
-    if (!ok || slaves < 0 || slaves > 99) {
-        std::fprintf(stderr, "switchsim: --slaves wants a number from 0 to 99\n");
+    const std::optional<int> asked = SimChain::slavesAsked(p, "switchsim");
+    if (!asked)
         return 2;
-    }
+    const int slaves = *asked;
 
     SimRig rig;
     SimUnit &unit = rig.unit;

@@ -29,19 +29,16 @@ int main(int argc, char **argv)
          defaults.modelName},
         {QStringLiteral("serial"), QStringLiteral("Serial number of the unit."), QStringLiteral("number"),
          defaults.serialNumber},
-        {QStringLiteral("slaves"), QStringLiteral("Slaves behind the master, 0 to 99, of the same model."),
-         QStringLiteral("n"), QStringLiteral("0")},
+        SimChain::slavesOption(),
         {QStringLiteral("firmware-text"), QStringLiteral("The unit's firmware text."), QStringLiteral("text")},
         {QStringLiteral("id-byte"), QStringLiteral("The ID byte of the unit's firmware (122: the external updater)."),
          QStringLiteral("n"), QStringLiteral("0")},
     });
     p.process(qapp);
-    bool ok = false;
-    const int slaves = p.value(QStringLiteral("slaves")).toInt(&ok);
-    if (!ok || slaves < 0 || slaves > 99) {
-        std::fprintf(stderr, "switchcontrol_usbsim: --slaves wants a number from 0 to 99\n");
+    const std::optional<int> asked = SimChain::slavesAsked(p, "switchcontrol_usbsim");
+    if (!asked)
         return 2;
-    }
+    const int slaves = *asked;
 
     const int idByte = p.value(QStringLiteral("id-byte")).toInt(&ok);
     if (!ok || idByte < 0 || idByte > 255) {
