@@ -20,6 +20,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sleeper.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/HeldInput.h"
 #include "platform/gui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -564,6 +565,14 @@ void Form2::List1_Click()
     for (SwitchPanel *p : panels_)
         p->powerUp().close();
     const std::optional<PanelLayoutSpec> layout = PanelLayout::choose(model);
+    const QString code = layout ? layout->code : QString();
+    if (code != shownLayout_) {
+        // The panels now stand for another kind of module: a click held
+        // meanwhile was aimed at what they showed before.
+        for (const QString &f : PanelLayout::panelFrames())
+            HeldInput::forget(frame(f));
+        shownLayout_ = code;
+    }
     if (!layout) {
         // No panel of another module may stay clickable for this one.
         hidePanels();

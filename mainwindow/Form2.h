@@ -134,6 +134,7 @@ private:
     QLabel *Label2 = nullptr;
     int16_t ledLoopStop_ = 0; // -1 stop, 0 run
 
+    QString shownLayout_;         // the layout row the panels were last filled by
     bool ticking_ = false;        // a heartbeat tick is under way (a box it shows lets the timer fire again)
     // The link's plain failure messages, told once by the load, an
     // enumeration or the heartbeat until a good tick re-arms them.

@@ -20,6 +20,7 @@ struct PumpState
     std::vector<Pump> held; // the pumps under way, innermost last
     bool heldInput = false; // a held pump ran since the outermost wait began
     std::vector<std::function<void()>> afterWaits;
+    EventPump::InputHolder *holder = nullptr;
 };
 
 PumpState &state()
@@ -28,9 +29,10 @@ PumpState &state()
     return s;
 }
 
-// Once the outermost wait is over, what the held pumps left queued must reach
-// the windows at once: the queue of the window system wakes nobody by
-// itself, and the event loop would sleep on it until its next wake-up.
+// Once the outermost wait is over, what the held pumps held must reach the
+// windows at once: the holder is told, and the event loop is woken, since
+// neither the holder's queue nor the window system's wakes it by itself and
+// it would sleep on the input until its next wake-up.
 void afterWait()
 {
     PumpState &s = state();
@@ -38,6 +40,8 @@ void afterWait()
         return;
     if (s.heldInput) {
         s.heldInput = false;
+        if (s.holder)
+            s.holder->waitsEnded();
         if (QCoreApplication::instance())
             if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
                 d->wakeUp();
@@ -87,8 +91,11 @@ void EventPump::pump()
 
 void EventPump::pumpHeld()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!QCoreApplication::instance())
+        return;
+    // With a holder the input arrives and is taken there, with the control it
+    // was aimed at; without one it stays in the window system's queue.
+    QCoreApplication::processEvents(state().holder ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void EventPump::pumpWithUserInput()
@@ -151,3 +158,5 @@ void EventPump::whenWaitsEnd(std::function<void()> work)
 }
 
 void EventPump::setHook(std::function<void()> h) { state().hook = std::move(h); }
+
+void EventPump::setInputHolder(InputHolder *holder) { state().holder = holder; }

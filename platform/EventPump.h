@@ -10,10 +10,12 @@
 //
 // pump() repaints, fires timers and delivers the program's own posted events,
 // but holds the user's input (mouse, keys, the window system's close
-// requests, a screen reader's button press): it stays queued and reaches the
-// windows in order once the outermost wait has ended. So no handler ever runs
-// inside another handler's exchange, and no window is closed under a wait of
-// its own.
+// requests, a screen reader's button press): the input holder of the widget
+// side takes it as it arrives, and hands it to what the user aimed at, in
+// order, once the outermost wait has ended and its handler has returned.
+// Without a holder (a program without windows) the input stays queued in the
+// window system. So no handler ever runs inside another handler's exchange,
+// and no window is closed under a wait of its own.
 //
 // A Wait marks an exchange under way (the transports' busy guards open one);
 // a timer connected through onTick() skips its tick while one is.
@@ -83,4 +85,17 @@ public:
 
     // nullptr restores pumpHeld().
     static void setHook(std::function<void()> hook);
+
+    // What takes the user's input during a held pump (HeldInput).
+    class InputHolder
+    {
+    public:
+        // The outermost wait or pump has ended after a held pump ran: what
+        // was held becomes due.
+        virtual void waitsEnded() = 0;
+
+    protected:
+        ~InputHolder() = default;
+    };
+    static void setInputHolder(InputHolder *holder);
 };
