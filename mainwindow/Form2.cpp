@@ -400,7 +400,7 @@ ScpiLink *Form2::commandPath()
     return link;
 }
 
-bool Form2::demo() const { return WindowHost::get().state().DemoMode != 0; }
+bool Form2::demo() const { return Links::sendsNothing(WindowHost::get().state()); }
 
 bool Form2::deferWhileBusy(QObject *owner, std::function<void()> again)
 {
@@ -720,7 +720,7 @@ void Form2::SetAddressButton_Click()
         Dialogs::get().message(MainWindowRules::addressRangeMessage());
         return;
     }
-    if (demo() || Links::sendsNothing(s))
+    if (demo())
         return; // a demo writes nothing into a unit, also one that is plugged in
     const bool done = Links::ethernetConnected(s) ? host.ETR_Main().Set_Address(*address).toDouble() > 0
                                                    : m1.Set_Address(*address) > 0;
