@@ -92,7 +92,6 @@ private:
     bool demo() const override;
     int chainAddress() const override;
     QString caption(const char *labelName) const override;
-    bool deferWhileBusy(QObject *owner, std::function<void()> again) override;
 
     QString selectedLine() const;
     void applyLayout(const PanelLayoutSpec &layout, const QString &modelName);
@@ -135,7 +134,6 @@ private:
     int16_t ledLoopStop_ = 0; // -1 stop, 0 run
 
     QString shownLayout_;         // the layout row the panels were last filled by
-    bool ticking_ = false;        // a heartbeat tick is under way (a box it shows lets the timer fire again)
     // The link's plain failure messages, told once by the load, an
     // enumeration or the heartbeat until a good tick re-arms them.
     OnceOnlyMessages linkMessages_;

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 
 #include <vector>
@@ -12,6 +13,7 @@ struct PumpState
     std::function<void()> hook;
     int waits = 0;          // Wait scopes open
     int telnetWaits = 0;    // of them, Telnet ones
+    int exchanges = 0;      // links' busy guards that own their link
     struct Pump
     {
         bool holds;    // the user's input is held in this pump
@@ -122,6 +124,38 @@ EventPump::Wait::~Wait()
     if (kind_ == Telnet)
         --s.telnetWaits;
     afterWait();
+}
+
+EventPump::LinkBusy::LinkBusy(bool &busy, WaitKind kind) : busy_(busy), owner_(!busy)
+{
+    if (!owner_)
+        return;
+    busy_ = true;
+    ++state().exchanges;
+    wait_ = std::make_unique<Wait>(kind);
+}
+
+EventPump::LinkBusy::~LinkBusy()
+{
+    if (!owner_)
+        return;
+    busy_ = false;
+    --state().exchanges;
+    wait_.reset(); // the outermost wait's end may run what waited for it: the link is free by then
+}
+
+bool EventPump::exchangeUnderWay() { return state().exchanges > 0; }
+
+bool EventPump::deferWhileExchange(QObject *owner, std::function<void()> handler)
+{
+    if (!exchangeUnderWay())
+        return false;
+    QPointer<QObject> alive(owner);
+    whenWaitsEnd([alive, handler = std::move(handler)] {
+        if (alive)
+            handler();
+    });
+    return true;
 }
 
 bool EventPump::waiting()

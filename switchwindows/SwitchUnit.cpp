@@ -54,8 +54,3 @@ void SwitchUnit::closeLink()
     else
         host_.USB_Main().Disconnect();
 }
-
-bool SwitchUnit::busy() const
-{
-    return host_.USB_Main().isBusy() || host_.ETR_Main().isBusy();
-}

@@ -31,9 +31,6 @@ public:
     int16_t setAddress(int16_t address);
     // The user closed the window: Telnet counts as closed, or USB is disconnected.
     void closeLink();
-    // An exchange of either shared link is under way (the window then sends
-    // its position once it is over).
-    bool busy() const;
 
 private:
     bool demo() const;

@@ -376,8 +376,9 @@ TEST_F(Form2HeldInputBoxTest, AClickKeysAndACloseHeldInTheWaitArriveAfterTheBoxI
     ASSERT_EQ(typed.size(), 1);
     EXPECT_TRUE(typed[0].contains(QLatin1Char('9'))) << typed[0].toStdString();
     EXPECT_EQ(exits.count(), 1); // the main window's close ends the program
-    if (alive)
+    if (alive) {
         EXPECT_FALSE(alive->isVisible());
+    }
 }
 
 TEST_F(Form2HeldInputBoxTest, AScreenReadersPressWhileTheBoxIsUpRunsAfterTheHandlerHasReturned)
