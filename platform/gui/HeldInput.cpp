@@ -71,6 +71,11 @@ bool isMouse(QEvent::Type t)
 
 bool isKey(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::KeyRelease; }
 
+bool isUserInput(QEvent::Type t)
+{
+    return isMouse(t) || isKey(t) || t == QEvent::Wheel || t == QEvent::Close || t == QEvent::ShortcutOverride;
+}
+
 class Holder : public QObject, public EventPump::InputHolder
 {
 public:
@@ -98,7 +103,10 @@ public:
         const QEvent::Type type = event->type();
         if (type == QEvent::Timer)
             return heldButtonTick(watched);
-        if (!EventPump::holdsInput())
+        // After a wait, input that arrives before the held input has been
+        // delivered queues behind it, unless a box the waiting handler opened
+        // is up (that input is the box's).
+        if (!EventPump::holdsInput() && !(queueBehind() && isUserInput(type)))
             return false;
         if (type == QEvent::ShortcutOverride) {
             // No shortcut acts inside the wait: the key reaches the window and
@@ -214,20 +222,37 @@ private:
         return false;
     }
 
+    bool queueBehind() const
+    {
+        // Not where the user acts inside a wait (a pump that lets input in).
+        if (held_.empty() || replaying_ || EventPump::waiting())
+            return false;
+        for (const Held &h : held_)
+            if (boxOpenedSince(h))
+                return false;
+        return true;
+    }
+
     // Runs where the event loop is about to sleep: no handler is under way
     // at this level, and a box opened by the handler that waited has its own
-    // loop, where the held input keeps waiting.
+    // loop, where the input held before it keeps waiting (input held in a
+    // wait under that box, which is the box's own, goes on).
     void deliverDue()
     {
         if (!due_ || replaying_ || EventPump::waiting())
             return;
         replaying_ = true;
         bool delivered = false;
-        while (!held_.empty() && !EventPump::waiting() && !boxOpenedSince(held_.front())) {
-            Held h = std::move(held_.front());
-            held_.pop_front();
+        for (auto it = held_.begin(); it != held_.end() && !EventPump::waiting();) {
+            if (boxOpenedSince(*it)) {
+                ++it;
+                continue;
+            }
+            Held h = std::move(*it);
+            held_.erase(it);
             delivered = true;
             deliver(h);
+            it = held_.begin(); // what it ran may have changed the queue and the boxes
         }
         replaying_ = false;
         due_ = !held_.empty() && due_;

@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -267,6 +268,37 @@ TEST(TickRule, ATickConnectedThroughTheRuleIsSkippedInsideAPump)
     QThread::msleep(2);
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 1);
+}
+
+TEST(TickRule, NoTickRunsInsideTheSameTimersTickBeforeIt)
+{
+    // A tick that shows a box: the box's loop lets both timers fire meanwhile.
+    QTimer own, other;
+    own.setInterval(5);
+    other.setInterval(5);
+    QObject context;
+    int ownTicks = 0, ownInside = 0, otherTicks = 0;
+    bool inTick = false;
+    EventPump::onTick(&own, &context, [&] {
+        ++ownTicks;
+        if (inTick) {
+            ++ownInside;
+            return;
+        }
+        inTick = true;
+        QEventLoop box;
+        QTimer::singleShot(100, &box, &QEventLoop::quit);
+        box.exec();
+        inTick = false;
+    });
+    EventPump::onTick(&other, &context, [&] { otherTicks += inTick ? 1 : 0; });
+    own.start();
+    other.start();
+    EXPECT_TRUE(waitFor([&] { return ownTicks >= 2; }, 2000));
+    own.stop();
+    other.stop();
+    EXPECT_EQ(ownInside, 0) << "a tick ran inside the tick before it";
+    EXPECT_GT(otherTicks, 0) << "another timer's tick is no wait";
 }
 
 TEST(WindowUnload, AWindowUnloadedUnderAWaitOfItsOwnLivesUntilTheWaitEnds)
