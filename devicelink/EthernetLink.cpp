@@ -29,23 +29,9 @@ std::optional<int16_t> powerOfTwo(int exponent) { return Numbers::toInt16(std::l
 const QString kFailed = QStringLiteral("-1");
 } // namespace
 
-// Marks the object busy for the length of one exchange, and the program as
-// waiting on an exchange (a Telnet one when the line in use is Telnet).
-class EthernetLink::Busy
-{
-public:
-    explicit Busy(bool &flag, EventPump::WaitKind kind = EventPump::Exchange) : flag_(flag), wait_(kind)
-    {
-        flag_ = true;
-    }
-    ~Busy() { flag_ = false; }
-    Busy(const Busy &) = delete;
-    Busy &operator=(const Busy &) = delete;
-
-private:
-    bool &flag_;
-    EventPump::Wait wait_;
-};
+// The object is busy for the length of one exchange, and the program waits
+// on it (a Telnet wait when the line in use is Telnet).
+using Busy = EventPump::LinkBusy;
 
 namespace {
 EventPump::WaitKind waitKindOf(int16_t protocol)

@@ -169,8 +169,6 @@ protected:
     int16_t storeSetting(const QString &command);                     // set path; 1, or 0 when the text cannot be sent
 
 private:
-    class Busy;
-
     // The bytes of the command's line (with the password prefix where the
     // protocol sends one, and for Telnet its CR LF), or nothing when a
     // character cannot go on the wire. A request target refuses the same

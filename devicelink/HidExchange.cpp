@@ -5,6 +5,7 @@
 #include "platform/Sleeper.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Waits of the exchange variants, in milliseconds.
@@ -23,24 +24,22 @@ const HidExchange::Variant HidExchange::kNoCheck{kWaitMs, false, Rule::NoCheck};
 const HidExchange::Variant HidExchange::kStatus{kWaitMs, false, Rule::ReadStatus};
 const HidExchange::Variant HidExchange::kText{kTextWaitMs, false, Rule::OnCompletion, true};
 
-HidExchange::Guard::Guard(HidExchange &x) : x_(x), owner_(!x.busy_)
-{
-    x_.busy_ = true;
-    if (owner_)
-        wait_.emplace();
-}
+HidExchange::Guard::Guard(HidExchange &x) : x_(x) { busy_.emplace(x.busy_); }
 
 HidExchange::Guard::~Guard()
 {
-    if (!owner_)
+    if (!*busy_)
         return;
-    x_.busy_ = false;
-    if (x_.whenIdle_) {
-        const std::function<void()> work = std::move(x_.whenIdle_);
-        x_.whenIdle_ = nullptr;
-        Guard again(x_);
-        work();
+    std::function<void()> work = std::exchange(x_.whenIdle_, nullptr);
+    if (!work) {
+        busy_.reset();
+        return;
     }
+    // What waited for the object to be free runs first, inside the same wait.
+    EventPump::Wait still;
+    busy_.reset();
+    Guard again(x_);
+    work();
 }
 
 void HidExchange::whenIdle(std::function<void()> work)

@@ -54,13 +54,11 @@ public:
         ~Guard();
         Guard(const Guard &) = delete;
         Guard &operator=(const Guard &) = delete;
-        explicit operator bool() const { return owner_; }
+        explicit operator bool() const { return bool(*busy_); }
 
     private:
         HidExchange &x_;
-        bool owner_;
-        // The program waits on this exchange while the guard owns it.
-        std::optional<EventPump::Wait> wait_;
+        std::optional<EventPump::LinkBusy> busy_;
     };
 
     HidExchange() = default;

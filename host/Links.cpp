@@ -7,9 +7,9 @@
 
 namespace Links {
 
-bool sendsNothing(const AppState &s) { return s.TransportMode == TransportModes::Demo; }
+bool demoStart(const AppState &s) { return s.TransportMode == TransportModes::Demo; }
 
-bool singleSwitchSendsNothing(const AppState &s) { return sendsNothing(s) || s.SwitchDemo == 1; }
+bool sendsNothing(const AppState &s) { return demoStart(s) || s.DemoMode != 0 || s.SwitchDemo == 1; }
 
 ScpiLink *byTransport(const AppState &s, USB_Control &usb)
 {

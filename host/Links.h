@@ -12,11 +12,14 @@ class USB_Control;
 // branch on the transport mode themselves.
 namespace Links {
 
-// A demo run: nothing is sent to any unit.
+// A demo: nothing is sent to any unit, whatever link the program started on.
+// The start window's Demo button (TransportMode 0), the main window that went
+// on in demo (DemoMode set), a single-switch window that found no unit and
+// went on in demo (SwitchDemo 1). Every window that can run in demo asks here.
 bool sendsNothing(const AppState &s);
-// The same for the windows of a single-switch unit: also when that window
-// found no unit and went on in demo (SwitchDemo 1), whatever the transport.
-bool singleSwitchSendsNothing(const AppState &s);
+// The start window's Demo button was the start (TransportMode 0): the network
+// settings window shows its demo fields by it.
+bool demoStart(const AppState &s);
 
 // The main control window's choice by TransportMode: nullptr in a demo, the
 // window's own USB object over USB, ETR_Main over Ethernet.

@@ -361,7 +361,7 @@ void EthernetForm::showRead(const NetworkSettingsLink &l, S::Field f, const QStr
         setting(f).unread();
 }
 
-bool EthernetForm::demo() const { return Links::sendsNothing(WindowHost::get().state()); }
+bool EthernetForm::demo() const { return Links::demoStart(WindowHost::get().state()); }
 
 bool EthernetForm::overEthernet() const { return Links::settingsOverEthernet(WindowHost::get().state()); }
 

@@ -21,6 +21,7 @@
 #include "platform/Numbers.h"
 #include "platform/Sleeper.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/HeldInput.h"
 #include "platform/gui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -408,23 +409,7 @@ ScpiLink *Form2::commandPath()
     return link;
 }
 
-bool Form2::demo() const { return WindowHost::get().state().DemoMode != 0; }
-
-bool Form2::deferWhileBusy(QObject *owner, std::function<void()> again)
-{
-    ScpiLink *link = Links::byTransport(WindowHost::get().state(), m1);
-    if (!link || !link->isBusy())
-        return false;
-    // An exchange of the link is under way (this handler was reached from one
-    // of its waits): what the link would refuse now is no missing unit and no
-    // failure, so the handler runs once the exchange has ended.
-    QPointer<QObject> alive(owner);
-    EventPump::whenWaitsEnd([alive, again = std::move(again)] {
-        if (alive)
-            again();
-    });
-    return true;
-}
+bool Form2::demo() const { return Links::sendsNothing(WindowHost::get().state()); }
 
 QString Form2::selectedLine() const
 {
@@ -447,7 +432,7 @@ QString Form2::caption(const char *labelName) const
 
 void Form2::Command2_Click()
 {
-    if (deferWhileBusy(this, [this] { Command2_Click(); }))
+    if (EventPump::deferWhileExchange(this, [this] { Command2_Click(); }))
         return;
     // The user asked anew: a failure is told again, once for the whole enumeration.
     linkMessages_.rearm();
@@ -544,7 +529,7 @@ void Form2::selectFirstLine()
 
 void Form2::List1_Click()
 {
-    if (deferWhileBusy(this, [this] { List1_Click(); }))
+    if (EventPump::deferWhileExchange(this, [this] { List1_Click(); }))
         return;
     const AppState &s = WindowHost::get().state();
     // The line is the one selected now, before the command path may let other events run.
@@ -573,6 +558,14 @@ void Form2::List1_Click()
     for (SwitchPanel *p : panels_)
         p->powerUp().close();
     const std::optional<PanelLayoutRow> layout = PanelLayout::choose(model);
+    const QString code = layout ? layout->code : QString();
+    if (code != shownLayout_) {
+        // The panels now stand for another kind of module: a click held
+        // meanwhile was aimed at what they showed before.
+        for (const QString &f : PanelLayout::panelFrames())
+            HeldInput::forget(frame(f));
+        shownLayout_ = code;
+    }
     if (!layout) {
         // No panel of another module may stay clickable for this one.
         hidePanels();
@@ -669,9 +662,9 @@ void Form2::Timer1_Timer()
     WindowHost &host = WindowHost::get();
     const AppState &s = host.state();
     // The tick is connected through the pump's rule: it never runs inside an
-    // exchange but a Telnet one of ETR_Main. A tick that arrives while a
-    // transport's message of the tick before is open is skipped.
-    if (ticking_ || s.DemoMode != 0)
+    // exchange but a Telnet one of ETR_Main, nor while the tick before is
+    // still under way (a transport's message it shows included).
+    if (s.DemoMode != 0)
         return;
     ScpiLink *link = Links::byTransport(s, m1);
     if (!link)
@@ -682,10 +675,7 @@ void Form2::Timer1_Timer()
         // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
         EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
         link = &host.ETR_Poll();
-    } else if (link->isBusy()) {
-        return; // ETR_Main itself waits on a Telnet line: that exchange is under way, not failed
     }
-    ticking_ = true;
     QPointer<Form2> self(this);
     const ScpiAnswer a = [&] {
         // A transport's message is told once, not on every tick that fails the same way.
@@ -694,7 +684,6 @@ void Form2::Timer1_Timer()
     }();
     if (!self)
         return;
-    ticking_ = false;
     const bool connected = MainWindowRules::heartbeatConnected(a.answered, a.reply);
     if (connected)
         linkMessages_.rearm();
@@ -711,7 +700,7 @@ void Form2::Timer1_Timer()
 
 void Form2::SetAddressButton_Click()
 {
-    if (deferWhileBusy(this, [this] { SetAddressButton_Click(); }))
+    if (EventPump::deferWhileExchange(this, [this] { SetAddressButton_Click(); }))
         return;
     WindowHost &host = WindowHost::get();
     const AppState &s = host.state();
@@ -720,7 +709,7 @@ void Form2::SetAddressButton_Click()
         Dialogs::get().message(MainWindowRules::addressRangeMessage());
         return;
     }
-    if (demo() || Links::sendsNothing(s))
+    if (demo())
         return; // a demo writes nothing into a unit, also one that is plugged in
     const bool done = Links::ethernetConnected(s) ? host.ETR_Main().Set_Address(*address).toDouble() > 0
                                                    : m1.Set_Address(*address) > 0;
@@ -761,7 +750,7 @@ void Form2::LabelFW_Click()
 
 void Form2::Command1_Click()
 {
-    if (deferWhileBusy(this, [this] { Command1_Click(); }))
+    if (EventPump::deferWhileExchange(this, [this] { Command1_Click(); }))
         return;
     ScpiLink *link = commandPath();
     if (demo() || !link)
@@ -772,7 +761,7 @@ void Form2::Command1_Click()
 
 void Form2::Command15_Click()
 {
-    if (deferWhileBusy(this, [this] { Command15_Click(); }))
+    if (EventPump::deferWhileExchange(this, [this] { Command15_Click(); }))
         return;
     ScpiLink *link = commandPath();
     if (demo() || !link)
@@ -788,7 +777,7 @@ void Form2::Command4_Click() { ledCommand(QStringLiteral(":led:0")); }
 
 void Form2::ledCommand(const QString &command)
 {
-    if (deferWhileBusy(this, [this, command] { ledCommand(command); }))
+    if (EventPump::deferWhileExchange(this, [this, command] { ledCommand(command); }))
         return;
     ledLoopStop_ = -1;
     const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
@@ -807,7 +796,7 @@ void Form2::ledCommand(const QString &command)
 
 void Form2::Command5_Click()
 {
-    if (deferWhileBusy(this, [this] { Command5_Click(); }))
+    if (EventPump::deferWhileExchange(this, [this] { Command5_Click(); }))
         return;
     ledLoopStop_ = 0;
     // The transport is picked once for the whole loop.
@@ -851,7 +840,7 @@ void Form2::Command7_Click() { sendOperatorText(Text3, LabelRet2); }
 
 void Form2::sendOperatorText(QLineEdit *box, QLabel *reply)
 {
-    if (deferWhileBusy(this, [this, box, reply] { sendOperatorText(box, reply); }))
+    if (EventPump::deferWhileExchange(this, [this, box, reply] { sendOperatorText(box, reply); }))
         return;
     const QString text = box->text();
     ScpiLink *link = commandPath();

@@ -95,7 +95,6 @@ private:
     bool demo() const override;
     int chainAddress() const override;
     QString caption(const char *labelName) const override;
-    bool deferWhileBusy(QObject *owner, std::function<void()> again) override;
 
     QString selectedLine() const;
     void applyLayout(const PanelLayoutRow &layout, const QString &modelName);
@@ -137,7 +136,7 @@ private:
     QLabel *Label2 = nullptr;
     int16_t ledLoopStop_ = 0; // -1 stop, 0 run
 
-    bool ticking_ = false;        // a heartbeat tick is under way (a box it shows lets the timer fire again)
+    QString shownLayout_;         // the layout row the panels were last filled by
     // The link's plain failure messages, told once by the load, an
     // enumeration or the heartbeat until a good tick re-arms them.
     OnceOnlyMessages linkMessages_;

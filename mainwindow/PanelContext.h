@@ -22,8 +22,4 @@ public:
     virtual int chainAddress() const = 0;
     // The caption of a label of the window, by its name.
     virtual QString caption(const char *labelName) const = 0;
-    // When an exchange of the window's link is under way, puts `again` off
-    // until it has ended (while `owner` lives) and returns true: a handler
-    // that reaches a busy link runs later, never as a failure now.
-    virtual bool deferWhileBusy(QObject *owner, std::function<void()> again) = 0;
 };

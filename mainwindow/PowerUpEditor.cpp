@@ -2,6 +2,7 @@
 
 #include "devicelink/ScpiLink.h"
 #include "mainwindow/PanelContext.h"
+#include "platform/EventPump.h"
 #include "model/PowerUpRules.h"
 #include "platform/Dialogs.h"
 #include "platform/gui/Controls.h"
@@ -68,7 +69,7 @@ void PowerUpEditor::probe()
 
 void PowerUpEditor::toggle()
 {
-    if (context_.deferWhileBusy(this, [this] { toggle(); }))
+    if (EventPump::deferWhileExchange(this, [this] { toggle(); }))
         return;
     // The module is the one selected when the user clicked (the command path may let other events run).
     const int nn = context_.chainAddress();
@@ -102,7 +103,7 @@ void PowerUpEditor::toggle()
 
 void PowerUpEditor::save()
 {
-    if (context_.deferWhileBusy(this, [this] { save(); }))
+    if (EventPump::deferWhileExchange(this, [this] { save(); }))
         return;
     // The module and the ticked state are those of the moment of the click.
     const PowerUpRow &s = row_.powerUp;

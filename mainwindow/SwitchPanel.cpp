@@ -3,6 +3,7 @@
 #include "model/CommandLanguage.h"
 #include "devicelink/ScpiLink.h"
 #include "mainwindow/PanelContext.h"
+#include "platform/EventPump.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "platform/gui/Controls.h"
 
@@ -117,7 +118,7 @@ QString SwitchPanel::selector() const { return context_.caption(row_.selectorLab
 
 void SwitchPanel::click(int index)
 {
-    if (context_.deferWhileBusy(this, [this, index] { click(index); }))
+    if (EventPump::deferWhileExchange(this, [this, index] { click(index); }))
         return;
     // The module and the switch are those shown when the user clicked, taken
     // before the command path, whose connect may let other events run.

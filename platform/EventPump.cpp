@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 
 #include <vector>
@@ -12,6 +13,7 @@ struct PumpState
     std::function<void()> hook;
     int waits = 0;          // Wait scopes open
     int telnetWaits = 0;    // of them, Telnet ones
+    int exchanges = 0;      // links' busy guards that own their link
     struct Pump
     {
         bool holds;    // the user's input is held in this pump
@@ -20,6 +22,7 @@ struct PumpState
     std::vector<Pump> held; // the pumps under way, innermost last
     bool heldInput = false; // a held pump ran since the outermost wait began
     std::vector<std::function<void()>> afterWaits;
+    EventPump::InputHolder *holder = nullptr;
 };
 
 PumpState &state()
@@ -28,9 +31,10 @@ PumpState &state()
     return s;
 }
 
-// Once the outermost wait is over, what the held pumps left queued must reach
-// the windows at once: the queue of the window system wakes nobody by
-// itself, and the event loop would sleep on it until its next wake-up.
+// Once the outermost wait is over, what the held pumps held must reach the
+// windows at once: the holder is told, and the event loop is woken, since
+// neither the holder's queue nor the window system's wakes it by itself and
+// it would sleep on the input until its next wake-up.
 void afterWait()
 {
     PumpState &s = state();
@@ -38,6 +42,8 @@ void afterWait()
         return;
     if (s.heldInput) {
         s.heldInput = false;
+        if (s.holder)
+            s.holder->waitsEnded();
         if (QCoreApplication::instance())
             if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
                 d->wakeUp();
@@ -87,8 +93,11 @@ void EventPump::pump()
 
 void EventPump::pumpHeld()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!QCoreApplication::instance())
+        return;
+    // With a holder the input arrives and is taken there, with the control it
+    // was aimed at; without one it stays in the window system's queue.
+    QCoreApplication::processEvents(state().holder ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void EventPump::pumpWithUserInput()
@@ -115,6 +124,38 @@ EventPump::Wait::~Wait()
     if (kind_ == Telnet)
         --s.telnetWaits;
     afterWait();
+}
+
+EventPump::LinkBusy::LinkBusy(bool &busy, WaitKind kind) : busy_(busy), owner_(!busy)
+{
+    if (!owner_)
+        return;
+    busy_ = true;
+    ++state().exchanges;
+    wait_ = std::make_unique<Wait>(kind);
+}
+
+EventPump::LinkBusy::~LinkBusy()
+{
+    if (!owner_)
+        return;
+    busy_ = false;
+    --state().exchanges;
+    wait_.reset(); // the outermost wait's end may run what waited for it: the link is free by then
+}
+
+bool EventPump::exchangeUnderWay() { return state().exchanges > 0; }
+
+bool EventPump::deferWhileExchange(QObject *owner, std::function<void()> handler)
+{
+    if (!exchangeUnderWay())
+        return false;
+    QPointer<QObject> alive(owner);
+    whenWaitsEnd([alive, handler = std::move(handler)] {
+        if (alive)
+            handler();
+    });
+    return true;
 }
 
 bool EventPump::waiting()
@@ -151,3 +192,5 @@ void EventPump::whenWaitsEnd(std::function<void()> work)
 }
 
 void EventPump::setHook(std::function<void()> h) { state().hook = std::move(h); }
+
+void EventPump::setInputHolder(InputHolder *holder) { state().holder = holder; }

@@ -22,7 +22,7 @@ SequenceModels::Layout SequenceForm1::makeLayout() const { return SequenceModels
 USB_Control *SequenceForm1::unit() const
 {
     WindowHost &host = WindowHost::get();
-    if (Links::singleSwitchSendsNothing(host.state()))
+    if (Links::sendsNothing(host.state()))
         return nullptr;
     return &host.USB_Main();
 }

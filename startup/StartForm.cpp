@@ -23,25 +23,6 @@
 #include <QRadioButton>
 #include <QStyle>
 
-// Holds the window's buttons disabled while a start waits for a unit, so a
-// click that arrives through the event pump cannot begin a second start.
-class StartForm::ButtonsHeld
-{
-public:
-    explicit ButtonsHeld(StartForm *f) : f_(f) { set(false); }
-    ~ButtonsHeld() { set(true); }
-    ButtonsHeld(const ButtonsHeld &) = delete;
-    ButtonsHeld &operator=(const ButtonsHeld &) = delete;
-
-private:
-    void set(bool enabled)
-    {
-        for (QPushButton *b : {f_->Command2, f_->Command3, f_->Command4, f_->Command5})
-            b->setEnabled(enabled);
-    }
-    StartForm *f_;
-};
-
 namespace {
 void say(const QString &text) { Dialogs::get().message(text); }
 
@@ -177,8 +158,6 @@ void StartForm::Command3_Click()
     s.DemoMode = 0;
     s.TransportMode = TransportModes::Usb;
     s.DemoChosen = 0;
-    // The walk and the connection pump events: no second start meanwhile.
-    ButtonsHeld held(this);
     USB_Control &usb = WindowHost::get().USB_Main();
     QString serials;
     if (usb.Get_Available_SN_List(serials) == 0) {
@@ -283,8 +262,6 @@ void StartForm::ethernetStart()
 bool StartForm::readIdentity(ETR_Switch &etr)
 {
     AppState &s = WindowHost::get().state();
-    // Telnet waits let events run: no second start meanwhile.
-    ButtonsHeld held(this);
     {
         WaitCursor hourglass;
         if (etr.Read_SN(SN).toInt() == 0)

@@ -55,7 +55,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    class ButtonsHeld;
     void load();
     void Command2_Click(); // "Ethernet"
     void ethernetStart();

@@ -7,8 +7,12 @@
 
 bool SwitchUnit::ethernet() const { return Links::ethernetConnected(host_.state()); }
 
+bool SwitchUnit::demo() const { return Links::sendsNothing(host_.state()); }
+
 SwitchUnit::Sent SwitchUnit::sendPosition(const SwitchRules::PositionPlan &plan)
 {
+    if (demo())
+        return Sent::Taken; // the window draws it; nothing goes to a unit
     auto confirmed = [](bool taken) { return taken ? Sent::Taken : Sent::NotConfirmed; };
     if (ethernet()) {
         ETR_Switch &etr = host_.ETR_Main();
@@ -25,11 +29,15 @@ SwitchUnit::Sent SwitchUnit::sendPosition(const SwitchRules::PositionPlan &plan)
 
 int16_t SwitchUnit::address()
 {
+    if (demo())
+        return 0; // as the unconnected USB link answers in a USB demo
     return ethernet() ? host_.ETR_Main().Get_Address() : host_.USB_Main().Get_Address();
 }
 
 int16_t SwitchUnit::setAddress(int16_t address)
 {
+    if (demo())
+        return 0;
     if (ethernet()) {
         const QVariant r = host_.ETR_Main().Set_Address(address);
         bool ok = false;
@@ -45,9 +53,4 @@ void SwitchUnit::closeLink()
         host_.ETR_Main().TelNetIsOpen = false;
     else
         host_.USB_Main().Disconnect();
-}
-
-bool SwitchUnit::busy() const
-{
-    return host_.USB_Main().isBusy() || host_.ETR_Main().isBusy();
 }

@@ -8,8 +8,9 @@ class WindowHost;
 
 // The unit of a single-switch window as its position buttons, address frame
 // and close handler reach it: ETR_Main once an Ethernet start has reached a
-// unit, USB_Main otherwise. (The load, the demo offer and the sequence
-// button always use USB_Main.)
+// unit, USB_Main otherwise; in a demo none (the positions are taken, the
+// address reads 0). (The load, the demo offer and the sequence button always
+// use USB_Main.)
 class SwitchUnit
 {
 public:
@@ -30,10 +31,8 @@ public:
     int16_t setAddress(int16_t address);
     // The user closed the window: Telnet counts as closed, or USB is disconnected.
     void closeLink();
-    // An exchange of either shared link is under way (the window then sends
-    // its position once it is over).
-    bool busy() const;
 
 private:
+    bool demo() const;
     WindowHost &host_;
 };

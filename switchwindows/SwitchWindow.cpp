@@ -96,10 +96,11 @@ QFont sized(QFont f, double points, bool bold)
 }
 
 // A handler's run with the unit (its exchanges, and a transport's message
-// box between them) is one exchange under way to the event pump: a PSTimer
-// tick that falls due meanwhile is skipped, and the window's activation and
-// a click wait until it is over. This is the pump's one rule; the window
-// keeps no flags of its own for it.
+// box between them) is one wait under way to the event pump: the window's
+// activation and a position that code asks for meanwhile wait until it is
+// over, and no tick runs inside it (the pump's tick rule, which also keeps a
+// PSTimer tick out of the tick before it). The window keeps no flags of its
+// own for it.
 using HandlerRun = EventPump::Wait;
 } // namespace
 
@@ -470,14 +471,8 @@ void SwitchWindow::PositionClick(int index)
     // Called while the unit's link is in an exchange (by code; the user's
     // clicks wait for the exchange to end): the position is an exchange after
     // it, never one refused.
-    if (unit_.busy()) {
-        QPointer<SwitchWindow> self(this);
-        EventPump::whenWaitsEnd([self, index] {
-            if (self)
-                self->PositionClick(index);
-        });
+    if (EventPump::deferWhileExchange(this, [this, index] { PositionClick(index); }))
         return;
-    }
     stopPoll();
     HandlerRun run;
     AppState &s = host_.state();
@@ -495,12 +490,7 @@ void SwitchWindow::PositionClick(int index)
         backColour(litIndex_) != SwitchColours::kWhite ? SwitchRules::planPosition(variant_, litIndex_).port : 0;
     if (plan.port > 0)
         schematic_->lightPort(plan.port);
-    SwitchUnit::Sent sent = SwitchUnit::Sent::NotConfirmed;
-    try {
-        sent = unit_.sendPosition(plan);
-    } catch (...) {
-        sent = SwitchUnit::Sent::NotConfirmed;
-    }
+    const SwitchUnit::Sent sent = unit_.sendPosition(plan);
     if (s.SwitchDemo != 0 || sent == SwitchUnit::Sent::Taken) {
         setBackColour(litIndex_, SwitchColours::kWhite);
         setBackColour(plan.index, plan.markColour);

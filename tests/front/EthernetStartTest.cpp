@@ -8,8 +8,10 @@
 #include "sim/SimTelnetServer.h"
 #include "sim/SimUnit.h"
 #include "support/EthernetTestLimits.h"
+#include "support/gui/PlatformInput.h"
 
 #include <QLineEdit>
+#include <QWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -108,26 +110,23 @@ TEST_F(EthernetStartTest, OverHttpReadsSerialThenModelTwiceAndOpensTheWindow)
     EXPECT_EQ(App::ETR_Main().DeviceHttpPort, http.portText());
 }
 
-TEST_F(EthernetStartTest, OverTelnetWithTheButtonsHeldWhileItWaits)
+TEST_F(EthernetStartTest, OverTelnetASecondClickInTheWaitStartsNothing)
 {
     unit.master().modelName = QStringLiteral("K2V-1SP4T-71H");
     fill(Proto::Telnet);
-    // Every time the exchange lets events run, the buttons are off and a
-    // second click starts nothing.
+    ASSERT_TRUE(waitFor([&] { return f->windowHandle() && f->windowHandle()->isExposed(); }));
+    // Every time the exchange lets events run, the user clicks "Ethernet" and "USB" again.
     int pumps = 0;
-    bool allHeld = true;
     EventPump::setHook([&] {
         ++pumps;
-        for (const char *b : {"Command2", "Command3", "Command4", "Command5"})
-            allHeld = allHeld && !child<QPushButton>(f, b)->isEnabled();
-        child<QPushButton>(f, "Command2")->click();
-        child<QPushButton>(f, "Command4")->click();
-        QCoreApplication::processEvents();
+        PlatformInput::click(child<QPushButton>(f, "Command2"));
+        PlatformInput::click(child<QPushButton>(f, "Command3"));
+        EventPump::pumpHeld();
     });
     click(f, "Command2");
     EventPump::setHook(nullptr);
     EXPECT_GT(pumps, 0);
-    EXPECT_TRUE(allHeld);
+    PlatformInput::flush(100);
     EXPECT_EQ(sent(SimTransport::Telnet), identity);
     EXPECT_TRUE(sent(SimTransport::Http).empty());
     ASSERT_EQ(requests().size(), 2u); // one control window only

@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -82,21 +85,53 @@ TEST_F(HeldInputTest, ClicksAndClosesWaitForTheWaitAndComeInOrder)
 
 TEST_F(HeldInputTest, HeldInputIsDeliveredAsSoonAsTheWaitEndsNotAtTheNextWakeUp)
 {
+    // Inside an exchange, and in pumps with no exchange open (a firmware
+    // upload pumps between its records, as the grid editor and the restart do).
+    for (bool exchangeOpen : {true, false}) {
+        SCOPED_TRACE(exchangeOpen ? "inside an exchange" : "pumps with no exchange open");
+        w.got.clear();
+        {
+            std::unique_ptr<EventPump::Wait> exchange;
+            if (exchangeOpen)
+                exchange = std::make_unique<EventPump::Wait>();
+            PlatformInput::click(w.a);
+            waitPumping(30);
+            EXPECT_TRUE(w.got.empty());
+        }
+        // Nothing else will wake the event loop: without the wake-up at the end of
+        // the wait it would sleep on the held click until this guard fires.
+        bool guardFired = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] { guardFired = true; });
+        guard.start(3000);
+        while (w.got.empty() && !guardFired)
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_FALSE(guardFired) << "the held click waited for an unrelated wake-up";
+        EXPECT_EQ(w.got, std::vector<std::string>{"A"});
+    }
+}
+
+TEST_F(HeldInputTest, HeldInputReachesTheControlItWasAimedAtOrNothing)
+{
+    // A control that takes B's place during the wait.
+    QPushButton c(QStringLiteral("C"), &w);
+    c.setGeometry(w.b->geometry());
+    QObject::connect(&c, &QPushButton::clicked, &w, [this] { w.got.push_back("C"); });
+    c.hide();
     {
         EventPump::Wait exchange;
+        PlatformInput::click(w.b);
+        // A press on A dragged to B and let go there clicks neither, as outside a wait.
+        PlatformInput::drag(w.a, w.b);
         PlatformInput::click(w.a);
-        waitPumping(30);
+        waitPumping(60);
+        EXPECT_FALSE(w.a->isDown()) << "the held press acted inside the wait";
+        w.b->hide();
+        c.show();
+        c.raise();
     }
-    // Nothing else will wake the event loop: without the wake-up at the end of
-    // the wait it would sleep on the held click until this guard fires.
-    bool guardFired = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { guardFired = true; });
-    guard.start(3000);
-    while (w.got.empty() && !guardFired)
-        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_FALSE(guardFired) << "the held click waited for an unrelated wake-up";
+    PlatformInput::flush();
     EXPECT_EQ(w.got, std::vector<std::string>{"A"});
 }
 
@@ -141,29 +176,49 @@ TEST_F(HeldInputTest, AHookInjectsInputAndLetsTheWaitGoOn)
     EXPECT_EQ(w.got, std::vector<std::string>{"A"});
 }
 
-TEST_F(HeldInputTest, ABoxOpenedInsideAWaitTakesItsOwnScreenReadersPress)
+TEST_F(HeldInputTest, ABoxOpenedInsideAWaitTakesItsOwnInput)
 {
-    QDialog box;
-    auto *ok = new QPushButton(QStringLiteral("OK"), &box);
-    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
-    bool opened = false;
-    int result = -1;
-    EventPump::setHook([&] {
-        if (!opened) {
-            opened = true;
-            // A box that code running inside the wait opens, answered by a screen reader.
-            QTimer::singleShot(50, ok, [ok] { PlatformInput::accessiblePress(ok); });
-            QTimer::singleShot(3000, &box, &QDialog::reject); // so a held press cannot hang the test
-            result = box.exec();
-        }
-        EventPump::pumpHeld();
-    });
+    struct Row
     {
-        EventPump::Wait exchange;
-        EventPump::pump();
+        const char *name;
+        std::function<void(QPushButton *)> answer;
+    };
+    const Row rows[] = {
+        {"a screen reader's press", [](QPushButton *ok) { PlatformInput::accessiblePress(ok); }},
+        {"a click", [](QPushButton *ok) { PlatformInput::click(ok); }},
+        {"a key", [](QPushButton *ok) { PlatformInput::key(ok, Qt::Key_Space); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QDialog box;
+        box.resize(200, 80);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+        ok->setGeometry(10, 10, 100, 40);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        bool opened = false;
+        int result = -1;
+        EventPump::setHook([&] {
+            if (!opened) {
+                opened = true;
+                // A box that code running inside the wait opens, answered by the user.
+                QTimer::singleShot(100, ok, [ok, &r] {
+                    ok->setFocus();
+                    r.answer(ok);
+                });
+                QTimer::singleShot(3000, &box, &QDialog::reject); // so held input cannot hang the test
+                result = box.exec();
+            }
+            EventPump::pumpHeld();
+        });
+        {
+            EventPump::Wait exchange;
+            EventPump::pump();
+        }
+        EventPump::setHook(nullptr);
+        EXPECT_EQ(result, QDialog::Accepted) << "the box's own button was held";
+        PlatformInput::flush();
+        EXPECT_TRUE(w.got.empty());
     }
-    EventPump::setHook(nullptr);
-    EXPECT_EQ(result, QDialog::Accepted) << "the box's own button was held";
 }
 
 // What a timer's tick does by its rule, inside which waits.
@@ -213,6 +268,37 @@ TEST(TickRule, ATickConnectedThroughTheRuleIsSkippedInsideAPump)
     QThread::msleep(2);
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 1);
+}
+
+TEST(TickRule, NoTickRunsInsideTheSameTimersTickBeforeIt)
+{
+    // A tick that shows a box: the box's loop lets both timers fire meanwhile.
+    QTimer own, other;
+    own.setInterval(5);
+    other.setInterval(5);
+    QObject context;
+    int ownTicks = 0, ownInside = 0, otherTicks = 0;
+    bool inTick = false;
+    EventPump::onTick(&own, &context, [&] {
+        ++ownTicks;
+        if (inTick) {
+            ++ownInside;
+            return;
+        }
+        inTick = true;
+        QEventLoop box;
+        QTimer::singleShot(100, &box, &QEventLoop::quit);
+        box.exec();
+        inTick = false;
+    });
+    EventPump::onTick(&other, &context, [&] { otherTicks += inTick ? 1 : 0; });
+    own.start();
+    other.start();
+    EXPECT_TRUE(waitFor([&] { return ownTicks >= 2; }, 2000));
+    own.stop();
+    other.stop();
+    EXPECT_EQ(ownInside, 0) << "a tick ran inside the tick before it";
+    EXPECT_GT(otherTicks, 0) << "another timer's tick is no wait";
 }
 
 TEST(WindowUnload, AWindowUnloadedUnderAWaitOfItsOwnLivesUntilTheWaitEnds)

@@ -5,11 +5,14 @@
 #include "sim/FakeHidBackend.h"
 #include "sim/SimUnit.h"
 #include "startup/ListForm.h"
+#include "platform/EventPump.h"
 #include "support/FakeTime.h"
+#include "support/gui/PlatformInput.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWindow>
 
 #include <deque>
 
@@ -143,6 +146,40 @@ TEST_F(UsbStartTest, TheModelNameSelectsTheWindow)
         EXPECT_EQ(hid.openHandles(), 0); // disconnected again
         const auto ops = opcodes(u);
         EXPECT_NE(std::find(ops.begin(), ops.end(), int(HidProtocol::ModelName)), ops.end());
+    }
+}
+
+TEST_F(UsbStartTest, ASecondClickOnTheButtonsDuringTheStartsWaitStartsNothing)
+{
+    SimUnit &u = plug(QStringLiteral("11401250001"), QStringLiteral("USB-4SP2T-517H"));
+    std::vector<int> oneStart;
+    for (bool clickedAgain : {false, true}) {
+        SCOPED_TRACE(clickedAgain ? "clicked again in the wait" : "one click");
+        freshRun();
+        StartForm *f = showStartForm();
+        ASSERT_TRUE(waitFor([&] { return f->windowHandle() && f->windowHandle()->isExposed(); }));
+        forget();
+        // Inside the walk's first wait the user clicks "USB" again, then "Ethernet".
+        int pumps = 0;
+        EventPump::setHook([&] {
+            if (pumps++ == 0 && clickedAgain) {
+                PlatformInput::click(child<QPushButton>(f, "Command3"));
+                PlatformInput::click(child<QPushButton>(f, "Command2"));
+            }
+            EventPump::pumpHeld();
+        });
+        click(f, "Command3");
+        EventPump::setHook(nullptr);
+        ASSERT_GT(pumps, 0);
+        PlatformInput::flush(100);
+        ASSERT_EQ(requests().size(), 2u); // one control window only
+        EXPECT_EQ(requests()[1].kind, WindowKind::Form2);
+        EXPECT_EQ(state().TransportMode, 1);
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(QLatin1Char(' ')).toStdString();
+        if (!clickedAgain)
+            oneStart = opcodes(u);
+        else
+            EXPECT_EQ(opcodes(u), oneStart) << "a second walk";
     }
 }
 

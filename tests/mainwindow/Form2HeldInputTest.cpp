@@ -8,7 +8,11 @@
 #include "support/EthernetTestLimits.h"
 #include "support/gui/PlatformInput.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -35,10 +39,9 @@ protected:
 
     // A 4SP2T master and a 4SP2T slave (the same panels for both), then a
     // 1SP8T slave: over USB, or over Ethernet with Telnet chosen.
-    void openOn(Wait w)
+    void openOn(Wait w, const QStringList &models = {QStringLiteral("USB-4SP2T-517H"), QStringLiteral("USB-4SP2T-517H"),
+                                                      QStringLiteral("USB-1SP8T-517H")})
     {
-        const QStringList models = {QStringLiteral("USB-4SP2T-517H"), QStringLiteral("USB-4SP2T-517H"),
-                                    QStringLiteral("USB-1SP8T-517H")};
         {
             auto l = unit.lock();
             unit.knobs = SimKnobs{};
@@ -57,7 +60,7 @@ protected:
         }
         ASSERT_TRUE(open());
         ASSERT_TRUE(waitFor([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }));
-        ASSERT_EQ(lines().size(), 3);
+        ASSERT_EQ(lines().size(), models.size());
         ASSERT_EQ(text("Label29"), QStringLiteral("00"));
         if (w == Wait::UsbWalk) {
             // Unplugged and back: the next connect walks the bus, pumping as it goes.
@@ -247,6 +250,149 @@ TEST_F(Form2HeldInputTest, AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Devi
         r.check();
         EXPECT_EQ(exits.count(), 0);
     }
+}
+
+TEST_F(Form2HeldInputTest, APanelClickHeldInASelectionGoesToThePanelOnlyIfItStillStandsForTheSameKindOfModule)
+{
+    // The master and module 01 show the same panels; 02 shows the first SP2T
+    // frame again, filled for another kind of module; 03 shows other panels
+    // where SP2T:A stood.
+    const QStringList models = {QStringLiteral("USB-4SP2T-517H"), QStringLiteral("USB-4SP2T-517H"),
+                                QStringLiteral("USB-2SP2T-517H"), QStringLiteral("USB-2SP4T-517H")};
+    struct Row
+    {
+        const char *name;
+        int line;
+        bool delivered;
+    };
+    const Row rows[] = {
+        {"a module with the same layout", 1, true},
+        {"a module whose layout shows the clicked panel's frame again", 2, false},
+        {"a module whose layout shows other panels there", 3, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        openOn(Wait::UsbWalk, models);
+        if (HasFatalFailure())
+            return;
+        const QString address = QStringLiteral("0") + QString::number(r.line);
+        // Line r is chosen; inside the selection's wait the user clicks SP2T:A "2" of the master's panels.
+        duringTheWait([&] { list()->setCurrentRow(r.line); }, [&] { PlatformInput::click(button("Command10_1")); },
+                      [&] { return text("Label29") == address; });
+        QStringList states;
+        for (const QString &c : received())
+            if (c.contains(QLatin1String(":State:")))
+                states << c;
+        if (r.delivered) {
+            // For the module shown once the selection is over.
+            EXPECT_EQ(states, QStringList{QStringLiteral(":") + address + QStringLiteral(":SP2T:A:State:2")});
+            EXPECT_EQ(switchState(r.line, "SP2T:A"), QStringLiteral("2"));
+            EXPECT_EQ(text("Label6"), QStringLiteral("COM -> 2"));
+        } else {
+            EXPECT_TRUE(states.isEmpty()) << states.join(QLatin1Char(' ')).toStdString();
+        }
+        EXPECT_NE(switchState(0, "SP2T:A"), QStringLiteral("2"));
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
+}
+
+// The address set over Telnet waits on the unit; its handler then opens
+// "Address successfully changed". The box runs an event loop of its own, as
+// a message box does, until it is answered.
+class Form2HeldInputBoxTest : public Form2HeldInputTest
+{
+protected:
+    void SetUp() override
+    {
+        Form2HeldInputTest::SetUp();
+        openOn(Wait::TelnetReply);
+        if (HasFatalFailure())
+            return;
+        address = child<QLineEdit>(form, "AddressTextbox");
+        address->setText(QStringLiteral("7"));
+        QObject::connect(address, &QLineEdit::textChanged, [this](const QString &t) { typed << t; });
+        unit.clearLog();
+    }
+    void TearDown() override
+    {
+        dialogs.onBox = nullptr;
+        Form2HeldInputTest::TearDown();
+    }
+    // Shows a modal box for `ms` with `whileUp` run inside its loop; records what the unit had received by then.
+    void boxUp(int ms, const std::function<void()> &whileUp = {})
+    {
+        dialogs.onBox = [this, ms, whileUp] {
+            QDialog box;
+            box.setModal(true);
+            QTimer::singleShot(ms, &box, &QDialog::accept);
+            if (whileUp)
+                QTimer::singleShot(10, &box, whileUp);
+            box.exec();
+            atTheBox = received();
+            typedAtTheBox = typed;
+            exitsAtTheBox = exits.count();
+        };
+    }
+    QStringList positions(const QStringList &sent) const
+    {
+        QStringList out;
+        for (const QString &c : sent)
+            if (c.startsWith(QLatin1String(":00:SP2T")))
+                out << c;
+        return out;
+    }
+    QPointer<QLineEdit> address;
+    QStringList typed;
+    QStringList atTheBox;
+    QStringList typedAtTheBox;
+    int exitsAtTheBox = -1;
+};
+
+TEST_F(Form2HeldInputBoxTest, AClickKeysAndACloseHeldInTheWaitArriveAfterTheBoxInOrder)
+{
+    if (HasFatalFailure())
+        return;
+    boxUp(150);
+    QPointer<Form2> alive(form);
+    duringTheWait([&] { click("SetAddressButton"); },
+                  [&] {
+                      PlatformInput::click(button("Command10_1"));
+                      PlatformInput::click(address);
+                      PlatformInput::key(address, Qt::Key_9);
+                      PlatformInput::close(form);
+                  },
+                  [&] { return exits.count() > 0; });
+    EXPECT_EQ(dialogs.texts(), QStringList{"Address successfully changed"});
+    EXPECT_EQ(unit.unitAddress, 7);
+    // Nothing of it ran inside the wait or under the box.
+    EXPECT_TRUE(positions(atTheBox).isEmpty()) << atTheBox.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(typedAtTheBox.isEmpty());
+    EXPECT_EQ(exitsAtTheBox, 0);
+    // Then each reached what it was aimed at, in order: the close came last
+    // (a closed window would have taken no click and no key).
+    EXPECT_EQ(positions(received()), (QStringList{":00:SP2T:A:State:2", ":00:SP2T:A:State?"}));
+    ASSERT_EQ(typed.size(), 1);
+    EXPECT_TRUE(typed[0].contains(QLatin1Char('9'))) << typed[0].toStdString();
+    EXPECT_EQ(exits.count(), 1); // the main window's close ends the program
+    if (alive) {
+        EXPECT_FALSE(alive->isVisible());
+    }
+}
+
+TEST_F(Form2HeldInputBoxTest, AScreenReadersPressWhileTheBoxIsUpRunsAfterTheHandlerHasReturned)
+{
+    if (HasFatalFailure())
+        return;
+    // The press clicks from the button's timer a moment later, while the box is still up.
+    boxUp(400, [this] { PlatformInput::accessiblePress(button("Command10_1")); });
+    click("SetAddressButton");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Address successfully changed"});
+    EXPECT_TRUE(positions(atTheBox).isEmpty()) << atTheBox.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(waitFor([&] { return positions(received()).size() == 2; }, 3000));
+    EXPECT_EQ(positions(received()), (QStringList{":00:SP2T:A:State:2", ":00:SP2T:A:State?"}));
+    EXPECT_EQ(exits.count(), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SwitchWindowFixture.h"
 
+#include "model/LinkModes.h"
 #include "support/FakeTime.h"
 
 #include <QCheckBox>
@@ -153,23 +154,66 @@ TEST_F(SwitchWindowTest, MissingUnitOffersDemo)
 TEST_F(SwitchWindowTest, MissingUnitCancelEndsTheProgram)
 {
     hid.unplug(*device);
-    prepare(Via::Usb);
-    dialogs.answer(Dialogs::Answer::Cancel);
-    open(WindowKind::TestForm_1to16);
-    ASSERT_FALSE(dialogs.boxes.empty());
-    EXPECT_EQ(dialogs.boxes[0].text, kNotFound);
-    EXPECT_EQ(exits.count(), 1);
+    // A USB start, and an Ethernet one (whose load also looks for the unit on USB).
+    for (Via via : {Via::Usb, Via::Http}) {
+        SCOPED_TRACE(viaName(via));
+        App::instance().reset();
+        ProgramExit::resetRequests();
+        dialogs.boxes.clear();
+        prepare(via);
+        dialogs.answer(Dialogs::Answer::Cancel);
+        open(via == Via::Usb ? WindowKind::TestForm_1to16 : WindowKind::TestForm_1to4);
+        ASSERT_FALSE(dialogs.boxes.empty());
+        EXPECT_EQ(dialogs.boxes[0].text, kNotFound);
+        EXPECT_EQ(exits.count(), 1);
+    }
 }
 
-TEST_F(SwitchWindowTest, EthernetWindowWithoutTheUnitOnUsbOffersDemo)
+TEST_F(SwitchWindowTest, EthernetWindowWithoutTheUnitOnUsbOffersADemoThatSendsNothing)
 {
+    ASSERT_TRUE(rig.start(SimRig::Telnet));
     hid.unplug(*device);
-    prepare(Via::Http);
-    dialogs.answer(Dialogs::Answer::Cancel);
-    open(WindowKind::TestForm_1to4);
-    ASSERT_FALSE(dialogs.boxes.empty());
-    EXPECT_EQ(dialogs.boxes[0].text, kNotFound);
-    EXPECT_EQ(exits.count(), 1);
+    struct Row
+    {
+        const char *name;
+        int16_t protocol;
+        WindowKind kind;
+        std::vector<int> clicks; // position indexes
+    };
+    const Row rows[] = {
+        {"HTTP, two positions", EthProtocols::Http, WindowKind::TestForm_1to2, {2, 1, 0}},
+        {"HTTP, four positions", EthProtocols::Http, WindowKind::TestForm_1to4, {1, 3, 4}},
+        {"Telnet, two positions", EthProtocols::Telnet, WindowKind::TestForm_1to2, {2, 1, 0}},
+        {"Telnet, four positions", EthProtocols::Telnet, WindowKind::TestForm_1to4, {1, 3, 4}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        App::instance().reset();
+        dialogs.boxes.clear();
+        unit.clearLog();
+        prepare(Via::Http);
+        state().EthProtocol = r.protocol;
+        App::ETR_Main().PreferedProtocol = r.protocol;
+        App::ETR_Main().DeviceTelnetPort = rig.telnet().portText();
+        dialogs.answer(Dialogs::Answer::Ok);
+        SwitchWindow *w = open(r.kind, false);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(dialogs.texts(), QStringList{kNotFound});
+        EXPECT_EQ(state().SwitchDemo, 1);
+        EXPECT_EQ(w->windowTitle(), kCaption + kDemoSuffix);
+        EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->text(), QStringLiteral("0"));
+        // J2, J4 and Disconnect (the two-position window: A2, A1, Disconnect)
+        // are drawn as the demo draws them over USB.
+        for (int i : r.clicks) {
+            w->PositionClick(i);
+            EXPECT_EQ(w->LitIndex(), i);
+            EXPECT_NE(colourOf(positionButton(w, i)), bgr(SwitchColours::kWhite)) << i;
+            EXPECT_TRUE(text(w, "PositionStatus").isEmpty()) << text(w, "PositionStatus").toStdString();
+        }
+        EXPECT_TRUE(nothingReceived()) << "sent: " << sent(SimTransport::Http).size() << " over HTTP, "
+                                       << sent(SimTransport::Telnet).size() << " over Telnet";
+        EXPECT_EQ(exits.count(), 0);
+    }
 }
 
 TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)

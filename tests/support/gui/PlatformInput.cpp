@@ -56,8 +56,11 @@ void PlatformInput::key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers
     QWindow *win = handleOf(target);
     if (!win)
         return;
-    QWindowSystemInterface::handleKeyEvent<Async>(win, QEvent::KeyPress, key, modifiers);
-    QWindowSystemInterface::handleKeyEvent<Async>(win, QEvent::KeyRelease, key, modifiers);
+    // A printable key carries its text, as a keyboard's does.
+    const bool printable = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde && !(modifiers & ~Qt::ShiftModifier);
+    const QString text = printable ? QString(QChar(char16_t(key))) : QString();
+    QWindowSystemInterface::handleKeyEvent<Async>(win, QEvent::KeyPress, key, modifiers, text);
+    QWindowSystemInterface::handleKeyEvent<Async>(win, QEvent::KeyRelease, key, modifiers, text);
 }
 
 void PlatformInput::accessiblePress(QAbstractButton *button)

@@ -17,7 +17,8 @@ void click(QWidget *control);
 // A left-button press at `from`'s centre, a move to `to`'s centre and a release
 // there (`from` and `to` in one top-level window).
 void drag(QWidget *from, QWidget *to);
-// A key press and release, sent to the window that has the focus (or `w`'s).
+// A key press and release, sent to the window that has the focus (or `w`'s);
+// a printable key carries its character.
 void key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // What a screen reader's press of the button does (its accessible press action).
 void accessiblePress(QAbstractButton *button);
