@@ -40,6 +40,7 @@ int main(int argc, char **argv)
         return 2;
     const int slaves = *asked;
 
+    bool ok = false;
     const int idByte = p.value(QStringLiteral("id-byte")).toInt(&ok);
     if (!ok || idByte < 0 || idByte > 255) {
         std::fprintf(stderr, "switchcontrol_usbsim: --id-byte wants a number from 0 to 255\n");
