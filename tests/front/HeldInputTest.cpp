@@ -272,7 +272,8 @@ TEST(TickRule, ATickConnectedThroughTheRuleIsSkippedInsideAPump)
 
 TEST(TickRule, NoTickRunsInsideTheSameTimersTickBeforeIt)
 {
-    // A tick that shows a box: the box's loop lets both timers fire meanwhile.
+    // A tick that shows a box: the box's loop lets both timers fire meanwhile
+    // (a timer started again is a new one to the event loop).
     QTimer own, other;
     own.setInterval(5);
     other.setInterval(5);
@@ -286,6 +287,7 @@ TEST(TickRule, NoTickRunsInsideTheSameTimersTickBeforeIt)
             return;
         }
         inTick = true;
+        own.start(); // started again inside its tick, as a handler that stops and restarts its timer does
         QEventLoop box;
         QTimer::singleShot(100, &box, &QEventLoop::quit);
         box.exec();
