@@ -87,11 +87,23 @@ QCommandLineOption SimChain::slavesOption()
 
 std::optional<int> SimChain::slavesAsked(const QCommandLineParser &p, const char *program)
 {
+    return numberAsked(p, "slaves", 0, 99, program);
+}
+
+QCommandLineOption SimChain::delayOption()
+{
+    return {QStringLiteral("delay"), QStringLiteral("Milliseconds the unit takes to answer, 0 to 10000, on every link."),
+            QStringLiteral("ms"), QStringLiteral("0")};
+}
+
+std::optional<int> SimChain::numberAsked(const QCommandLineParser &p, const char *option, int lowest, int highest,
+                                         const char *program)
+{
     bool ok = false;
-    const int slaves = p.value(QStringLiteral("slaves")).toInt(&ok);
-    if (!ok || slaves < 0 || slaves > 99) {
-        std::fprintf(stderr, "%s: --slaves wants a number from 0 to 99\n", program);
+    const int n = p.value(QString::fromLatin1(option)).toInt(&ok);
+    if (!ok || n < lowest || n > highest) {
+        std::fprintf(stderr, "%s: --%s wants a number from %d to %d\n", program, option, lowest, highest);
         return std::nullopt;
     }
-    return slaves;
+    return n;
 }

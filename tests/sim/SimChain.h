@@ -34,6 +34,12 @@ public:
     // it is not a whole number from 0 to 99.
     static QCommandLineOption slavesOption();
     static std::optional<int> slavesAsked(const QCommandLineParser &p, const char *program);
+    // The simulators' "--delay" option (default 0): how long the unit takes to answer.
+    static QCommandLineOption delayOption();
+    // The whole number an option asks for, from `lowest` to `highest`; else
+    // a message on standard error and nothing.
+    static std::optional<int> numberAsked(const QCommandLineParser &p, const char *option, int lowest, int highest,
+                                          const char *program);
 
     // Gives a module the model name and the switches that go with it (states
     // "1", power-up states "0"); the module's other state is kept.

@@ -86,6 +86,7 @@ int main(int argc, char **argv)
         {QStringLiteral("serial"), QStringLiteral("Serial number of the unit (the master of a chain)."),
          QStringLiteral("number"), defaults.serialNumber},
         SimChain::slavesOption(),
+        SimChain::delayOption(),
         {QStringLiteral("http-port"), QStringLiteral("HTTP port, 0 for any free one."), QStringLiteral("port"),
          QStringLiteral("80")},
         {QStringLiteral("telnet-port"), QStringLiteral("Telnet port, 0 for any free one."), QStringLiteral("port"),
@@ -106,7 +107,8 @@ int main(int argc, char **argv)
         !portOption(p, "ssh-port", sshPort))
         return 2;
     const std::optional<int> asked = SimChain::slavesAsked(p, "switchsim");
-    if (!asked)
+    const std::optional<int> delay = SimChain::numberAsked(p, "delay", 0, 10000, "switchsim");
+    if (!asked || !delay)
         return 2;
     const int slaves = *asked;
 
@@ -117,6 +119,7 @@ int main(int argc, char **argv)
         auto l = unit.lock();
         unit.network.password = p.value(QStringLiteral("password"));
         unit.network.passwordRequired = p.isSet(QStringLiteral("require-password"));
+        unit.knobs.delayMs = *delay;
         // The unit tells where it is: on loopback.
         unit.network.ipAddress = unit.network.currentIp = QStringLiteral("127.0.0.1");
         unit.network.subnetMask = unit.network.currentMask = QStringLiteral("255.0.0.0");

@@ -30,6 +30,7 @@ int main(int argc, char **argv)
         {QStringLiteral("serial"), QStringLiteral("Serial number of the unit."), QStringLiteral("number"),
          defaults.serialNumber},
         SimChain::slavesOption(),
+        SimChain::delayOption(),
         {QStringLiteral("firmware-text"), QStringLiteral("The unit's firmware text."), QStringLiteral("text")},
         {QStringLiteral("id-byte"), QStringLiteral("The ID byte of the unit's firmware (122: the external updater)."),
          QStringLiteral("n"), QStringLiteral("0")},
@@ -40,17 +41,19 @@ int main(int argc, char **argv)
         return 2;
     const int slaves = *asked;
 
-    bool ok = false;
-    const int idByte = p.value(QStringLiteral("id-byte")).toInt(&ok);
-    if (!ok || idByte < 0 || idByte > 255) {
-        std::fprintf(stderr, "switchcontrol_usbsim: --id-byte wants a number from 0 to 255\n");
+    const std::optional<int> idByte = SimChain::numberAsked(p, "id-byte", 0, 255, "switchcontrol_usbsim");
+    const std::optional<int> delay = SimChain::numberAsked(p, "delay", 0, 10000, "switchcontrol_usbsim");
+    if (!idByte || !delay)
         return 2;
-    }
 
     SimRig rig;
     SimUnit &unit = rig.unit;
     SimChain::build(unit, p.value(QStringLiteral("model")), p.value(QStringLiteral("serial")), slaves);
-    unit.idByte = idByte;
+    {
+        auto l = unit.lock();
+        unit.idByte = *idByte;
+        unit.knobs.delayMs = *delay;
+    }
     if (p.isSet(QStringLiteral("firmware-text"))) {
         auto l = unit.lock();
         unit.master().firmwareText = p.value(QStringLiteral("firmware-text"));
