@@ -79,9 +79,9 @@ int16_t SequenceForm2::Send_SCPI_To_Add(const QString &SndSTR, QString &recSTR)
 SequenceForm2::Exchange SequenceForm2::exchange(const QString &command)
 {
     WindowHost &host = WindowHost::get();
-    ScpiLink *link = Links::byTransport(host.state(), USB_Seq());
+    ScpiLink *link = Links::sendsNothing(host.state()) ? nullptr : Links::byTransport(host.state(), USB_Seq());
     if (!link)
-        return {true, true, QString()}; // demo mode sends nothing
+        return {true, true, QString()}; // a demo sends nothing
     const ScpiAnswer a = link->ask(QStringLiteral(":") + chainAddress_ + command);
     // A failed exchange gives an empty reply, never the previous one.
     return {a.answered, a.answered && CommandLanguage::isAcknowledged(a.reply), a.answered ? a.reply.mid(4) : QString()};

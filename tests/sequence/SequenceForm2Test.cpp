@@ -309,6 +309,33 @@ TEST_F(SequenceForm2Run, DemoRunSendsNothingAndReportsNothing)
     EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
 }
 
+// A main window that found no unit and went on in demo opens the sequence
+// window in that demo: nothing goes to a unit over the link the program
+// started on, even when the unit answers there by now.
+TEST_F(SequenceForm2Run, TheMainWindowsDemoSendsNothingOverTheLinkItStartedOn)
+{
+    SimHttpServer http(unit);
+    ASSERT_TRUE(http.start());
+    ETR_Switch &etr = WindowHost::get().ETR_Main();
+    etr.DeviceIPAddress = QStringLiteral("127.0.0.1");
+    etr.DeviceHttpPort = http.portText();
+    etr.PreferedProtocol = EthProtocols::Http;
+    useTestLimits(etr.limits());
+    for (const int transport : {TransportModes::Usb, TransportModes::Ethernet}) {
+        SCOPED_TRACE(transport);
+        state().TransportMode = transport;
+        state().DemoMode = -1;
+        openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+        fill(w.get(), {{"4", "10", "ms"}});
+        tick(w.get(), "Check1", false);
+        click(w.get(), "Command1");
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u';').toStdString();
+        EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
+        EXPECT_TRUE(unit.texts(SimTransport::Http).empty());
+        EXPECT_FALSE(unit.sequence.running);
+    }
+}
+
 TEST_F(SequenceForm2Run, ValidationMessagesGoToAnInformationBox)
 {
     openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
