@@ -43,11 +43,6 @@ void pumpFor(int ms)
     }
 }
 
-int64_t msSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // A peer that greets (or not), answers the first line with "1", and then
 // sends bytes without a line feed for as long as it is connected.
 class StreamingPeer : public SimTcpServer

@@ -272,11 +272,12 @@ TEST_F(EthernetFormTest, TextsFitAndTheGroupsAreBoxed)
         const QRect r = l->contentsRect();
         const QFontMetrics fm(l->font());
         const std::string name = (l->objectName().isEmpty() ? l->text() : l->objectName()).toStdString();
-        if (l->wordWrap())
+        if (l->wordWrap()) {
             EXPECT_LE(fm.boundingRect(r, int(l->alignment()) | Qt::TextWordWrap, l->text()).height(), r.height())
                 << name;
-        else
+        } else {
             EXPECT_LE(fm.horizontalAdvance(l->text()), r.width()) << name << ": " << l->text().toStdString();
+        }
     }
     for (QCheckBox *b : form->findChildren<QCheckBox *>())
         EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString();
@@ -305,9 +306,11 @@ TEST_F(EthernetFormTest, TextsFitAndTheGroupsAreBoxed)
             continue;
         EXPECT_NE(frame->frameShape(), QFrame::NoFrame) << b.frame;
         EXPECT_TRUE(frame->isVisibleTo(form)) << b.frame;
-        for (const char *name : b.inside)
-            if (QWidget *w = child(form, name))
+        for (const char *name : b.inside) {
+            if (QWidget *w = child(form, name)) {
                 EXPECT_TRUE(inForm(frame).contains(inForm(w))) << name << " outside " << b.frame;
+            }
+        }
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(FirmwareUploadTest, HeadingShortensALongPathInItsMiddle_Deviation)
 // keeps the file's own name whole, up to its first letter, behind the folder
 // shortened in its middle, also when the name takes more than half the line;
 // only a name too long for the line by itself is shortened.
-enum class NameLength { IssueExample, NearlyTheLine, LongerThanTheLine };
+enum class NameLength { Ordinary, NearlyTheLine, LongerThanTheLine };
 
 class HeadingTest : public ::testing::TestWithParam<NameLength>
 {};
@@ -138,17 +138,18 @@ TEST_P(HeadingTest, FileNameStaysWholeAndOnlyTheFolderIsShortened_Deviation)
     EXPECT_TRUE(heading.endsWith(u'/' + name)) << heading.toStdString();
     const QString shownFolder = heading.mid(prefix.size()).chopped(name.size() + 1);
     EXPECT_TRUE(shownFolder.contains(QChar(0x2026))) << heading.toStdString();
-    if (GetParam() == NameLength::IssueExample) // room is left for both ends of the folder
+    if (GetParam() == NameLength::Ordinary) { // room is left for both ends of the folder
         EXPECT_TRUE(shownFolder.startsWith(QStringLiteral("/home/")) && shownFolder.endsWith(QStringLiteral("level")))
             << heading.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HeadingTest,
-                         ::testing::Values(NameLength::IssueExample, NameLength::NearlyTheLine,
+                         ::testing::Values(NameLength::Ordinary, NameLength::NearlyTheLine,
                                            NameLength::LongerThanTheLine),
                          [](const auto &info) {
                              switch (info.param) {
-                             case NameLength::IssueExample: return std::string("OrdinaryName");
+                             case NameLength::Ordinary: return std::string("OrdinaryName");
                              case NameLength::NearlyTheLine: return std::string("NameNearlyTheLine");
                              case NameLength::LongerThanTheLine: return std::string("NameLongerThanTheLine");
                              }
