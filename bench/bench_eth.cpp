@@ -7,6 +7,7 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "sim/SimLineSession.h"
+#include "sim/SimTcpServer.h"
 #include "sim/SimTelnetServer.h"
 #include "support/SimRig.h"
 
@@ -225,20 +226,6 @@ public:
     int port() const { return port_; }
 
 private:
-    static bool writeAll(int fd, const QByteArray &bytes)
-    {
-        qsizetype at = 0;
-        while (at < bytes.size()) {
-            const ssize_t n = ::send(fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            at += n;
-        }
-        return true;
-    }
-
     void serve()
     {
         std::map<int, std::unique_ptr<SimLineSession>> sessions;
@@ -254,10 +241,10 @@ private:
                 const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
                 const int one = 1;
                 if (fd >= 0 && ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) == 0 &&
-                    writeAll(fd, SimTelnetServer::kGreeting))
+                    SimTcpServer::writeAll(fd, SimTelnetServer::kGreeting))
                     sessions.emplace(fd, std::make_unique<SimLineSession>(
                                              unit_, SimTransport::Telnet, true,
-                                             [fd](const QByteArray &b) { return writeAll(fd, b); },
+                                             [fd](const QByteArray &b) { return SimTcpServer::writeAll(fd, b); },
                                              [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }));
                 else if (fd >= 0)
                     ::close(fd);

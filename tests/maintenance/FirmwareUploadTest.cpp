@@ -586,6 +586,20 @@ protected:
         FirmwareUploadTest::TearDown();
     }
     QString updater() const { return programFolder + QStringLiteral("/UpgradeFirmware.exe"); }
+    // After an updater that did not start: the next try, with an updater
+    // that starts, goes straight to it with the same arguments and no reset.
+    void secondTryReachesTheUpdaterWithoutAReset(const QString &path)
+    {
+        launcher.succeeds = true;
+        dialogs.boxes.clear();
+        forget();
+        update(path);
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u'|').toStdString();
+        ASSERT_EQ(launcher.calls.size(), 2u);
+        EXPECT_EQ(launcher.calls[1].program, updater());
+        EXPECT_EQ(launcher.calls[1].arguments, launcher.calls[0].arguments);
+        EXPECT_EQ(bootLoaderResets(), 0);
+    }
     void makeUpdater(bool executable)
     {
         QFile f(updater());
@@ -675,15 +689,7 @@ TEST_F(UpdaterTest, UpdaterThatFailsToStartLeavesTheUnitInItsBootLoaderAndIsTrie
     EXPECT_EQ(exits.count(), 0);
     EXPECT_TRUE(info->isEnabled());
 
-    launcher.succeeds = true;
-    dialogs.boxes.clear();
-    forget();
-    update(path);
-    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u'|').toStdString();
-    ASSERT_EQ(launcher.calls.size(), 2u);
-    EXPECT_EQ(launcher.calls[1].program, updater());
-    EXPECT_EQ(launcher.calls[1].arguments, launcher.calls[0].arguments);
-    EXPECT_EQ(bootLoaderResets(), 0);
+    secondTryReachesTheUpdaterWithoutAReset(path);
     EXPECT_TRUE(boot->inBootLoader());
     EXPECT_EQ(exits.count(), 1);
 }
@@ -713,15 +719,7 @@ TEST_F(UpdaterTest, UnitLeftInItsBootLoaderIsKnownToAFirmwareWindowOpenedAnew_De
     ASSERT_TRUE(WindowHost::get().USB_FW().hid().isOpen());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(child<QLabel>(info, "Label7_1")->text(), QStringLiteral("Firmware: B7-ID122 - in boot loader"));
-    launcher.succeeds = true;
-    dialogs.boxes.clear();
-    forget();
-    update(path);
-    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(u'|').toStdString();
-    ASSERT_EQ(launcher.calls.size(), 2u);
-    EXPECT_EQ(launcher.calls[1].program, updater());
-    EXPECT_EQ(launcher.calls[1].arguments, launcher.calls[0].arguments);
-    EXPECT_EQ(bootLoaderResets(), 0);
+    secondTryReachesTheUpdaterWithoutAReset(path);
     EXPECT_EQ(exits.count(), 1);
 }
 

@@ -186,6 +186,15 @@ class SequenceForm2Run : public SequenceForm2Test
 {
 protected:
     std::unique_ptr<SequenceForm2> w;
+    // ETR_Main speaks HTTP to the simulated unit's server.
+    static void aimEthernetAt(const SimHttpServer &http)
+    {
+        ETR_Switch &etr = WindowHost::get().ETR_Main();
+        etr.DeviceIPAddress = QStringLiteral("127.0.0.1");
+        etr.DeviceHttpPort = http.portText();
+        etr.PreferedProtocol = EthProtocols::Http;
+        useTestLimits(etr.limits());
+    }
     void openAt(const QString &model, const QString &address)
     {
         showForm2(model, address);
@@ -316,11 +325,7 @@ TEST_F(SequenceForm2Run, TheMainWindowsDemoSendsNothingOverTheLinkItStartedOn)
 {
     SimHttpServer http(unit);
     ASSERT_TRUE(http.start());
-    ETR_Switch &etr = WindowHost::get().ETR_Main();
-    etr.DeviceIPAddress = QStringLiteral("127.0.0.1");
-    etr.DeviceHttpPort = http.portText();
-    etr.PreferedProtocol = EthProtocols::Http;
-    useTestLimits(etr.limits());
+    aimEthernetAt(http);
     for (const int transport : {TransportModes::Usb, TransportModes::Ethernet}) {
         SCOPED_TRACE(transport);
         state().TransportMode = transport;
@@ -511,11 +516,7 @@ TEST_F(SequenceForm2Run, EthernetStatusZeroIsNotAFailure)
 {
     SimHttpServer http(unit);
     ASSERT_TRUE(http.start());
-    ETR_Switch &etr = WindowHost::get().ETR_Main();
-    etr.DeviceIPAddress = QStringLiteral("127.0.0.1");
-    etr.DeviceHttpPort = http.portText();
-    etr.PreferedProtocol = EthProtocols::Http;
-    useTestLimits(etr.limits());
+    aimEthernetAt(http);
     state().TransportMode = TransportModes::Ethernet;
     openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("2"));
     fill(w.get(), {{"4", "10", "ms"}});

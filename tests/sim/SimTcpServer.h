@@ -39,6 +39,8 @@ public:
     // programs' main calls that at the end of every test.
     static int unusedPort();
     static void releaseUnusedPorts();
+    // Writes all of `bytes` to a connected socket (false when it fails).
+    static bool writeAll(int fd, const QByteArray &bytes);
 
 protected:
     // Serves one accepted connection; the socket is shut down when it returns.
@@ -47,7 +49,6 @@ protected:
     // Reads what has arrived, waiting as long as needed: bytes read, or 0 when
     // the peer closed, the connection failed or the server stops.
     int readSome(int fd, char *buf, int size);
-    bool writeAll(int fd, const QByteArray &bytes);
     // Sleeps up to `ms`; returns early when the server stops.
     void pause(int ms);
     bool stopping() const { return stopping_; }
