@@ -2,13 +2,11 @@
 
 #include "model/CommandLanguage.h"
 #include "devicelink/ETR_Switch.h"
-#include "devicelink/ETR_Switch2.h"
-#include "devicelink/EthernetAim.h"
-#include "model/LinkModes.h"
 #include "host/Links.h"
 #include "host/MainWindowUsb.h"
 #include "host/StartWindowView.h"
 #include "host/WindowHost.h"
+#include "mainwindow/Heartbeat.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "mainwindow/SwitchPanel.h"
 #include "model/ChainList.h"
@@ -40,10 +38,6 @@
 #include <functional>
 
 namespace {
-
-constexpr uint32_t kGreen = 0x00C000;
-constexpr uint32_t kRed = 0x000000FF;
-constexpr uint32_t kLightRed = 0x00C0C0FF;
 
 // A label that answers a click (the "(fw)" label).
 class ClickLabel : public QLabel
@@ -173,7 +167,6 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     Label88 = plainLabel(this, "Label88", QStringLiteral("Connected"), 120, 1080, 5040, 315);
     Label88->setAutoFillBackground(true);
     Label88->setAlignment(Qt::AlignCenter);
-    setIndicator(0x0000C000);
     LabelControl = plainLabel(this, "LabelControl", QStringLiteral("   USB Control   "), 120, 1440, 2400, 255);
     LabelControl->hide();
     Command2 = button(this, "Command2", QString(), 5280, 1020, 495, 435);
@@ -239,13 +232,10 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 
     buildDiagnostics();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(300);
+    heartbeat_ = new Heartbeat(*this, this, Label88);
+    Timer1 = heartbeat_->timer();
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
-    // Beside a Telnet exchange of ETR_Main the heartbeat goes over its own line.
-    EventPump::onTick(Timer1, this, &Form2::Timer1_Timer, EventPump::BesideTelnet);
     connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
     connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
     connect(Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);
@@ -311,15 +301,8 @@ QString Form2::selectedModelName() const { return LabelSM->text(); }
 QString Form2::selectedSerialNumber() const { return LabelSN->text(); }
 QString Form2::selectedAddressText() const { return Label29->text(); }
 
-bool Form2::pauseHeartbeat()
-{
-    if (!Timer1->isActive())
-        return false;
-    Timer1->stop();
-    return true;
-}
-
-void Form2::resumeHeartbeat() { Timer1->start(); }
+bool Form2::pauseHeartbeat() { return heartbeat_->pause(); }
+void Form2::resumeHeartbeat() { heartbeat_->resume(); }
 
 // ---------------------------------------------------------------------------
 // Load and close
@@ -427,6 +410,10 @@ QString Form2::caption(const char *labelName) const
     return l ? l->text() : QString();
 }
 
+bool Form2::overUsb(const ScpiLink *link) const { return link == &m1; }
+
+OnceOnlyMessages &Form2::linkMessages() { return linkMessages_; }
+
 // ---------------------------------------------------------------------------
 // Chain enumeration
 
@@ -452,7 +439,7 @@ bool Form2::enumerate()
     const bool reached = link && (link != &m1 || m1.Connect(s.MasterSN) != 0);
     if (!reached) {
         Label88->setText(QStringLiteral("Demo Mode"));
-        setIndicator(kLightRed);
+        heartbeat_->setIndicator(Heartbeat::kLightRed);
         if (s.DemoMode == 0 && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
                                                       Dialogs::Icon::Question) == Dialogs::Answer::No) {
             WindowHost::get().endProgram();
@@ -460,7 +447,7 @@ bool Form2::enumerate()
         }
         s.DemoMode = -1;
     } else {
-        setIndicator(kGreen);
+        heartbeat_->setIndicator(Heartbeat::kGreen);
     }
 
     if (s.DemoMode != 0)
@@ -646,54 +633,6 @@ SwitchPanel *Form2::panel(int number) const
 }
 
 QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
-
-void Form2::setIndicator(uint32_t colour)
-{
-    QPalette p = Label88->palette();
-    p.setColor(QPalette::Window, bgr(colour));
-    Label88->setPalette(p);
-}
-
-// ---------------------------------------------------------------------------
-// Heartbeat
-
-void Form2::Timer1_Timer()
-{
-    WindowHost &host = WindowHost::get();
-    const AppState &s = host.state();
-    // The tick is connected through the pump's rule: it never runs inside an
-    // exchange but a Telnet one of ETR_Main, nor while the tick before is
-    // still under way (a transport's message it shows included).
-    if (s.DemoMode != 0)
-        return;
-    ScpiLink *link = Links::byTransport(s, m1);
-    if (!link)
-        return;
-    if (link == &m1) {
-        m1.Connect(s.MasterSN);
-    } else if (s.EthProtocol == EthProtocols::Telnet) {
-        // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
-        EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
-        link = &host.ETR_Poll();
-    }
-    QPointer<Form2> self(this);
-    const ScpiAnswer a = [&] {
-        // A transport's message is told once, not on every tick that fails the same way.
-        OnceOnlyMessages::Scope once(linkMessages_);
-        return link->ask(QStringLiteral(":Firmware?"));
-    }();
-    if (!self)
-        return;
-    const bool connected = MainWindowRules::heartbeatConnected(a.answered, a.reply);
-    if (connected)
-        linkMessages_.rearm();
-    setIndicator(connected ? kGreen : kRed);
-    // A failed exchange may have waited the link's whole time: the next tick
-    // comes a full period after this one ended, not at once, so the window
-    // answers the user between ticks.
-    if (!connected && Timer1->isActive())
-        Timer1->start();
-}
 
 // ---------------------------------------------------------------------------
 // Unit address and child windows

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+class Heartbeat;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -43,7 +44,8 @@ public:
     // command, never disconnected by the window. The firmware window takes it
     // for its update checks.
     USB_Control m1;
-    // The heartbeat (300 ms); stopped while the sequence window is open and by a firmware upload.
+    // The heartbeat's timer (300 ms); stopped while the sequence window is
+    // open and by a firmware upload.
     QTimer *Timer1 = nullptr;
 
     // MainWindowView: what other windows read of this one, and the heartbeat
@@ -71,7 +73,6 @@ private:
     // A line of the module list is selected.
     void List1_Click();
     void selectFirstLine();
-    void Timer1_Timer();
     void SetAddressButton_Click();
     void Command20_Click();      // "Sequence Mode"
     void Ethernet_Command_Click();
@@ -95,6 +96,8 @@ private:
     bool demo() const override;
     int chainAddress() const override;
     QString caption(const char *labelName) const override;
+    bool overUsb(const ScpiLink *link) const override;
+    OnceOnlyMessages &linkMessages() override;
 
     QString selectedLine() const;
     void applyLayout(const PanelLayoutRow &layout, const QString &modelName);
@@ -103,7 +106,6 @@ private:
     void applySp2tRules(const QString &modelName);
     void LabelSM_Change();
     void hidePanels();
-    void setIndicator(uint32_t colour);
     SwitchPanel *panel(int number) const;
     QFrame *frame(const QString &name) const;
     void buildDiagnostics();
@@ -125,6 +127,7 @@ private:
     QLabel *Label45 = nullptr;
     std::map<QString, QFrame *> frames_;
     std::vector<SwitchPanel *> panels_;
+    Heartbeat *heartbeat_ = nullptr;
 
     // Diagnostics.
     QLineEdit *Text1 = nullptr;
