@@ -78,19 +78,6 @@ private:
     void Ethernet_Command_Click();
     void LabelFW_Click();        // "(fw)"
 
-    // The diagnostic controls (hidden).
-    void Command1_Click();
-    void Command15_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void ledCommand(const QString &state);
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
-    void sendOperatorText(QLineEdit *box, QLabel *reply);
-    void Command8_Click();
-    void Command9_Click();
-
     // PanelContext.
     ScpiLink *commandPath() override;
     bool demo() const override;
@@ -108,9 +95,8 @@ private:
     void hidePanels();
     SwitchPanel *panel(int number) const;
     QFrame *frame(const QString &name) const;
-    void buildDiagnostics();
 
-    QLabel *Label1[17] = {};
+    QLabel *Label1[17] = {}; // Label1_8 to Label1_10 belong to the diagnostics
     QLabel *LabelSM = nullptr;
     QLabel *LabelSN = nullptr;
     QLabel *Label29 = nullptr;
@@ -128,16 +114,6 @@ private:
     std::map<QString, QFrame *> frames_;
     std::vector<SwitchPanel *> panels_;
     Heartbeat *heartbeat_ = nullptr;
-
-    // Diagnostics.
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    QLineEdit *Text4 = nullptr;
-    QLabel *LabelRet = nullptr;
-    QLabel *LabelRet2 = nullptr;
-    QLabel *Label2 = nullptr;
-    int16_t ledLoopStop_ = 0; // -1 stop, 0 run
 
     QString shownLayout_;         // the layout row the panels were last filled by
     // The link's plain failure messages, told once by the load, an

@@ -9,7 +9,7 @@ class QObject;
 class ScpiLink;
 
 // What the parts of the main window (a switch panel and its power-up editor,
-// the heartbeat) need of the window: the command path, the demo flag, the
+// the heartbeat, the diagnostics) need of the window: the command path, the demo flag, the
 // selected module's chain address, the caption a panel's switch name is read
 // from, and the link's failure messages that are told once.
 class PanelContext
