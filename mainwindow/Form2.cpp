@@ -2,23 +2,20 @@
 
 #include "model/CommandLanguage.h"
 #include "devicelink/ETR_Switch.h"
-#include "devicelink/ETR_Switch2.h"
-#include "devicelink/EthernetAim.h"
-#include "model/LinkModes.h"
 #include "host/Links.h"
 #include "host/MainWindowUsb.h"
 #include "host/StartWindowView.h"
 #include "host/WindowHost.h"
+#include "mainwindow/Diagnostics.h"
+#include "mainwindow/Heartbeat.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "mainwindow/SwitchPanel.h"
 #include "model/ChainList.h"
 #include "model/MainWindowRules.h"
 #include "model/PanelLayout.h"
 #include "model/PanelTable.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/Numbers.h"
 #include "platform/Sleeper.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/HeldInput.h"
@@ -40,10 +37,6 @@
 #include <functional>
 
 namespace {
-
-constexpr uint32_t kGreen = 0x00C000;
-constexpr uint32_t kRed = 0x000000FF;
-constexpr uint32_t kLightRed = 0x00C0C0FF;
 
 // A label that answers a click (the "(fw)" label).
 class ClickLabel : public QLabel
@@ -173,7 +166,6 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     Label88 = plainLabel(this, "Label88", QStringLiteral("Connected"), 120, 1080, 5040, 315);
     Label88->setAutoFillBackground(true);
     Label88->setAlignment(Qt::AlignCenter);
-    setIndicator(0x0000C000);
     LabelControl = plainLabel(this, "LabelControl", QStringLiteral("   USB Control   "), 120, 1440, 2400, 255);
     LabelControl->hide();
     Command2 = button(this, "Command2", QString(), 5280, 1020, 495, 435);
@@ -237,15 +229,13 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     Label45->setPalette(np);
     Label45->hide();
 
-    buildDiagnostics();
+    // The hidden test controls; the window owns them. Their LED loop reads the count of the modules.
+    new Diagnostics(*this, this, Label1[6]);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(300);
+    heartbeat_ = new Heartbeat(*this, this, Label88);
+    Timer1 = heartbeat_->timer();
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
-    // Beside a Telnet exchange of ETR_Main the heartbeat goes over its own line.
-    EventPump::onTick(Timer1, this, &Form2::Timer1_Timer, EventPump::BesideTelnet);
     connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
     connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
     connect(Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);
@@ -257,51 +247,6 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 
 Form2::~Form2() { MainWindowUsb::release(&m1); }
 
-void Form2::buildDiagnostics()
-{
-    // Test controls for exercising a chain by hand; nothing in the program shows them.
-    const int x = 12000, y = 9600;
-    auto hidden = [](QWidget *w) {
-        w->hide();
-        return w;
-    };
-    auto *c1 = button(this, "Command1", QStringLiteral("Command1"), x, y, 1200, 375);
-    auto *c15 = button(this, "Command15", QStringLiteral("Test"), x + 1320, y, 1200, 375);
-    auto *c3 = button(this, "Command3", QStringLiteral("Turn LED ON"), x, y + 480, 1500, 375);
-    auto *c4 = button(this, "Command4", QStringLiteral("Turn LED OFF"), x + 1620, y + 480, 1500, 375);
-    Label1[8] = label(this, QStringLiteral("Label1_8"), QStringLiteral("Module No:"), x + 3240, y + 540, 1000, 255);
-    Text1 = placed(new QLineEdit(QStringLiteral("1"), this), "Text1", x + 4320, y + 480, 600, 315);
-    Text1->setMaxLength(2);
-    Text1->setAlignment(Qt::AlignCenter);
-    auto *c5 = button(this, "Command5", QStringLiteral("Turn ALL LED ON/OFF"), x, y + 960, 2400, 375);
-    Label1[9] = label(this, QStringLiteral("Label1_9"), QStringLiteral("Send SCPI Command:"), x, y + 1440, 2000, 255);
-    Text2 = placed(new QLineEdit(QStringLiteral(":01:SP2T:A:LABEL:ABcdE"), this), "Text2", x, y + 1740, 3000, 315);
-    auto *c6 = button(this, "Command6", QStringLiteral("Send"), x + 3120, y + 1710, 900, 375);
-    LabelRet = plainLabel(this, "LabelRet", QStringLiteral("RET"), x + 4140, y + 1740, 3000, 315);
-    Label1[10] = label(this, QStringLiteral("Label1_10"), QStringLiteral("Send SCPI Command:"), x, y + 2160, 2000, 255);
-    Text3 = placed(new QLineEdit(QStringLiteral(":01:SP2T:A:LABEL?"), this), "Text3", x, y + 2460, 3000, 315);
-    auto *c7 = button(this, "Command7", QStringLiteral("Send"), x + 3120, y + 2430, 900, 375);
-    LabelRet2 = plainLabel(this, "LabelRet2", QStringLiteral("RET"), x + 4140, y + 2460, 3000, 315);
-    auto *c8 = button(this, "Command8", QStringLiteral("Command8"), x, y + 2880, 1200, 375);
-    Label2 = plainLabel(this, "Label2", QStringLiteral("Label2"), x + 1320, y + 2940, 1500, 255);
-    auto *c9 = button(this, "Command9", QStringLiteral("Command9"), x, y + 3360, 1200, 375);
-    Text4 = placed(new QLineEdit(QStringLiteral("0"), this), "Text4", x + 1320, y + 3360, 600, 315);
-    Text4->setMaxLength(2);
-    for (QWidget *w : std::initializer_list<QWidget *>{c1, c15, c3, c4, Label1[8], Text1, c5, Label1[9], Text2, c6,
-                                                        LabelRet, Label1[10], Text3, c7, LabelRet2, c8, Label2, c9,
-                                                        Text4})
-        hidden(w);
-    connect(c1, &QPushButton::clicked, this, &Form2::Command1_Click);
-    connect(c15, &QPushButton::clicked, this, &Form2::Command15_Click);
-    connect(c3, &QPushButton::clicked, this, &Form2::Command3_Click);
-    connect(c4, &QPushButton::clicked, this, &Form2::Command4_Click);
-    connect(c5, &QPushButton::clicked, this, &Form2::Command5_Click);
-    connect(c6, &QPushButton::clicked, this, &Form2::Command6_Click);
-    connect(c7, &QPushButton::clicked, this, &Form2::Command7_Click);
-    connect(c8, &QPushButton::clicked, this, &Form2::Command8_Click);
-    connect(c9, &QPushButton::clicked, this, &Form2::Command9_Click);
-}
-
 // ---------------------------------------------------------------------------
 // What other windows read
 
@@ -311,15 +256,8 @@ QString Form2::selectedModelName() const { return LabelSM->text(); }
 QString Form2::selectedSerialNumber() const { return LabelSN->text(); }
 QString Form2::selectedAddressText() const { return Label29->text(); }
 
-bool Form2::pauseHeartbeat()
-{
-    if (!Timer1->isActive())
-        return false;
-    Timer1->stop();
-    return true;
-}
-
-void Form2::resumeHeartbeat() { Timer1->start(); }
+bool Form2::pauseHeartbeat() { return heartbeat_->pause(); }
+void Form2::resumeHeartbeat() { heartbeat_->resume(); }
 
 // ---------------------------------------------------------------------------
 // Load and close
@@ -427,6 +365,10 @@ QString Form2::caption(const char *labelName) const
     return l ? l->text() : QString();
 }
 
+bool Form2::overUsb(const ScpiLink *link) const { return link == &m1; }
+
+OnceOnlyMessages &Form2::linkMessages() { return linkMessages_; }
+
 // ---------------------------------------------------------------------------
 // Chain enumeration
 
@@ -452,7 +394,7 @@ bool Form2::enumerate()
     const bool reached = link && (link != &m1 || m1.Connect(s.MasterSN) != 0);
     if (!reached) {
         Label88->setText(QStringLiteral("Demo Mode"));
-        setIndicator(kLightRed);
+        heartbeat_->setIndicator(Heartbeat::kLightRed);
         if (s.DemoMode == 0 && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
                                                       Dialogs::Icon::Question) == Dialogs::Answer::No) {
             WindowHost::get().endProgram();
@@ -460,7 +402,7 @@ bool Form2::enumerate()
         }
         s.DemoMode = -1;
     } else {
-        setIndicator(kGreen);
+        heartbeat_->setIndicator(Heartbeat::kGreen);
     }
 
     if (s.DemoMode != 0)
@@ -647,54 +589,6 @@ SwitchPanel *Form2::panel(int number) const
 
 QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
 
-void Form2::setIndicator(uint32_t colour)
-{
-    QPalette p = Label88->palette();
-    p.setColor(QPalette::Window, bgr(colour));
-    Label88->setPalette(p);
-}
-
-// ---------------------------------------------------------------------------
-// Heartbeat
-
-void Form2::Timer1_Timer()
-{
-    WindowHost &host = WindowHost::get();
-    const AppState &s = host.state();
-    // The tick is connected through the pump's rule: it never runs inside an
-    // exchange but a Telnet one of ETR_Main, nor while the tick before is
-    // still under way (a transport's message it shows included).
-    if (s.DemoMode != 0)
-        return;
-    ScpiLink *link = Links::byTransport(s, m1);
-    if (!link)
-        return;
-    if (link == &m1) {
-        m1.Connect(s.MasterSN);
-    } else if (s.EthProtocol == EthProtocols::Telnet) {
-        // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
-        EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
-        link = &host.ETR_Poll();
-    }
-    QPointer<Form2> self(this);
-    const ScpiAnswer a = [&] {
-        // A transport's message is told once, not on every tick that fails the same way.
-        OnceOnlyMessages::Scope once(linkMessages_);
-        return link->ask(QStringLiteral(":Firmware?"));
-    }();
-    if (!self)
-        return;
-    const bool connected = MainWindowRules::heartbeatConnected(a.answered, a.reply);
-    if (connected)
-        linkMessages_.rearm();
-    setIndicator(connected ? kGreen : kRed);
-    // A failed exchange may have waited the link's whole time: the next tick
-    // comes a full period after this one ended, not at once, so the window
-    // answers the user between ticks.
-    if (!connected && Timer1->isActive())
-        Timer1->start();
-}
-
 // ---------------------------------------------------------------------------
 // Unit address and child windows
 
@@ -743,147 +637,4 @@ void Form2::LabelFW_Click()
     WindowHost::get().state().setOpener(this, WindowKind::Form2);
     if (!WindowHost::get().open(WindowKind::FirmwareInfoForm))
         setEnabled(true);
-}
-
-// ---------------------------------------------------------------------------
-// Diagnostic controls. In demo mode they send nothing.
-
-void Form2::Command1_Click()
-{
-    if (EventPump::deferWhileExchange(this, [this] { Command1_Click(); }))
-        return;
-    ScpiLink *link = commandPath();
-    if (demo() || !link)
-        return;
-    for (const QString &c : MainWindowRules::diagnosticCommandList())
-        link->ask(c);
-}
-
-void Form2::Command15_Click()
-{
-    if (EventPump::deferWhileExchange(this, [this] { Command15_Click(); }))
-        return;
-    ScpiLink *link = commandPath();
-    if (demo() || !link)
-        return;
-    for (int i = 0; i < 100; ++i) {
-        link->ask(QStringLiteral(":00:SP2T:B:STATE:2"));
-        link->ask(QStringLiteral(":00:SP2T:B:STATE:1"));
-    }
-}
-
-void Form2::Command3_Click() { ledCommand(QStringLiteral(":led:1")); }
-void Form2::Command4_Click() { ledCommand(QStringLiteral(":led:0")); }
-
-void Form2::ledCommand(const QString &command)
-{
-    if (EventPump::deferWhileExchange(this, [this, command] { ledCommand(command); }))
-        return;
-    ledLoopStop_ = -1;
-    const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
-    ScpiLink *link = commandPath();
-    if (demo() || !link)
-        return;
-    if (!n) {
-        Dialogs::get().message(QStringLiteral("Module No: must be a chain address from 0 to 99"));
-        return;
-    }
-    const ScpiAnswer a = link->ask(CommandLanguage::addressed(int(*n), command));
-    // A failure, or a refusal the unit gives as a negative number, is shown.
-    if (!a.answered || Numbers::leadingNumber(a.reply) < 0)
-        Dialogs::get().message(a.reply.mid(3));
-}
-
-void Form2::Command5_Click()
-{
-    if (EventPump::deferWhileExchange(this, [this] { Command5_Click(); }))
-        return;
-    ledLoopStop_ = 0;
-    // The transport is picked once for the whole loop.
-    ScpiLink *link = commandPath();
-    if (demo() || !link)
-        return;
-    QPointer<Form2> self(this);
-    auto beepUnless = [](bool ok) {
-        if (!ok)
-            Dialogs::get().beep();
-    };
-    // Runs until "Turn LED ON" or "Turn LED OFF" is clicked from one of its
-    // event pumps: they stand between exchanges and let the user's input in.
-    while (self && ledLoopStop_ == 0) {
-        const int modules = int(Numbers::leadingNumber(Label1[6]->text()));
-        for (int n = 0; n < std::min(modules, ChainList::kMostSlaves + 1) && self && ledLoopStop_ == 0; ++n) {
-            const QString p = CommandLanguage::addressPrefix(n) + QStringLiteral(":");
-            beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:1"))).reply == p + QStringLiteral("1"));
-            EventPump::pumpWithUserInput();
-            if (!self)
-                return;
-            beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":mn?"))).reply.startsWith(p + QStringLiteral("USB")));
-            Sleeper::get().sleepMs(100);
-            beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":led:0"))).reply == p + QStringLiteral("1"));
-            beepUnless(link->ask(CommandLanguage::addressed(n, QStringLiteral(":sn?"))).reply.startsWith(p + QStringLiteral("116")));
-            EventPump::pumpWithUserInput();
-            if (!self)
-                return;
-            Sleeper::get().sleepMs(100);
-        }
-        if (!self)
-            return;
-        EventPump::pumpWithUserInput();
-        if (modules <= 0 && self && ledLoopStop_ == 0)
-            Sleeper::get().sleepMs(100); // an empty chain: wait for the stop without spinning
-    }
-}
-
-void Form2::Command6_Click() { sendOperatorText(Text2, LabelRet); }
-void Form2::Command7_Click() { sendOperatorText(Text3, LabelRet2); }
-
-void Form2::sendOperatorText(QLineEdit *box, QLabel *reply)
-{
-    if (EventPump::deferWhileExchange(this, [this, box, reply] { sendOperatorText(box, reply); }))
-        return;
-    const QString text = box->text();
-    ScpiLink *link = commandPath();
-    if (demo() || !link)
-        return;
-    if (const std::optional<QString> why = MainWindowRules::operatorTextRefusal(text, link == &m1)) {
-        reply->clear(); // no reply stands beside a text that was not sent
-        Dialogs::get().message(*why);
-        return;
-    }
-    // A raw-reply tool hides nothing: the whole reply, the link's own failure values included.
-    QString r;
-    link->Send_SCPI(text, r);
-    reply->setText(r);
-}
-
-void Form2::Command8_Click()
-{
-    if (demo())
-        return;
-    const int64_t started = Clock::get().nowMs();
-    QString text;
-    for (int i = 0; i < 20; ++i) {
-        text += QChar(char16_t(u'A' + i));
-        Text2->setText(QStringLiteral(":02:SP2T:D:LABEL:") + text);
-        Text3->setText(QStringLiteral(":02:SP2T:D:LABEL?"));
-        Command6_Click();
-        Command7_Click();
-        if (LabelRet2->text() != Text2->text().left(4) + text)
-            Dialogs::get().beep();
-    }
-    Label2->setText(QString::number(double(Clock::get().nowMs() - started) / 1000.0));
-}
-
-void Form2::Command9_Click()
-{
-    if (demo())
-        return;
-    QString text;
-    for (int i = 0; i < 20; ++i) {
-        text += QChar(char16_t(u'A' + i));
-        Text2->setText(QStringLiteral(":02:SP2T:A:STATE:2 ") + text);
-        Text3->setText(QStringLiteral(":02:mn?"));
-        Command6_Click();
-    }
 }

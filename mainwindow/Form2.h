@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+class Heartbeat;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -43,7 +44,8 @@ public:
     // command, never disconnected by the window. The firmware window takes it
     // for its update checks.
     USB_Control m1;
-    // The heartbeat (300 ms); stopped while the sequence window is open and by a firmware upload.
+    // The heartbeat's timer (300 ms); stopped while the sequence window is
+    // open and by a firmware upload.
     QTimer *Timer1 = nullptr;
 
     // MainWindowView: what other windows read of this one, and the heartbeat
@@ -71,30 +73,18 @@ private:
     // A line of the module list is selected.
     void List1_Click();
     void selectFirstLine();
-    void Timer1_Timer();
     void SetAddressButton_Click();
     void Command20_Click();      // "Sequence Mode"
     void Ethernet_Command_Click();
     void LabelFW_Click();        // "(fw)"
-
-    // The diagnostic controls (hidden).
-    void Command1_Click();
-    void Command15_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void ledCommand(const QString &state);
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
-    void sendOperatorText(QLineEdit *box, QLabel *reply);
-    void Command8_Click();
-    void Command9_Click();
 
     // PanelContext.
     ScpiLink *commandPath() override;
     bool demo() const override;
     int chainAddress() const override;
     QString caption(const char *labelName) const override;
+    bool overUsb(const ScpiLink *link) const override;
+    OnceOnlyMessages &linkMessages() override;
 
     QString selectedLine() const;
     void applyLayout(const PanelLayoutRow &layout, const QString &modelName);
@@ -103,12 +93,10 @@ private:
     void applySp2tRules(const QString &modelName);
     void LabelSM_Change();
     void hidePanels();
-    void setIndicator(uint32_t colour);
     SwitchPanel *panel(int number) const;
     QFrame *frame(const QString &name) const;
-    void buildDiagnostics();
 
-    QLabel *Label1[17] = {};
+    QLabel *Label1[17] = {}; // Label1_8 to Label1_10 belong to the diagnostics
     QLabel *LabelSM = nullptr;
     QLabel *LabelSN = nullptr;
     QLabel *Label29 = nullptr;
@@ -125,16 +113,7 @@ private:
     QLabel *Label45 = nullptr;
     std::map<QString, QFrame *> frames_;
     std::vector<SwitchPanel *> panels_;
-
-    // Diagnostics.
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    QLineEdit *Text4 = nullptr;
-    QLabel *LabelRet = nullptr;
-    QLabel *LabelRet2 = nullptr;
-    QLabel *Label2 = nullptr;
-    int16_t ledLoopStop_ = 0; // -1 stop, 0 run
+    Heartbeat *heartbeat_ = nullptr;
 
     QString shownLayout_;         // the layout row the panels were last filled by
     // The link's plain failure messages, told once by the load, an

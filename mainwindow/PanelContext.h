@@ -4,12 +4,14 @@
 
 #include <functional>
 
+class OnceOnlyMessages;
 class QObject;
 class ScpiLink;
 
-// What a switch panel and its power-up editor need of the main window: the
-// command path, the demo flag, the selected module's chain address and the
-// caption a panel's switch name is read from.
+// What the parts of the main window (a switch panel and its power-up editor,
+// the heartbeat, the diagnostics) need of the window: the command path, the demo flag, the
+// selected module's chain address, the caption a panel's switch name is read
+// from, and the link's failure messages that are told once.
 class PanelContext
 {
 public:
@@ -22,4 +24,9 @@ public:
     virtual int chainAddress() const = 0;
     // The caption of a label of the window, by its name.
     virtual QString caption(const char *labelName) const = 0;
+    // True when `link` is the window's own USB object (the command path over USB).
+    virtual bool overUsb(const ScpiLink *link) const = 0;
+    // The link's plain failure messages, told once by the load, an
+    // enumeration or the heartbeat until a good tick re-arms them.
+    virtual OnceOnlyMessages &linkMessages() = 0;
 };

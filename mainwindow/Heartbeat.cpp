@@ -1,0 +1,83 @@
+#include "mainwindow/Heartbeat.h"
+
+#include "devicelink/ETR_Switch.h"
+#include "devicelink/ETR_Switch2.h"
+#include "devicelink/EthernetAim.h"
+#include "host/WindowHost.h"
+#include "mainwindow/OnceOnlyMessages.h"
+#include "mainwindow/PanelContext.h"
+#include "model/LinkModes.h"
+#include "model/MainWindowRules.h"
+#include "platform/EventPump.h"
+#include "platform/gui/Controls.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+Heartbeat::Heartbeat(PanelContext &context, QWidget *window, QLabel *indicator)
+    : QObject(window), context_(context), Label88(indicator)
+{
+    setIndicator(kGreen);
+
+    Timer1 = new QTimer(window);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+
+    // Beside a Telnet exchange of ETR_Main the heartbeat goes over its own line.
+    EventPump::onTick(Timer1, this, &Heartbeat::Timer1_Timer, EventPump::BesideTelnet);
+}
+
+void Heartbeat::setIndicator(uint32_t colour)
+{
+    QPalette p = Label88->palette();
+    p.setColor(QPalette::Window, bgr(colour));
+    Label88->setPalette(p);
+}
+
+bool Heartbeat::pause()
+{
+    if (!Timer1->isActive())
+        return false;
+    Timer1->stop();
+    return true;
+}
+
+void Heartbeat::resume() { Timer1->start(); }
+
+void Heartbeat::Timer1_Timer()
+{
+    WindowHost &host = WindowHost::get();
+    const AppState &s = host.state();
+    // The tick is connected through the pump's rule: it never runs inside an
+    // exchange but a Telnet one of ETR_Main, nor while the tick before is
+    // still under way (a transport's message it shows included).
+    if (s.DemoMode != 0)
+        return;
+    // Over USB the command path connects m1 to the master first.
+    ScpiLink *link = context_.commandPath();
+    if (!link)
+        return;
+    if (!context_.overUsb(link) && s.EthProtocol == EthProtocols::Telnet) {
+        // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
+        EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
+        link = &host.ETR_Poll();
+    }
+    QPointer<Heartbeat> self(this);
+    const ScpiAnswer a = [&] {
+        // A transport's message is told once, not on every tick that fails the same way.
+        OnceOnlyMessages::Scope once(context_.linkMessages());
+        return link->ask(QStringLiteral(":Firmware?"));
+    }();
+    if (!self)
+        return;
+    const bool connected = MainWindowRules::heartbeatConnected(a.answered, a.reply);
+    if (connected)
+        context_.linkMessages().rearm();
+    setIndicator(connected ? kGreen : kRed);
+    // A failed exchange may have waited the link's whole time: the next tick
+    // comes a full period after this one ended, not at once, so the window
+    // answers the user between ticks.
+    if (!connected && Timer1->isActive())
+        Timer1->start();
+}
