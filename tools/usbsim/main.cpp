@@ -31,6 +31,9 @@ int main(int argc, char **argv)
          defaults.serialNumber},
         SimChain::slavesOption(),
         SimChain::delayOption(),
+        {QStringLiteral("slave-models"),
+         QStringLiteral("Model names of the slaves, comma-separated, from chain address 1 on (the rest keep --model)."),
+         QStringLiteral("names")},
         {QStringLiteral("firmware-text"), QStringLiteral("The unit's firmware text."), QStringLiteral("text")},
         {QStringLiteral("id-byte"), QStringLiteral("The ID byte of the unit's firmware (122: the external updater)."),
          QStringLiteral("n"), QStringLiteral("0")},
@@ -49,6 +52,16 @@ int main(int argc, char **argv)
     SimRig rig;
     SimUnit &unit = rig.unit;
     SimChain::build(unit, p.value(QStringLiteral("model")), p.value(QStringLiteral("serial")), slaves);
+    if (p.isSet(QStringLiteral("slave-models"))) {
+        const QStringList models = p.value(QStringLiteral("slave-models")).split(u',', Qt::SkipEmptyParts);
+        if (models.size() > slaves) {
+            std::fprintf(stderr, "switchcontrol_usbsim: --slave-models names more slaves than --slaves gives\n");
+            return 2;
+        }
+        auto l = unit.lock();
+        for (qsizetype i = 0; i < models.size(); ++i)
+            SimChain::setModel(unit.modules[size_t(i) + 1], models[i].trimmed());
+    }
     {
         auto l = unit.lock();
         unit.idByte = *idByte;
