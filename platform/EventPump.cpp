@@ -102,11 +102,31 @@ void EventPump::pumpHeld()
 
 void EventPump::pumpWithUserInput()
 {
+    // What an exchange before this pump took from the window system is the
+    // user's too: it acts here, before what comes next.
+    if (PumpState &s = state(); s.holder && s.waits == 0 && s.held.empty())
+        s.holder->userActsNow();
     PumpScope scope(false);
     if (state().hook)
         runHook();
     else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+// An exchange that blocks without pumping (a USB report's read) leaves the
+// user's input in the window system's queue, where the control it goes to
+// is only picked when it is delivered: after the handler has rebuilt the
+// panels, or inside the box it opens, which drops it. So the outermost wait
+// takes what is queued, with the controls it was aimed at, as it begins
+// (what came before the exchange) and before it ends (what came during it).
+static void takeQueuedInput()
+{
+    const PumpState &s = state();
+    if (!s.holder || !s.held.empty() || s.waits != 1)
+        return;
+    // Not a pump of the wait's own: a test's hook does not run here.
+    PumpScope scope(true);
+    EventPump::pumpHeld();
 }
 
 EventPump::Wait::Wait(WaitKind kind) : kind_(kind)
@@ -115,10 +135,12 @@ EventPump::Wait::Wait(WaitKind kind) : kind_(kind)
     ++s.waits;
     if (kind_ == Telnet)
         ++s.telnetWaits;
+    takeQueuedInput();
 }
 
 EventPump::Wait::~Wait()
 {
+    takeQueuedInput();
     PumpState &s = state();
     --s.waits;
     if (kind_ == Telnet)

@@ -132,6 +132,9 @@ public:
         // The outermost wait or pump has ended after a held pump ran: what
         // was held becomes due.
         virtual void waitsEnded() = 0;
+        // A pump at which the user acts is about to run, with no wait under
+        // way: what was held is delivered now.
+        virtual void userActsNow() = 0;
 
     protected:
         ~InputHolder() = default;

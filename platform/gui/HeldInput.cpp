@@ -88,6 +88,11 @@ public:
     ~Holder() override { EventPump::setInputHolder(nullptr); }
 
     void waitsEnded() override { due_ = !held_.empty(); }
+    void userActsNow() override
+    {
+        due_ = !held_.empty();
+        deliverDue();
+    }
 
     void forget(QWidget *root)
     {

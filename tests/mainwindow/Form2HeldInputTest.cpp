@@ -298,6 +298,100 @@ TEST_F(Form2HeldInputTest, APanelClickHeldInASelectionGoesToThePanelOnlyIfItStil
     }
 }
 
+// A USB exchange blocks on the unit's report without pumping: a click made
+// then stays in the window system's queue. It is taken with the control it
+// was aimed at when the exchange ends, before the handler goes on to fill the
+// panels for the module chosen or to open a box.
+class Form2UsbReportTest : public Form2HeldInputTest
+{
+protected:
+    void openChain(const QStringList &models)
+    {
+        chainOf(models);
+        usbMode();
+        ASSERT_TRUE(open());
+        ASSERT_TRUE(waitFor([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }));
+        unit.clearLog();
+    }
+    // Runs `start` with `arrive` sent while the unit's first report after it is
+    // answered; no wait of it pumps.
+    void whileAReportIsAnswered(const std::function<void()> &start, const std::function<void()> &arrive)
+    {
+        int writes = 0, pumps = 0;
+        hid.onWrite = [&](FakeHidBackend::Device &, const HidReport &) {
+            if (writes++ == 0)
+                arrive();
+        };
+        EventPump::setHook([&] {
+            ++pumps;
+            EventPump::pumpHeld();
+        });
+        start();
+        EventPump::setHook(nullptr);
+        hid.onWrite = nullptr;
+        ASSERT_GT(writes, 0);
+        EXPECT_EQ(pumps, 0) << "the exchange pumped: the input would be taken there anyway";
+        PlatformInput::flush();
+    }
+    QStringList states() const
+    {
+        QStringList out;
+        for (const QString &c : received())
+            if (c.contains(QLatin1String(":State:")))
+                out << c;
+        return out;
+    }
+};
+
+TEST_F(Form2UsbReportTest, AClickWhileTheSelectionReadsTheModuleGoesToThePanelTheUserSaw)
+{
+    struct Row
+    {
+        const char *name;
+        QString slave;
+        QStringList sent;
+    };
+    const Row rows[] = {
+        {"the same kind of module", QStringLiteral("USB-4SP2T-517H"), {QStringLiteral(":01:SP2T:A:State:2")}},
+        {"another kind of module", QStringLiteral("USB-2SP4T-517H"), {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        App::instance().reset();
+        openChain({QStringLiteral("USB-4SP2T-517H"), r.slave});
+        if (HasFatalFailure())
+            return;
+        whileAReportIsAnswered([&] { list()->setCurrentRow(1); },
+                               [&] { PlatformInput::click(button("Command10_1")); });
+        waitFor([&] { return !states().isEmpty(); }, 300);
+        EXPECT_EQ(text("Label29"), QStringLiteral("01"));
+        EXPECT_EQ(states(), r.sent);
+    }
+}
+
+TEST_F(Form2UsbReportTest, AClickWhileTheAddressIsSetArrivesAfterItsBox)
+{
+    openChain({QStringLiteral("USB-4SP2T-517H")});
+    if (HasFatalFailure())
+        return;
+    child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("7"));
+    QStringList atTheBox;
+    dialogs.onBox = [&] {
+        QDialog box;
+        box.setModal(true);
+        QTimer::singleShot(100, &box, &QDialog::accept);
+        box.exec();
+        atTheBox = states();
+    };
+    whileAReportIsAnswered([&] { click("SetAddressButton"); },
+                           [&] { PlatformInput::click(button("Command10_1")); });
+    dialogs.onBox = nullptr;
+    EXPECT_EQ(dialogs.texts(), QStringList{"Address successfully changed"});
+    EXPECT_TRUE(atTheBox.isEmpty()) << atTheBox.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(waitFor([&] { return !states().isEmpty(); }, 3000));
+    EXPECT_EQ(states(), QStringList{QStringLiteral(":00:SP2T:A:State:2")});
+}
+
 // The address set over Telnet waits on the unit; its handler then opens
 // "Address successfully changed". The box runs an event loop of its own, as
 // a message box does, until it is answered.

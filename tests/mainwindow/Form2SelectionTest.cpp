@@ -165,6 +165,8 @@ TEST_F(Form2SelectionTest, MaximizedWindowKeepsItsHeight)
     waitFor([&] { return form->isMaximized(); }, 1000);
     if (!form->isMaximized())
         GTEST_SKIP() << "the platform does not maximize";
+    // The maximized size may come a few events after the state.
+    waitFor([&] { return form->height() > tw(9400); }, 1000);
     const int height = form->height();
     select(1);
     EXPECT_EQ(list()->height(), tw(6000));
