@@ -12,10 +12,12 @@
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QThread>
 #include <QWindow>
 
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -230,7 +232,7 @@ private:
     bool queueBehind() const
     {
         // Not where the user acts inside a wait (a pump that lets input in).
-        if (held_.empty() || replaying_ || EventPump::waiting())
+        if (held_.empty() || replayLevel_ >= 0 || EventPump::waiting())
             return false;
         for (const Held &h : held_)
             if (boxOpenedSince(h))
@@ -244,9 +246,14 @@ private:
     // wait under that box, which is the box's own, goes on).
     void deliverDue()
     {
-        if (!due_ || replaying_ || EventPump::waiting())
+        // A delivered click whose handler opens a box runs the box's loop
+        // inside this delivery: what the user then does in the box, held by
+        // a wait under it (a heartbeat's exchange), is delivered from the
+        // box's loop, or the box could never be answered.
+        const int level = QThread::currentThread()->loopLevel();
+        if (!due_ || level <= replayLevel_ || EventPump::waiting())
             return;
-        replaying_ = true;
+        const int outer = std::exchange(replayLevel_, level);
         bool delivered = false;
         for (auto it = held_.begin(); it != held_.end() && !EventPump::waiting();) {
             if (boxOpenedSince(*it)) {
@@ -259,7 +266,7 @@ private:
             deliver(h);
             it = held_.begin(); // what it ran may have changed the queue and the boxes
         }
-        replaying_ = false;
+        replayLevel_ = outer;
         due_ = !held_.empty() && due_;
         if (held_.empty()) {
             grab_ = nullptr;
@@ -291,7 +298,7 @@ private:
     QPointer<QWidget> grab_;       // the control a held press went to while its button is down
     QPointer<QWidget> aimedFocus_; // the widget a held press gives the focus to
     bool due_ = false;
-    bool replaying_ = false;
+    int replayLevel_ = -1; // the event loop level a delivery runs at, -1 when none does
 };
 
 QPointer<Holder> &installed()
