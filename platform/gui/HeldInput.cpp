@@ -149,6 +149,7 @@ private:
         std::shared_ptr<QEvent> event; // in the target's coordinates
         QPointer<QWidget> focus = {};  // a press: the widget it gives the focus to
         std::vector<QPointer<QWindow>> modals = {}; // the boxes up when it was made
+        int loopLevel = 0;                          // the event loop it was taken in
     };
 
     // A button's timers are its animated click (a screen reader's press,
@@ -162,6 +163,7 @@ private:
     void hold(Held h)
     {
         h.modals = modalsUp();
+        h.loopLevel = QThread::currentThread()->loopLevel();
         held_.push_back(std::move(h));
     }
 
@@ -254,9 +256,13 @@ private:
         if (!due_ || level <= replayLevel_ || EventPump::waiting())
             return;
         const int outer = std::exchange(replayLevel_, level);
+        // Inside a delivery (a delivered click's handler opened a box), only
+        // what was taken in the box's loop is the box's; what was taken below
+        // it waits until that handler has returned.
+        const auto waitsForItsHandler = [outer, level](const Held &h) { return outer >= 0 && h.loopLevel < level; };
         bool delivered = false;
         for (auto it = held_.begin(); it != held_.end() && !EventPump::waiting();) {
-            if (boxOpenedSince(*it)) {
+            if (boxOpenedSince(*it) || waitsForItsHandler(*it)) {
                 ++it;
                 continue;
             }

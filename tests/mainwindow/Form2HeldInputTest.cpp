@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -389,6 +390,46 @@ TEST_F(Form2UsbReportTest, AClickWhileTheAddressIsSetArrivesAfterItsBox)
     EXPECT_EQ(dialogs.texts(), QStringList{"Address successfully changed"});
     EXPECT_TRUE(atTheBox.isEmpty()) << atTheBox.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(waitFor([&] { return !states().isEmpty(); }, 3000));
+    EXPECT_EQ(states(), QStringList{QStringLiteral(":00:SP2T:A:State:2")});
+}
+
+// The click on "Set" was held by a wait and is delivered; its handler opens a
+// box. A wait under the box (a heartbeat's exchange) takes the box's own
+// click: it answers the box from the box's loop, while the click held with
+// "Set" waits until "Set"'s handler has returned.
+TEST_F(Form2UsbReportTest, ABoxOpenedByADeliveredClickIsAnsweredThroughAWaitUnderIt)
+{
+    openChain({QStringLiteral("USB-4SP2T-517H")});
+    if (HasFatalFailure())
+        return;
+    child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("7"));
+    bool answered = false;
+    QStringList atTheBox;
+    dialogs.onBox = [&] {
+        QDialog box;
+        box.setModal(true);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        box.resize(200, 100);
+        QTimer::singleShot(2000, &box, &QDialog::reject); // never answered: the test fails, nothing hangs
+        QTimer::singleShot(50, &box, [&box, ok] {
+            if (box.windowHandle() && box.windowHandle()->isExposed())
+                PlatformInput::click(ok);
+            EventPump::Wait underTheBox; // takes the click as it begins and ends
+        });
+        answered = box.exec() == QDialog::Accepted;
+        atTheBox = states();
+    };
+    {
+        EventPump::Wait held; // takes both clicks as it ends
+        PlatformInput::click(button("SetAddressButton"));
+        PlatformInput::click(button("Command10_1"));
+    }
+    EXPECT_TRUE(waitFor([&] { return !states().isEmpty(); }, 5000));
+    dialogs.onBox = nullptr;
+    EXPECT_EQ(dialogs.texts(), QStringList{"Address successfully changed"});
+    EXPECT_TRUE(answered) << "the box's own click never reached it";
+    EXPECT_TRUE(atTheBox.isEmpty()) << atTheBox.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(states(), QStringList{QStringLiteral(":00:SP2T:A:State:2")});
 }
 
