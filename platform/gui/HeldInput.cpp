@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -269,7 +270,12 @@ private:
             Held h = std::move(*it);
             held_.erase(it);
             delivered = true;
+            const std::vector<QPointer<QWindow>> up = modalsUp();
             deliver(h);
+            // It answered a box: the handler that opened the box goes on
+            // first, and what waited for the box comes after it has returned.
+            if (std::any_of(up.begin(), up.end(), [](const QPointer<QWindow> &w) { return !w || !w->isVisible(); }))
+                break;
             it = held_.begin(); // what it ran may have changed the queue and the boxes
         }
         replayLevel_ = outer;

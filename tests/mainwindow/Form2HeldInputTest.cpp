@@ -433,6 +433,42 @@ TEST_F(Form2UsbReportTest, ABoxOpenedByADeliveredClickIsAnsweredThroughAWaitUnde
     EXPECT_EQ(states(), QStringList{QStringLiteral(":00:SP2T:A:State:2")});
 }
 
+// "Set" runs as clicked; a click on a panel made while its report is answered
+// is held. A wait under the box it opens takes the box's own click, which
+// answers the box: the held click still waits until "Set"'s handler has
+// returned, not only until the box is gone.
+TEST_F(Form2UsbReportTest, AHeldClickWaitsForTheHandlerWhenItsBoxIsAnsweredThroughAWaitUnderIt)
+{
+    openChain({QStringLiteral("USB-4SP2T-517H")});
+    if (HasFatalFailure())
+        return;
+    child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("7"));
+    bool answered = false;
+    QStringList atTheBox;
+    dialogs.onBox = [&] {
+        QDialog box;
+        box.setModal(true);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        box.resize(200, 100);
+        QTimer::singleShot(2000, &box, &QDialog::reject); // never answered: the test fails, nothing hangs
+        QTimer::singleShot(50, &box, [&box, ok] {
+            if (box.windowHandle() && box.windowHandle()->isExposed())
+                PlatformInput::click(ok);
+            EventPump::Wait underTheBox; // takes the click as it begins and ends
+        });
+        answered = box.exec() == QDialog::Accepted;
+        atTheBox = states();
+    };
+    whileAReportIsAnswered([&] { click("SetAddressButton"); },
+                           [&] { PlatformInput::click(button("Command10_1")); });
+    EXPECT_TRUE(waitFor([&] { return !states().isEmpty(); }, 5000));
+    dialogs.onBox = nullptr;
+    EXPECT_TRUE(answered) << "the box's own click never reached it";
+    EXPECT_TRUE(atTheBox.isEmpty()) << atTheBox.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(states(), QStringList{QStringLiteral(":00:SP2T:A:State:2")});
+}
+
 // The address set over Telnet waits on the unit; its handler then opens
 // "Address successfully changed". The box runs an event loop of its own, as
 // a message box does, until it is answered.
