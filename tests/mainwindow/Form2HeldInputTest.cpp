@@ -342,6 +342,35 @@ protected:
                 out << c;
         return out;
     }
+    // The next box runs a modal loop of its own; a wait under it (as a
+    // heartbeat's exchange) takes the click on its OK, queued as the window
+    // system queues it. Records whether the click answered the box and what
+    // the unit had been sent by then.
+    void answerTheBoxThroughAWaitUnderIt()
+    {
+        dialogs.onBox = [this] {
+            QDialog box;
+            box.setModal(true);
+            auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+            QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+            box.resize(200, 100);
+            QTimer::singleShot(2000, &box, &QDialog::reject); // never answered: the test fails, nothing hangs
+            QTimer::singleShot(50, &box, [&box, ok] {
+                if (box.windowHandle() && box.windowHandle()->isExposed())
+                    PlatformInput::click(ok);
+                EventPump::Wait underTheBox; // takes the click as it begins and ends
+            });
+            answered = box.exec() == QDialog::Accepted;
+            atTheBox = states();
+        };
+    }
+    void TearDown() override
+    {
+        dialogs.onBox = nullptr;
+        Form2HeldInputTest::TearDown();
+    }
+    bool answered = false;
+    QStringList atTheBox;
 };
 
 TEST_F(Form2UsbReportTest, AClickWhileTheSelectionReadsTheModuleGoesToThePanelTheUserSaw)
@@ -376,7 +405,6 @@ TEST_F(Form2UsbReportTest, AClickWhileTheAddressIsSetArrivesAfterItsBox)
     if (HasFatalFailure())
         return;
     child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("7"));
-    QStringList atTheBox;
     dialogs.onBox = [&] {
         QDialog box;
         box.setModal(true);
@@ -403,23 +431,7 @@ TEST_F(Form2UsbReportTest, ABoxOpenedByADeliveredClickIsAnsweredThroughAWaitUnde
     if (HasFatalFailure())
         return;
     child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("7"));
-    bool answered = false;
-    QStringList atTheBox;
-    dialogs.onBox = [&] {
-        QDialog box;
-        box.setModal(true);
-        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
-        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
-        box.resize(200, 100);
-        QTimer::singleShot(2000, &box, &QDialog::reject); // never answered: the test fails, nothing hangs
-        QTimer::singleShot(50, &box, [&box, ok] {
-            if (box.windowHandle() && box.windowHandle()->isExposed())
-                PlatformInput::click(ok);
-            EventPump::Wait underTheBox; // takes the click as it begins and ends
-        });
-        answered = box.exec() == QDialog::Accepted;
-        atTheBox = states();
-    };
+    answerTheBoxThroughAWaitUnderIt();
     {
         EventPump::Wait held; // takes both clicks as it ends
         PlatformInput::click(button("SetAddressButton"));
@@ -443,23 +455,7 @@ TEST_F(Form2UsbReportTest, AHeldClickWaitsForTheHandlerWhenItsBoxIsAnsweredThrou
     if (HasFatalFailure())
         return;
     child<QLineEdit>(form, "AddressTextbox")->setText(QStringLiteral("7"));
-    bool answered = false;
-    QStringList atTheBox;
-    dialogs.onBox = [&] {
-        QDialog box;
-        box.setModal(true);
-        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
-        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
-        box.resize(200, 100);
-        QTimer::singleShot(2000, &box, &QDialog::reject); // never answered: the test fails, nothing hangs
-        QTimer::singleShot(50, &box, [&box, ok] {
-            if (box.windowHandle() && box.windowHandle()->isExposed())
-                PlatformInput::click(ok);
-            EventPump::Wait underTheBox; // takes the click as it begins and ends
-        });
-        answered = box.exec() == QDialog::Accepted;
-        atTheBox = states();
-    };
+    answerTheBoxThroughAWaitUnderIt();
     whileAReportIsAnswered([&] { click("SetAddressButton"); },
                            [&] { PlatformInput::click(button("Command10_1")); });
     EXPECT_TRUE(waitFor([&] { return !states().isEmpty(); }, 5000));
