@@ -1,11 +1,11 @@
 #pragma once
 
 #include "maintenance/EthernetSettings.h"
+#include "maintenance/SettingControls.h"
 
 #include <QWidget>
 #include <array>
 #include <optional>
-#include <vector>
 
 class NetworkSettingsLink;
 class QCheckBox;
@@ -57,60 +57,47 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Building the controls (EthernetFormControls.cpp): the window, its three
+    // columns left to right, the help frame over them, the handlers and the
+    // setting each box shows.
     void buildControls();
+    void buildIdentityColumn();
+    void buildNetworkColumn();
+    void buildStaticColumn();
+    void buildHelpFrame();
+    void connectControls();
+    void bindSettings();
+
+    // The load and its reads (EthernetFormRead.cpp).
     void load();
-    void ShowSSHFields(bool shown);
-    void UseDHCPCheckBox_Changed();
-    void Command3_Click();
+    EthernetSettings::Identity readIdentity();
+    // A read through `l` just made: its value shown when the link says it
+    // brought one, else the setting is unread.
+    void showRead(const NetworkSettingsLink &l, EthernetSettings::Field f, const QStringList &texts);
+
+    // The configuration in use (EthernetFormPoll.cpp): "Refresh", and the
+    // poll after a store until the unit has its address.
     void Command4_Click();
-    void Command7_Click();
     void refresh();
     void configurationPoll(bool reconnectUsb);
     void showCurrent(const std::optional<std::array<int16_t, 12>> &config);
     void showMac();
+
+    // "Save": the checks, the stores and the reset (EthernetFormStore.cpp).
+    void Command7_Click();
     bool store(const EthernetSettings::Store &s);
-    EthernetSettings::Identity readIdentity();
     EthernetSettings::Boxes boxes() const;
+
+    void ShowSSHFields(bool shown);
+    void UseDHCPCheckBox_Changed();
+    void Command3_Click();
 
     bool demo() const;
     bool overEthernet() const;
     NetworkSettingsLink &link() const;
 
-    // One setting as the window holds it: the controls that show it (four
-    // boxes for an address, one box, or a check box) and whether what they
-    // hold was read from the unit or filled in by the user. Code changes a
-    // setting's controls only through set(), setTicked() and unread(); every
-    // other change of them is the user's (by keyboard, paste or a screen
-    // reader) and marks the setting filled in, so what a field shows and
-    // whether "Save" may store it are one record.
-    class Setting
-    {
-    public:
-        void bind(QObject *context, std::vector<QLineEdit *> boxes);
-        void bind(QObject *context, QCheckBox *box);
-        // Read (or copied): each box its text.
-        void set(const QStringList &texts);
-        void set(const QString &text) { set(QStringList{text}); }
-        // A text of the window's own, not read from the unit: shown, and not
-        // stored until the user changes it.
-        void fill(const QString &text);
-        // Read: the check box ticked or not.
-        void setTicked(bool ticked);
-        // The read failed: the boxes empty, the check box in its third, unset state.
-        void unread();
-        bool known() const { return known_; }
+    SettingControls &setting(EthernetSettings::Field f) { return settings_[size_t(f)]; }
 
-    private:
-        std::vector<QLineEdit *> boxes_;
-        QCheckBox *check_ = nullptr;
-        bool known_ = false;
-        bool byCode_ = false; // the window itself is changing the controls
-    };
-    Setting &setting(EthernetSettings::Field f) { return settings_[size_t(f)]; }
-    // A read through `l` just made: its value shown when the link says it
-    // brought one, else the setting is unread.
-    void showRead(const NetworkSettingsLink &l, EthernetSettings::Field f, const QStringList &texts);
-
-    std::array<Setting, EthernetSettings::FieldCount> settings_;
+    std::array<SettingControls, EthernetSettings::FieldCount> settings_;
     bool sshShown_ = false;
 };
