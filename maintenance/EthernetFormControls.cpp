@@ -274,7 +274,8 @@ void EthernetForm::connectControls()
     connect(Command3, &QPushButton::clicked, this, &EthernetForm::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &EthernetForm::Command4_Click);
     connect(Command7, &QPushButton::clicked, this, &EthernetForm::Command7_Click);
-    // The rule follows the box's state, so a state set by code applies it as a click does.
+    // The rule follows the box's state; where code sets the state (the load)
+    // it applies the rule itself.
     connect(UseDHCPCheckBox, &QCheckBox::stateChanged, this, &EthernetForm::UseDHCPCheckBox_Changed);
 }
 

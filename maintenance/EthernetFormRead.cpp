@@ -124,6 +124,8 @@ void EthernetForm::load()
         else
             setting(f).unread();
     }
+    // The box was set with its signals blocked: its rule is applied here.
+    UseDHCPCheckBox_Changed();
     refresh();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 void SettingControls::bind(QObject *context, std::vector<QLineEdit *> boxes)
 {
@@ -11,18 +11,13 @@ void SettingControls::bind(QObject *context, std::vector<QLineEdit *> boxes)
     // a paste, an undo, or a screen reader setting the text (which does not
     // count as an edit).
     for (QLineEdit *e : boxes_)
-        QObject::connect(e, &QLineEdit::textChanged, context, [this] {
-            if (!byCode_)
-                known_ = true;
-        });
+        QObject::connect(e, &QLineEdit::textChanged, context, [this] { known_ = true; });
 }
 
 void SettingControls::bind(QObject *context, QCheckBox *box)
 {
     check_ = box;
     QObject::connect(box, &QCheckBox::stateChanged, context, [this] {
-        if (byCode_)
-            return;
         if (check_->checkState() != Qt::PartiallyChecked)
             check_->setTristate(false);
         known_ = true;
@@ -31,9 +26,10 @@ void SettingControls::bind(QObject *context, QCheckBox *box)
 
 void SettingControls::set(const QStringList &texts)
 {
-    const QScopedValueRollback<bool> own(byCode_, true);
-    for (size_t i = 0; i < boxes_.size(); ++i)
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const QSignalBlocker own(boxes_[i]);
         boxes_[i]->setText(i < size_t(texts.size()) ? texts[qsizetype(i)] : QString());
+    }
     known_ = true;
 }
 
@@ -45,8 +41,8 @@ void SettingControls::fill(const QString &text)
 
 void SettingControls::setTicked(bool ticked)
 {
-    const QScopedValueRollback<bool> own(byCode_, true);
     if (check_) {
+        const QSignalBlocker own(check_);
         check_->setTristate(false);
         check_->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
@@ -55,10 +51,12 @@ void SettingControls::setTicked(bool ticked)
 
 void SettingControls::unread()
 {
-    const QScopedValueRollback<bool> own(byCode_, true);
-    for (QLineEdit *e : boxes_)
+    for (QLineEdit *e : boxes_) {
+        const QSignalBlocker own(e);
         e->clear();
+    }
     if (check_) {
+        const QSignalBlocker own(check_);
         check_->setTristate(true);
         check_->setCheckState(Qt::PartiallyChecked);
     }

@@ -12,9 +12,11 @@ class QObject;
 // controls that show it (four boxes for an address, one box, or a check box)
 // and whether what they hold was read from the unit or filled in by the
 // user. Code changes a setting's controls only through set(), setTicked()
-// and unread(); every other change of them is the user's (by keyboard, paste
-// or a screen reader) and marks the setting filled in, so what a field shows
-// and whether "Save" may store it are one record.
+// and unread(), with the controls' signals blocked; every other change of
+// them is the user's (by keyboard, paste or a screen reader) and marks the
+// setting filled in, so what a field shows and whether "Save" may store it are
+// one record. A rule of the window that follows a control's state is applied
+// by the window after a change by code.
 class SettingControls
 {
 public:
@@ -37,5 +39,4 @@ private:
     std::vector<QLineEdit *> boxes_;
     QCheckBox *check_ = nullptr;
     bool known_ = false;
-    bool byCode_ = false; // the window itself is changing the controls
 };

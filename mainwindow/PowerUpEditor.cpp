@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 PowerUpEditor::PowerUpEditor(const PanelRow &panel, PanelContext &context, QWidget *area, int areaWidth,
                              int areaHeight, QPushButton *disconnectButton)
@@ -80,14 +81,13 @@ void PowerUpEditor::toggle()
     }
     const PowerUpRow &s = row_.powerUp;
     if (s.disconnect != PowerUpDisconnect::Fixed) {
-        ticking_ = true; // filling the list is no click
+        const QSignalBlocker filling(list_); // filling the list is no click
         list_->clear();
         for (const QString &t : PowerUpRules::items(s, disconnect_ && !disconnect_->isHidden())) {
             auto *item = new QListWidgetItem(t, list_);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        ticking_ = false;
     }
     std::optional<int> preselect;
     if (context_.demo()) {
@@ -122,17 +122,17 @@ void PowerUpEditor::close() { frame_->hide(); }
 
 void PowerUpEditor::tick(int index)
 {
-    ticking_ = true;
+    // The rule's own changes raise the list's events again: they are no click.
+    const QSignalBlocker ticking(list_);
     for (int i = 0; i < list_->count(); ++i)
         list_->item(i)->setCheckState(i == index ? Qt::Checked : Qt::Unchecked);
     if (index >= 0 && index < list_->count())
         list_->setCurrentRow(index);
-    ticking_ = false;
 }
 
 void PowerUpEditor::singleTick(QListWidgetItem *item)
 {
-    if (ticking_ || !item)
+    if (!item)
         return;
     tick(list_->row(item)); // it also becomes the current item
 }

@@ -53,5 +53,4 @@ private:
     QFrame *frame_ = nullptr;
     QListWidget *list_ = nullptr;
     QPushButton *save_ = nullptr;
-    bool ticking_ = false; // the single-tick rule is running (its own changes raise the event again)
 };
