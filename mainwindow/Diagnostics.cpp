@@ -76,8 +76,6 @@ Diagnostics::Diagnostics(PanelContext &context, QWidget *window, const QLabel *m
 
 void Diagnostics::Command1_Click()
 {
-    if (EventPump::deferWhileExchange(this, [this] { Command1_Click(); }))
-        return;
     ScpiLink *link = context_.commandPath();
     if (context_.demo() || !link)
         return;
@@ -87,8 +85,6 @@ void Diagnostics::Command1_Click()
 
 void Diagnostics::Command15_Click()
 {
-    if (EventPump::deferWhileExchange(this, [this] { Command15_Click(); }))
-        return;
     ScpiLink *link = context_.commandPath();
     if (context_.demo() || !link)
         return;
@@ -103,8 +99,6 @@ void Diagnostics::Command4_Click() { ledCommand(QStringLiteral(":led:0")); }
 
 void Diagnostics::ledCommand(const QString &command)
 {
-    if (EventPump::deferWhileExchange(this, [this, command] { ledCommand(command); }))
-        return;
     ledLoopStop_ = -1;
     const auto n = Numbers::roundHalfEven(Numbers::leadingNumber(Text1->text()), 0, ChainList::kMostSlaves);
     ScpiLink *link = context_.commandPath();
@@ -122,8 +116,6 @@ void Diagnostics::ledCommand(const QString &command)
 
 void Diagnostics::Command5_Click()
 {
-    if (EventPump::deferWhileExchange(this, [this] { Command5_Click(); }))
-        return;
     ledLoopStop_ = 0;
     // The transport is picked once for the whole loop.
     ScpiLink *link = context_.commandPath();
@@ -166,8 +158,6 @@ void Diagnostics::Command7_Click() { sendOperatorText(Text3, LabelRet2); }
 
 void Diagnostics::sendOperatorText(QLineEdit *box, QLabel *reply)
 {
-    if (EventPump::deferWhileExchange(this, [this, box, reply] { sendOperatorText(box, reply); }))
-        return;
     const QString text = box->text();
     ScpiLink *link = context_.commandPath();
     if (context_.demo() || !link)

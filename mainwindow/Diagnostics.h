@@ -13,6 +13,11 @@ class QWidget;
 // fixed command list, a timing loop, the LED of one chain address on and off,
 // the LED loop over the whole chain, two raw command boxes with their
 // replies, and two loops over those boxes. In demo mode they send nothing.
+//
+// The handlers run only from a click on their buttons (no code of the
+// program clicks them, the timing loops call the raw command handler between
+// exchanges), and the pump holds clicks while an exchange is under way: none
+// is reached inside an exchange, so none waits for one to end.
 class Diagnostics : public QObject
 {
     Q_OBJECT
