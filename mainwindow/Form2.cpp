@@ -324,13 +324,13 @@ void Form2::load()
     }
     if (LabelSM->text().startsWith(u'N'))
         Ethernet_Command->show();
-    Timer1->start();
+    heartbeat_->resume();
 }
 
 void Form2::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    Timer1->stop();
+    heartbeat_->pause();
     if (WindowHost::get().state().RestartInProgress == 0)
         WindowHost::get().endProgram();
 }
@@ -614,13 +614,13 @@ void Form2::SetAddressButton_Click()
 void Form2::Command20_Click()
 {
     QPointer<Form2> self(this);
-    Timer1->stop();
+    heartbeat_->pause();
     WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
     if (!self)
         return;
     if (WindowHost::get().state().SwitchDemo == 0)
         List1_Click();
-    Timer1->start();
+    heartbeat_->resume();
 }
 
 void Form2::Ethernet_Command_Click()
