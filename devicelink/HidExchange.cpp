@@ -42,6 +42,11 @@ HidExchange::Guard::~Guard()
     work();
 }
 
+// Not EventPump::whenWaitsEnd(): the work is this object's own and runs under
+// its guard as soon as its operation ends, before the operation returns to its
+// caller, also when the operation runs inside a longer wait (the caller then
+// goes on with the object as the work left it); and it is kept in the object,
+// so it dies with it (the object is no QObject a deferred call could check).
 void HidExchange::whenIdle(std::function<void()> work)
 {
     if (!busy_) {

@@ -143,6 +143,11 @@ private:
     void afterRun();
 
     StepGridEditor *editor_ = nullptr;
+    // A run on the stack, and a close put off until it has returned. Not the
+    // pump's rule (input held until the outermost wait ends): a PC-timed run
+    // pumps with the user's input on purpose, so that its Stop gets through,
+    // and is no wait; what the user does there runs inside the run, and these
+    // keep it from starting another or closing the window under it.
     bool running_ = false;
     bool closePending_ = false;
 
