@@ -5,7 +5,7 @@
 # one of the folders below; platform/gui counts as a folder of its own. A
 # path with ".." in it is refused outright: it could reach any folder.
 #
-# Also fails when a row of the two geometry tables is written positionally:
+# Also fails when a row of the geometry tables is written positionally:
 # every row names its fields, so that a margin cannot stand in a height's
 # place unseen.
 #
@@ -90,15 +90,21 @@ if(files EQUAL 0)
   list(APPEND faults "no source file found below ${SOURCE_DIR}")
 endif()
 
-# Positional rows: "return {480, ..." in frameOf(), "{QStringLiteral(..." in the layout table.
+# Positional rows: "return {480, ..." in frameOf(), "{QStringLiteral(..." in the
+# layout table, "{1, 0, ..." and "{"Frame1", ..." in the main window's panel,
+# frame and caption tables, "= {4320, ...", "push_back({180, ..." and
+# "column(3, {300, ..." in the single-switch windows' variants.
 foreach(check "model/SchematicGeometry.cpp|^[ \t]*return[ \t]*\\{[ \t]*[-0-9]"
-              "model/PanelLayout.cpp|^[ \t]*\\{[ \t]*QStringLiteral")
+              "model/PanelLayout.cpp|^[ \t]*\\{[ \t]*QStringLiteral"
+              "mainwindow/Form2.cpp|^[ \t]*\\{[ \t]*[-0-9\"]"
+              "model/SwitchVariants.cpp|\\{[ \t]*[-0-9]")
   string(REPLACE "|" ";" parts "${check}")
   list(GET parts 0 file)
   list(GET parts 1 pattern)
   file(STRINGS ${SOURCE_DIR}/${file} rows REGEX "${pattern}")
   foreach(row ${rows})
     string(STRIP "${row}" row)
+    string(REPLACE ";" "" row "${row}") # a ";" would split the list of faults
     list(APPEND faults "${file}: a row without field names: ${row}")
   endforeach()
 endforeach()
