@@ -3,6 +3,7 @@
 #include "devicelink/EthernetChecks.h"
 
 #include "platform/Ansi.h"
+#include "model/LinkModes.h"
 
 #include <QFile>
 
@@ -93,7 +94,7 @@ TEST_F(RefusedText, BlankInThePasswordPrefixReachesTheUnitOverTelnet)
 {
     unit.network.passwordRequired = true;
     unit.network.password = QStringLiteral("MY PASS");
-    link.PreferedProtocol = 1;
+    link.PreferedProtocol = EthProtocols::Telnet;
     link.DevicePWD = QStringLiteral("PWD=MY PASS;");
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);

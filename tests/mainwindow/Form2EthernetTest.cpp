@@ -6,6 +6,7 @@
 #include "sim/SimSshServer.h"
 #include "sim/SimTelnetServer.h"
 #include "support/EthernetTestLimits.h"
+#include "model/LinkModes.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
 {
-    ethernetMode(0);
+    ethernetMode(EthProtocols::Http);
     ASSERT_TRUE(open());
     EXPECT_EQ(text("Label88"), QStringLiteral(" Ethernet Control - HTTP - 127.0.0.1:") + http.portText() + " ");
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
@@ -59,7 +60,7 @@ TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
 
 TEST_F(Form2EthernetTest, AnUnreachableUnitListsNothingAndTheHeartbeatTurnsRed_Deviation)
 {
-    ethernetMode(0);
+    ethernetMode(EthProtocols::Http);
     http.stop();
     ASSERT_TRUE(open());
     EXPECT_TRUE(lines().isEmpty());
@@ -76,7 +77,7 @@ TEST_F(Form2EthernetTest, AnUnreachableUnitListsNothingAndTheHeartbeatTurnsRed_D
 
 TEST_F(Form2EthernetTest, HeartbeatRedOnTheFailureReplyGreenOnAnAnswer)
 {
-    ethernetMode(0);
+    ethernetMode(EthProtocols::Http);
     ASSERT_TRUE(open());
     tick();
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
@@ -95,7 +96,7 @@ TEST_F(Form2EthernetTest, HeartbeatRedOnTheFailureReplyGreenOnAnAnswer)
 
 TEST_F(Form2EthernetTest, TelnetChosenSendsTheHeartbeatByHttpWithThePassword)
 {
-    ethernetMode(1, QStringLiteral("abc"));
+    ethernetMode(EthProtocols::Telnet, QStringLiteral("abc"));
     ASSERT_TRUE(open());
     EXPECT_EQ(text("Label88"), QStringLiteral(" Ethernet Control - Telnet - 127.0.0.1:") + telnet.portText() + " ");
     EXPECT_TRUE(sent(SimTransport::Telnet).contains(QStringLiteral(":NumberOfSlaves?")));
@@ -109,7 +110,7 @@ TEST_F(Form2EthernetTest, TelnetChosenSendsTheHeartbeatByHttpWithThePassword)
         ASSERT_FALSE(unit.log.empty());
         EXPECT_TRUE(unit.log.back().bytes.startsWith("GET /PWD=abc;:Firmware? "));
     }
-    EXPECT_EQ(App::ETR_Poll().PreferedProtocol, 0);
+    EXPECT_EQ(App::ETR_Poll().PreferedProtocol, EthProtocols::Http);
     EXPECT_EQ(App::ETR_Poll().DeviceHttpPort, http.portText());
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
 }
@@ -125,7 +126,7 @@ int sshFailures(const ScriptedDialogs &d)
 TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceByTheLoadAndItsTicks_Deviation)
 {
     // The load once showed the same box five times: the address and four enumeration commands.
-    ethernetMode(5);
+    ethernetMode(EthProtocols::Ssh);
     ASSERT_TRUE(open());
     EXPECT_EQ(sshFailures(dialogs), 1);
     EXPECT_EQ(int(dialogs.boxes.size()), 1);
@@ -142,7 +143,7 @@ TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain_Deviation)
 {
     SimSshServer ssh{unit};
     ASSERT_TRUE(ssh.start());
-    ethernetMode(5);
+    ethernetMode(EthProtocols::Ssh);
     ETR_Switch &e = App::ETR_Main();
     e.DeviceSSH_User = unit.network.sshLoginName;
     e.DeviceSSH_PWD = unit.network.password;
@@ -174,7 +175,7 @@ TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack
 {
     SimSshServer ssh{unit};
     ASSERT_TRUE(ssh.start());
-    ethernetMode(5);
+    ethernetMode(EthProtocols::Ssh);
     ETR_Switch &e = App::ETR_Main();
     e.DeviceSSH_User = unit.network.sshLoginName;
     e.DeviceSSH_PWD = unit.network.password;
@@ -208,7 +209,7 @@ TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack
 
 TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)
 {
-    ethernetMode(0);
+    ethernetMode(EthProtocols::Http);
     ASSERT_TRUE(open());
     http.stop();
     click("Command7");

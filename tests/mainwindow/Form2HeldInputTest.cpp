@@ -7,6 +7,7 @@
 #include "sim/SimTelnetServer.h"
 #include "support/EthernetTestLimits.h"
 #include "support/gui/PlatformInput.h"
+#include "model/LinkModes.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ protected:
             chain = std::make_unique<SimChain>(unit, models);
             useTestLimits(App::ETR_Main().limits());
             useTestLimits(App::ETR_Poll().limits());
-            ethernetMode(1);
+            ethernetMode(EthProtocols::Telnet);
         }
         ASSERT_TRUE(open());
         ASSERT_TRUE(waitFor([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }));
@@ -110,7 +111,7 @@ protected:
     QStringList received() const
     {
         QStringList out;
-        const SimTransport t = state().TransportMode == 1 ? SimTransport::Hid : SimTransport::Telnet;
+        const SimTransport t = state().TransportMode == TransportModes::Usb ? SimTransport::Hid : SimTransport::Telnet;
         for (const QString &s : unit.texts(t))
             if (!s.isEmpty())
                 out << s;

@@ -1,5 +1,6 @@
 #include "support/QtPrinting.h"
 #include "model/SchematicGeometry.h"
+#include "model/LinkModes.h"
 #include "model/SwitchVariants.h"
 #include "switchwindows/SwitchRules.h"
 
@@ -284,11 +285,14 @@ TEST(AddressBox, RangeAndRounding)
 TEST(TransportCaption, NamesTheProtocolAndPortInUse_Deviation)
 {
     const QString ip = QStringLiteral("10.0.0.7");
-    EXPECT_EQ(SwitchRules::ethernetCaption(0, ip, QStringLiteral("8080"), QStringLiteral("2323"), 2222),
+    EXPECT_EQ(SwitchRules::ethernetCaption(EthProtocols::Http, ip, QStringLiteral("8080"), QStringLiteral("2323"),
+                                           2222),
               QStringLiteral("   Ethernet Control - HTTP - 10.0.0.7:8080   "));
-    EXPECT_EQ(SwitchRules::ethernetCaption(1, ip, QStringLiteral("8080"), QStringLiteral("2323"), 2222),
+    EXPECT_EQ(SwitchRules::ethernetCaption(EthProtocols::Telnet, ip, QStringLiteral("8080"), QStringLiteral("2323"),
+                                           2222),
               QStringLiteral("   Ethernet Control - Telnet - 10.0.0.7:2323   "));
-    EXPECT_EQ(SwitchRules::ethernetCaption(5, ip, QStringLiteral("8080"), QStringLiteral("2323"), 2222),
+    EXPECT_EQ(SwitchRules::ethernetCaption(EthProtocols::Ssh, ip, QStringLiteral("8080"), QStringLiteral("2323"),
+                                           2222),
               QStringLiteral("   Ethernet Control - SSH - 10.0.0.7:2222   "));
 }
 
