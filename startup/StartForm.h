@@ -3,7 +3,6 @@
 #include "host/StartWindowView.h"
 #include "model/WindowKind.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -72,6 +71,4 @@ private:
     QPushButton *Command2 = nullptr;
     QComboBox *DemoList = nullptr;
     QPushButton *Command4 = nullptr;
-
-    // Loaded while "Cancel" keeps it; gone after "Select" or its close box.
 };
