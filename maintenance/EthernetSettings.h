@@ -87,6 +87,6 @@ public:
     static int32_t rounded(const QString &box);
     // Two upper-case hex digits.
     static QString byteToHex2(int16_t value);
-    // Part `index` (0..3) of a dotted text: cut at its first three dots.
+    // Octet `index` (0..3) of a dotted text: cut at its first three dots.
     static QString getOctet(const QString &dotted, int index);
 };
