@@ -105,7 +105,7 @@ TEST(NetworkGate, QmOrNxExactCase)
 TEST(WindowKinds, EveryKindHasANameOfItsOwn)
 {
     std::map<QString, int> kindOf;
-    for (int k = int(WindowKind::StartForm); k <= int(WindowKind::FWForm); ++k) {
+    for (int k = 0; k < int(WindowKind::Count); ++k) {
         const QString name = windowKindName(WindowKind(k));
         EXPECT_FALSE(name.isEmpty()) << k;
         const auto [it, isNew] = kindOf.emplace(name, k);
