@@ -88,8 +88,8 @@ TEST_F(RefusedText, OnlyControlCharactersAreRefusedOverEachProtocol)
     EXPECT_EQ(dialogs.unscripted(), 0);
 }
 
-// A DHCP host name or password with a blank was silently lost before; a blank
-// in the password prefix no longer fails every Telnet exchange either.
+// A blank is an ordinary character: a password with one in the prefix reaches
+// the unit over Telnet, and a DHCP host name with one is stored as it stands.
 TEST_F(RefusedText, BlankInThePasswordPrefixReachesTheUnitOverTelnet)
 {
     unit.network.passwordRequired = true;

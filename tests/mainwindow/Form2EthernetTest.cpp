@@ -65,13 +65,13 @@ TEST_F(Form2EthernetTest, AnUnreachableUnitListsNothingAndTheHeartbeatTurnsRed_D
     ASSERT_TRUE(open());
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(text("Label1_6"), QStringLiteral("0"));
-    // The link's failure reply is no value: the labels stay empty ("-1" once showed here).
+    // The link's failure reply is no value: the labels stay empty, "-1" is not shown.
     EXPECT_EQ(text("Label1_2"), QString());
     EXPECT_EQ(text("Label1_4"), QString());
     EXPECT_FALSE(button("Ethernet_Command")->isVisibleTo(form));
     EXPECT_TRUE(dialogs.boxes.empty());
     tick();
-    // "-1" is the link's failure, not an answer: red (it once counted as green).
+    // "-1" is the link's failure, not an answer: red, not green.
     EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
 }
 
@@ -125,7 +125,7 @@ int sshFailures(const ScriptedDialogs &d)
 
 TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceByTheLoadAndItsTicks_Deviation)
 {
-    // The load once showed the same box five times: the address and four enumeration commands.
+    // One box for the load, not one for the address and one for each of the four enumeration commands.
     ethernetMode(EthProtocols::Ssh);
     ASSERT_TRUE(open());
     EXPECT_EQ(sshFailures(dialogs), 1);
@@ -166,11 +166,10 @@ TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain_Deviation)
 }
 
 // The SSH unit goes away after the load (as after the reset the settings
-// window offers) and comes back. Its session was once kept for good: the
-// heartbeat stayed silent and "Reconnect" listed nothing, also once the unit
-// was back. Now the exchange that finds it gone ends the session, the opening
-// that fails is told once by the heartbeat's ticks and once by "Reconnect",
-// and once the unit is back a tick is green and "Reconnect" lists the chain.
+// window offers) and comes back. The exchange that finds it gone ends the
+// session, so that the session is not kept for good; the opening that fails
+// is told once by the heartbeat's ticks and once by "Reconnect", and once the
+// unit is back a tick is green and "Reconnect" lists the chain.
 TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack_Deviation)
 {
     SimSshServer ssh{unit};

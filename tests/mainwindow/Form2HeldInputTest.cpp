@@ -207,7 +207,8 @@ TEST_F(Form2HeldInputTest, AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Devi
 {
     // A handler reached from inside a wait by something other than the
     // user's input (here a direct call from the pump) finds the link busy: it
-    // once took that for a missing unit or a failed command.
+    // runs once the exchange is over, and does not take the busy link for a
+    // missing unit or a failed command.
     struct Row
     {
         const char *name;
