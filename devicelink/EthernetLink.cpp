@@ -280,11 +280,7 @@ QString EthernetLink::GetHeatAlarm() { return SendQuery(QStringLiteral("HeatAlar
 
 int16_t EthernetLink::GetAllSwitchCounters(std::span<int32_t> swc)
 {
-    try {
-        return EthernetReplies::counters(SendQuery(QStringLiteral("scALL?")), swc) ? 1 : 0;
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return EthernetReplies::counters(SendQuery(QStringLiteral("scALL?")), swc) ? 1 : 0;
 }
 
 int32_t EthernetLink::GetSwitchCounter(const QString &sw)

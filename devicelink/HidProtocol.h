@@ -63,4 +63,9 @@ constexpr uint8_t kEepromWriteGuard = 0xA5;
 constexpr uint8_t kResetGuard[3] = {0x52, 0x53, 0x54};
 constexpr uint8_t kBootLoaderGuard = 0x42;
 
+// The ID byte (byte 3 of the firmware answer) of the units whose firmware has
+// the extended network settings (the DHCP host name) and takes the external
+// updater; their firmware text carries "ID" and this number.
+constexpr uint8_t kExtendedIdByte = 122;
+
 } // namespace HidProtocol

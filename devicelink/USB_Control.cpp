@@ -377,7 +377,7 @@ int16_t USB_Control::GetExtFirmware(int16_t &a0, int16_t &a1, int16_t &a2, int16
     DocFirmware = QString(Ansi::charOf(io[6])) + Ansi::charOf(io[7]);
     if (Ansi::charOf(io[8]) == u'-')
         DocFirmware += QString(Ansi::charOf(io[8])) + Ansi::charOf(io[9]);
-    if (a1 == 122)
+    if (a1 == HidProtocol::kExtendedIdByte)
         DocFirmware += QStringLiteral("-ID") + QString::number(a1);
     return io[2];
 }

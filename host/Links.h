@@ -2,7 +2,6 @@
 
 #include "host/AppState.h"
 
-class EthernetLink;
 class NetworkSettingsLink;
 class ScpiLink;
 class USB_Control;

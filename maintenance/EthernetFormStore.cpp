@@ -133,7 +133,7 @@ void EthernetForm::Command7_Click()
         wait.emplace();
     }
 
-    if (!overEthernet() && atStore.idByte != 122) {
+    if (!overEthernet() && atStore.idByte != HidProtocol::kExtendedIdByte) {
         host.USB_Main().ResetCPU();
         configurationPoll(true);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelink/HidProtocol.h"
 #include "platform/Dialogs.h"
 
 #include <QString>
@@ -40,7 +41,11 @@ public:
     {
         QString text;   // firmware text (Ethernet: GetFirmware; USB: DocFirmware)
         int idByte = 0; // USB only; 0 over Ethernet
-        bool extended() const { return text.contains(QLatin1String("122")) || idByte == 122; }
+        bool extended() const
+        {
+            return text.contains(QString::number(HidProtocol::kExtendedIdByte)) ||
+                   idByte == HidProtocol::kExtendedIdByte;
+        }
     };
 
     struct Refusal
@@ -82,6 +87,6 @@ public:
     static int32_t rounded(const QString &box);
     // Two upper-case hex digits.
     static QString byteToHex2(int16_t value);
-    // Part `index` (0..3) of a dotted text: cut at its first three dots.
+    // Octet `index` (0..3) of a dotted text: cut at its first three dots.
     static QString getOctet(const QString &dotted, int index);
 };

@@ -35,8 +35,6 @@ public:
     void completed() override;
     void ended() override;
 
-    bool uploading() const { return uploading_; }
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 

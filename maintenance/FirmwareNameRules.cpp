@@ -1,5 +1,7 @@
 #include "maintenance/FirmwareNameRules.h"
 
+#include "devicelink/HidProtocol.h"
+
 #include <QStringList>
 
 namespace {
@@ -27,7 +29,7 @@ FirmwareNameRules::Verdict FirmwareNameRules::judge(const QString &path, const Q
                                                     bool recovery)
 {
     Verdict v;
-    if (firmwareText.contains(QLatin1String("ID122"))) {
+    if (firmwareText.contains(QStringLiteral("ID") + QString::number(HidProtocol::kExtendedIdByte))) {
         v.route = Route::ExternalUpdater;
         if (!path.contains(QLatin1String("SolidState_QR_32_Firmware_")) || !endsInHex(path))
             v.refusal = kIllegalFile;

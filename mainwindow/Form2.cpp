@@ -108,9 +108,17 @@ struct PanelPlace
     int number, x, y, w, h;
 };
 const PanelPlace kPlaces[] = {
-    {1, 0, 0, 3127, 3105},    {2, 3128, 0, 3127, 3105}, {3, 0, 0, 3127, 3000}, {4, 3128, 0, 3127, 3000},
-    {5, 0, 0, 6255, 3735},    {6, 0, 0, 6255, 2932},    {7, 0, 2933, 6255, 2932}, {8, 0, 0, 6255, 3735},
-    {9, 0, 0, 3255, 3000},    {55, 0, 0, 6255, 3735},   {56, 0, 0, 6255, 4935},
+    {.number = 1, .x = 0, .y = 0, .w = 3127, .h = 3105},
+    {.number = 2, .x = 3128, .y = 0, .w = 3127, .h = 3105},
+    {.number = 3, .x = 0, .y = 0, .w = 3127, .h = 3000},
+    {.number = 4, .x = 3128, .y = 0, .w = 3127, .h = 3000},
+    {.number = 5, .x = 0, .y = 0, .w = 6255, .h = 3735},
+    {.number = 6, .x = 0, .y = 0, .w = 6255, .h = 2932},
+    {.number = 7, .x = 0, .y = 2933, .w = 6255, .h = 2932},
+    {.number = 8, .x = 0, .y = 0, .w = 6255, .h = 3735},
+    {.number = 9, .x = 0, .y = 0, .w = 3255, .h = 3000},
+    {.number = 55, .x = 0, .y = 0, .w = 6255, .h = 3735},
+    {.number = 56, .x = 0, .y = 0, .w = 6255, .h = 4935},
 };
 
 // The panels' frames as designed: name, left, top, width, height, shown.
@@ -121,10 +129,14 @@ struct FramePlace
     bool shown;
 };
 const FramePlace kFrames[] = {
-    {"Frame1", 120, 2640, 6255, 3105, true},  {"Frame2", 120, 5760, 6255, 3000, true},
-    {"Frame3", 12000, 120, 6255, 3735, false}, {"Frame4", 12000, 3960, 6255, 5865, true},
-    {"Frame5", 18360, 120, 6255, 3735, false}, {"Frame6", 18360, 3960, 3255, 3000, true},
-    {"Frame7", 24600, 120, 6255, 3735, false}, {"Frame18", 24600, 3960, 6255, 4935, true},
+    {.name = "Frame1", .x = 120, .y = 2640, .w = 6255, .h = 3105, .shown = true},
+    {.name = "Frame2", .x = 120, .y = 5760, .w = 6255, .h = 3000, .shown = true},
+    {.name = "Frame3", .x = 12000, .y = 120, .w = 6255, .h = 3735, .shown = false},
+    {.name = "Frame4", .x = 12000, .y = 3960, .w = 6255, .h = 5865, .shown = true},
+    {.name = "Frame5", .x = 18360, .y = 120, .w = 6255, .h = 3735, .shown = false},
+    {.name = "Frame6", .x = 18360, .y = 3960, .w = 3255, .h = 3000, .shown = true},
+    {.name = "Frame7", .x = 24600, .y = 120, .w = 6255, .h = 3735, .shown = false},
+    {.name = "Frame18", .x = 24600, .y = 3960, .w = 6255, .h = 4935, .shown = true},
 };
 
 } // namespace
@@ -142,15 +154,15 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
         int x, y, w;
     };
     const Caption captions[] = {
-        {1, "Master Model Name ( Address 0 ):", 120, 120, 3240},
-        {3, "Master Serial Number:", 120, 420, 3240},
-        {5, "Existing Modules:", 120, 720, 3240},
-        {12, "Current Model Name:", 6600, 120, 2280},
-        {0, "Current Serial Number:", 6600, 420, 2280},
-        {11, "Current Address:", 6600, 720, 2280},
-        {14, "Address", 6600, 2400, 840},
-        {15, "Model Name", 7440, 2400, 1920},
-        {16, "Serial Number", 9360, 2400, 1680},
+        {.index = 1, .text = "Master Model Name ( Address 0 ):", .x = 120, .y = 120, .w = 3240},
+        {.index = 3, .text = "Master Serial Number:", .x = 120, .y = 420, .w = 3240},
+        {.index = 5, .text = "Existing Modules:", .x = 120, .y = 720, .w = 3240},
+        {.index = 12, .text = "Current Model Name:", .x = 6600, .y = 120, .w = 2280},
+        {.index = 0, .text = "Current Serial Number:", .x = 6600, .y = 420, .w = 2280},
+        {.index = 11, .text = "Current Address:", .x = 6600, .y = 720, .w = 2280},
+        {.index = 14, .text = "Address", .x = 6600, .y = 2400, .w = 840},
+        {.index = 15, .text = "Model Name", .x = 7440, .y = 2400, .w = 1920},
+        {.index = 16, .text = "Serial Number", .x = 9360, .y = 2400, .w = 1680},
     };
     for (const Caption &c : captions)
         Label1[c.index] = label(this, QStringLiteral("Label1_%1").arg(c.index), QString::fromLatin1(c.text), c.x, c.y,

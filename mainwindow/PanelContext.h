@@ -2,10 +2,7 @@
 
 #include <QString>
 
-#include <functional>
-
 class OnceOnlyMessages;
-class QObject;
 class ScpiLink;
 
 // What the parts of the main window (a switch panel and its power-up editor,

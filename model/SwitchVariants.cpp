@@ -17,11 +17,15 @@ QStringList portCaptions(int ports, const QString &disconnectFirst, bool spacedF
     return c;
 }
 
-std::vector<TwRect> column(int count, int x, int y, int pitch, int w, int h)
+// `count` buttons of the size of `first`, each `pitch` below the one before.
+std::vector<TwRect> column(int count, const TwRect &first, int pitch)
 {
     std::vector<TwRect> r;
-    for (int k = 0; k < count; ++k)
-        r.push_back({x, y + pitch * k, w, h});
+    for (int k = 0; k < count; ++k) {
+        TwRect b = first;
+        b.y += pitch * k;
+        r.push_back(b);
+    }
     return r;
 }
 
@@ -45,12 +49,12 @@ std::vector<SwitchVariant> makeVariants()
     two.connectedLoadStartsPoll = false;
     two.note50Ohm = true;
     two.afterSequenceAbove = INT_MIN;
-    two.connectionFrame = {4320, 3000, 2655, 2640};
-    two.buttons = column(3, 300, 420, 720, 2055, 495); // Disconnect, A1, A2
-    two.addressFrame = {240, 1560, 2895, 855};
-    two.sequenceButton = {4320, 1680, 2655, 495};
-    two.labelControl = {4320, 2340, 4365, 315};
-    two.note = {240, 6810, 8445, 330};
+    two.connectionFrame = {.x = 4320, .y = 3000, .w = 2655, .h = 2640};
+    two.buttons = column(3, {.x = 300, .y = 420, .w = 2055, .h = 495}, 720); // Disconnect, A1, A2
+    two.addressFrame = {.x = 240, .y = 1560, .w = 2895, .h = 855};
+    two.sequenceButton = {.x = 4320, .y = 1680, .w = 2655, .h = 495};
+    two.labelControl = {.x = 4320, .y = 2340, .w = 4365, .h = 315};
+    two.note = {.x = 240, .y = 6810, .w = 8445, .h = 330};
     v.push_back(two);
 
     SwitchVariant four;
@@ -70,12 +74,12 @@ std::vector<SwitchVariant> makeVariants()
     four.sequenceHiddenAtDesign = true;
     four.afterSequenceInDemo = true;
     four.afterSequenceAbove = 0;
-    four.connectionFrame = {7560, 2880, 2415, 3840};
-    four.buttons = column(4, 180, 360, 600, 2055, 495);
-    four.buttons.push_back({180, 3240, 2055, 495});
-    four.addressFrame = {240, 1560, 2895, 855};
-    four.sequenceButton = {3480, 1680, 2655, 495};
-    four.labelControl = {6360, 1680, 3600, 315};
+    four.connectionFrame = {.x = 7560, .y = 2880, .w = 2415, .h = 3840};
+    four.buttons = column(4, {.x = 180, .y = 360, .w = 2055, .h = 495}, 600);
+    four.buttons.push_back({.x = 180, .y = 3240, .w = 2055, .h = 495});
+    four.addressFrame = {.x = 240, .y = 1560, .w = 2895, .h = 855};
+    four.sequenceButton = {.x = 3480, .y = 1680, .w = 2655, .h = 495};
+    four.labelControl = {.x = 6360, .y = 1680, .w = 3600, .h = 315};
     v.push_back(four);
 
     SwitchVariant eight;
@@ -89,11 +93,11 @@ std::vector<SwitchVariant> makeVariants()
     eight.stateQuery = QStringLiteral(":SP8T:STATE?");
     eight.zeroStateIndex = -1;
     eight.afterSequenceAbove = 0;
-    eight.connectionFrame = {12360, 1800, 2655, 5400};
-    eight.buttons = column(8, 300, 360, 600, 2055, 495);
-    eight.addressFrame = {240, 1560, 2895, 855};
-    eight.sequenceButton = {3480, 1680, 2655, 495};
-    eight.labelControl = {6360, 1680, 4365, 315};
+    eight.connectionFrame = {.x = 12360, .y = 1800, .w = 2655, .h = 5400};
+    eight.buttons = column(8, {.x = 300, .y = 360, .w = 2055, .h = 495}, 600);
+    eight.addressFrame = {.x = 240, .y = 1560, .w = 2895, .h = 855};
+    eight.sequenceButton = {.x = 3480, .y = 1680, .w = 2655, .h = 495};
+    eight.labelControl = {.x = 6360, .y = 1680, .w = 4365, .h = 315};
     v.push_back(eight);
 
     SwitchVariant sixteen;
@@ -113,15 +117,16 @@ std::vector<SwitchVariant> makeVariants()
     sixteen.zeroStateIndex = -1;
     sixteen.note50Ohm = true;
     sixteen.afterSequenceAbove = -1;
-    sixteen.connectionFrame = {240, 5940, 16080, 2400};
+    sixteen.connectionFrame = {.x = 240, .y = 5940, .w = 16080, .h = 2400};
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k < 8; ++k)
-            sixteen.buttons.push_back({240 + 1920 * k, 960 + 660 * row, 1575, 495});
-    sixteen.buttons.push_back({7260, 300, 1575, 495}); // Disconnect, near the middle of the top line
-    sixteen.addressFrame = {8640, 720, 2895, 855};
-    sixteen.sequenceButton = {11760, 840, 2055, 495};
-    sixteen.labelControl = {11760, 1440, 4560, 315};
-    sixteen.note = {240, 5610, 8000, 300};
+            sixteen.buttons.push_back({.x = 240 + 1920 * k, .y = 960 + 660 * row, .w = 1575, .h = 495});
+    // Disconnect, near the middle of the top line.
+    sixteen.buttons.push_back({.x = 7260, .y = 300, .w = 1575, .h = 495});
+    sixteen.addressFrame = {.x = 8640, .y = 720, .w = 2895, .h = 855};
+    sixteen.sequenceButton = {.x = 11760, .y = 840, .w = 2055, .h = 495};
+    sixteen.labelControl = {.x = 11760, .y = 1440, .w = 4560, .h = 315};
+    sixteen.note = {.x = 240, .y = 5610, .w = 8000, .h = 300};
     v.push_back(sixteen);
 
     return v;

@@ -17,6 +17,7 @@ QString windowKindName(WindowKind k)
     case WindowKind::EthernetForm: return QStringLiteral("EthernetForm");
     case WindowKind::FirmwareInfoForm: return QStringLiteral("FirmwareInfoForm");
     case WindowKind::FWForm: return QStringLiteral("FWForm");
+    case WindowKind::Count: break;
     }
     return QString();
 }

@@ -18,6 +18,8 @@ enum class WindowKind {
     EthernetForm,
     FirmwareInfoForm,
     FWForm,
+    // Not a window: the number of the kinds above. A new kind goes above it.
+    Count,
 };
 
 // The class name of the window (its objectName).

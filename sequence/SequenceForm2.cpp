@@ -8,9 +8,7 @@
 #include "host/WindowHost.h"
 #include "platform/Numbers.h"
 #include "sequence/SequenceFile.h"
-#include "sequence/SequenceNumber.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

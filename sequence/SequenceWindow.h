@@ -44,8 +44,6 @@ public:
     void showUnit(const QString &modelName, const QString &serialNumber) override;
     void allowPcControlOnly() override;
 
-    // True while a run is on the stack.
-    bool runInProgress() const { return running_; }
     const StepTable &table() const { return table_; }
     StepGridEditor &editor() { return *editor_; }
 
@@ -91,7 +89,6 @@ protected:
     // StepGridEditor::Owner
     CellRules::Context ruleContext() const override;
     bool highSpeedTicked() const override { return ticked(Check6); }
-    bool pcControlTicked() const override { return ticked(Check2); }
     bool rowsLocked() const override { return running_; }
     void playCurrentRow() override { playRow(editor_->row()); }
 

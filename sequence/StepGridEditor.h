@@ -31,7 +31,6 @@ public:
         // The rules' context for the window's model and mode (column and row cells are filled in here).
         virtual CellRules::Context ruleContext() const = 0;
         virtual bool highSpeedTicked() const = 0;
-        virtual bool pcControlTicked() const = 0;
         // The single-switch window lets only the characters of a number through.
         virtual bool filtersKeys() const = 0;
         // The unit combo's list for the current mode.
@@ -69,7 +68,6 @@ public:
     void highlightRow(int row);
 
     bool rowSelectClick() const { return rowSelectClick_; }
-    bool enterArmed() const { return enterArmed_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,7 +4,6 @@
 
 class QLabel;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 
 // Picks the chain master's serial number from the units attached by USB

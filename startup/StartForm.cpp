@@ -44,13 +44,6 @@ const QStringList &StartForm::demoEntries()
     return entries;
 }
 
-WindowKind StartForm::chooseWindow(const QString &mn) { return ModelTable::chooseWindow(mn); }
-
-std::optional<int> StartForm::checkedPort(const QString &box, const QString &defaultPort)
-{
-    return EthernetAim::checkedPort(box, defaultPort);
-}
-
 StartForm::StartForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("StartForm"));
@@ -182,7 +175,7 @@ void StartForm::Command3_Click()
     usb.Read_ModelName(model);
     usb.Disconnect();
     s.DeviceSN = sn;
-    open(chooseWindow(model));
+    open(ModelTable::chooseWindow(model));
     hide();
 }
 
@@ -231,7 +224,7 @@ void StartForm::ethernetStart()
     s.EthProtocol = chosen->protocol;
     if (chosen->box->text().isEmpty())
         chosen->box->setText(QLatin1String(chosen->dflt));
-    const std::optional<int> port = checkedPort(chosen->box->text(), QLatin1String(chosen->dflt));
+    const std::optional<int> port = EthernetAim::checkedPort(chosen->box->text(), QLatin1String(chosen->dflt));
     if (!port) {
         say(QLatin1String(chosen->refusal));
         return;
@@ -255,7 +248,7 @@ void StartForm::ethernetStart()
     }
     if (!readIdentity(etr))
         return;
-    open(chooseWindow(MN));
+    open(ModelTable::chooseWindow(MN));
     hide();
 }
 

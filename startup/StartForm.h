@@ -3,12 +3,9 @@
 #include "host/StartWindowView.h"
 #include "model/WindowKind.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
-#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -32,14 +29,6 @@ public:
     static const QString &caption();
     // The demo entries, in the order of the list.
     static const QStringList &demoEntries();
-    // The control window a unit's model name selects (case-sensitive
-    // substring tests, first match decides).
-    static WindowKind chooseWindow(const QString &modelName);
-
-    // The port a port box names for the Ethernet start: the number its text
-    // begins with (an empty box stands for `defaultPort`, a text without a
-    // number for 0), rounded; nothing when outside 1..65535.
-    static std::optional<int> checkedPort(const QString &box, const QString &defaultPort);
 
     // StartWindowView: the selected serial number (Form2 takes it at its load).
     QString Combo1Text() const override;
@@ -82,6 +71,4 @@ private:
     QPushButton *Command2 = nullptr;
     QComboBox *DemoList = nullptr;
     QPushButton *Command4 = nullptr;
-
-    // Loaded while "Cancel" keeps it; gone after "Select" or its close box.
 };

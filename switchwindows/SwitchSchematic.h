@@ -6,8 +6,6 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include <vector>
-
 // A transparent click area over a port symbol (the hot-spot labels Label2).
 class SchematicHotSpot : public QAbstractButton
 {

@@ -1,6 +1,7 @@
 #include "EthFixture.h"
 
 #include "platform/EventPump.h"
+#include "model/LinkModes.h"
 
 namespace {
 class BusyAndEnd : public EthFixture
@@ -9,7 +10,7 @@ protected:
     void SetUp() override
     {
         EthFixture::SetUp();
-        link.PreferedProtocol = 1;
+        link.PreferedProtocol = EthProtocols::Telnet;
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 
 #include "FullQueueListener.h"
 #include "sim/SimTcpServer.h"
+#include "model/LinkModes.h"
 
 namespace {
 class EngineGaps : public EthFixture
@@ -90,7 +91,7 @@ TEST_F(EngineGaps, TelnetUnitWithoutGreetingAndAReplyWithoutLineFeed)
 {
     BareTelnetPeer peer(unit);
     ASSERT_TRUE(peer.start());
-    link.PreferedProtocol = 1;
+    link.PreferedProtocol = EthProtocols::Telnet;
     link.DeviceTelnetPort = peer.portText();
     link.limits().greetingPolls = 100;
     link.limits().telnetQueryMs = 300;

@@ -3,6 +3,7 @@
 #include "devicelink/EthernetChecks.h"
 
 #include "platform/Ansi.h"
+#include "model/LinkModes.h"
 
 #include <QFile>
 
@@ -87,13 +88,13 @@ TEST_F(RefusedText, OnlyControlCharactersAreRefusedOverEachProtocol)
     EXPECT_EQ(dialogs.unscripted(), 0);
 }
 
-// A DHCP host name or password with a blank was silently lost before; a blank
-// in the password prefix no longer fails every Telnet exchange either.
+// A blank is an ordinary character: a password with one in the prefix reaches
+// the unit over Telnet, and a DHCP host name with one is stored as it stands.
 TEST_F(RefusedText, BlankInThePasswordPrefixReachesTheUnitOverTelnet)
 {
     unit.network.passwordRequired = true;
     unit.network.password = QStringLiteral("MY PASS");
-    link.PreferedProtocol = 1;
+    link.PreferedProtocol = EthProtocols::Telnet;
     link.DevicePWD = QStringLiteral("PWD=MY PASS;");
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);

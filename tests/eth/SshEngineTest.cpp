@@ -1,4 +1,5 @@
 #include "EthFixture.h"
+#include "model/LinkModes.h"
 
 #include <QFile>
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         EthFixture::SetUp();
-        link.PreferedProtocol = 5;
+        link.PreferedProtocol = EthProtocols::Ssh;
     }
     // Opens once and keeps the unit's key, as a user who checked the fingerprint would.
     void trustUnit()
@@ -240,7 +241,7 @@ protected:
     void SetUp() override
     {
         EthFixture::SetUp();
-        link.PreferedProtocol = 5;
+        link.PreferedProtocol = EthProtocols::Ssh;
     }
 };
 

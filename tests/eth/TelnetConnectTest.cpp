@@ -5,6 +5,7 @@
 #include "sim/SimTcpServer.h"
 #include "support/FakeTime.h"
 #include "support/TableHostLookup.h"
+#include "model/LinkModes.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -99,7 +100,7 @@ protected:
     void SetUp() override
     {
         EthFixture::SetUp();
-        link.PreferedProtocol = 1;
+        link.PreferedProtocol = EthProtocols::Telnet;
     }
     // The client socket of this process connected to `port` on loopback, or -1.
     static int clientSocketTo(int port)
@@ -196,7 +197,7 @@ TEST_F(TelnetConnect, QueryToAUnitThatNeverAcceptsFallsBackWithinTheLimits_Devia
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, unit.master().serialNumber);
-    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(link.PreferedProtocol, EthProtocols::Http);
     const EthernetLimits &l = link.limits();
     EXPECT_GE(clock.since(t0), 2 * l.connectWaitMs + l.telnetRetrySleepMs);
     EXPECT_LE(clock.since(t0), 2 * (l.connectWaitMs + 250) + l.telnetRetrySleepMs);
@@ -261,7 +262,7 @@ TEST_F(TelnetConnect, NameAnsweredAfterTheConnectionWaitKeepsTelnet)
     ASSERT_GT(4000, link.limits().connectWaitMs);
     for (int answerAfterMs : {4000, 5500}) {
         SCOPED_TRACE(answerAfterMs);
-        link.PreferedProtocol = 1;
+        link.PreferedProtocol = EthProtocols::Telnet;
         link.TelNetIsOpen = false;
         names.answerAfterMs = answerAfterMs;
         names.started = 0;
@@ -271,7 +272,7 @@ TEST_F(TelnetConnect, NameAnsweredAfterTheConnectionWaitKeepsTelnet)
         QString reply;
         link.Send_SCPI(QStringLiteral(":SN?"), reply);
         EXPECT_EQ(reply, unit.master().serialNumber);
-        EXPECT_EQ(link.PreferedProtocol, 1);
+        EXPECT_EQ(link.PreferedProtocol, EthProtocols::Telnet);
         EXPECT_TRUE(link.TelNetIsOpen);
         EXPECT_EQ(names.started, 1);
         EXPECT_GE(clock.since(t0), answerAfterMs);
@@ -294,7 +295,7 @@ TEST_F(TelnetConnect, NameAnsweredAfterTheConnectionWaitKeepsTelnetOnTheRealCloc
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, unit.master().serialNumber);
-    EXPECT_EQ(link.PreferedProtocol, 1);
+    EXPECT_EQ(link.PreferedProtocol, EthProtocols::Telnet);
     EXPECT_GE(msSince(t0), 600);
     EXPECT_EQ(names.started, 1);
     EXPECT_EQ(telnet.connections(), 1);

@@ -2,6 +2,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
+#include "model/LinkModes.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         EthFixture::SetUp();
-        link.PreferedProtocol = 1;
+        link.PreferedProtocol = EthProtocols::Telnet;
     }
     // Lets the window thread's events run for a while (the socket notices a closed connection).
     static void pumpFor(int ms)
@@ -185,7 +186,7 @@ TEST_F(Telnet, FallsBackToHttpAfterTwoFailedOpensAndStaysThere)
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, unit.master().serialNumber);
-    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(link.PreferedProtocol, EthProtocols::Http);
     EXPECT_FALSE(link.TelNetIsOpen);
 
     EXPECT_EQ(link.Set_SP4T_COM_To(3), 1);
@@ -201,7 +202,7 @@ TEST_F(Telnet, SettingFallsBackAfterOneFailedOpen)
 {
     link.DeviceTelnetPort = QString::number(SimTcpServer::unusedPort());
     EXPECT_EQ(link.Set_SP4T_COM_To(2), 1);
-    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(link.PreferedProtocol, EthProtocols::Http);
     EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral("SETP=2")});
 }
 
@@ -212,7 +213,7 @@ TEST_F(Telnet, FallenBackSettingAnsweredZeroDoesNotEndTheProgram)
     link.DeviceTelnetPort = QString::number(SimTcpServer::unusedPort());
     unit.knobs.refuseSettings = true;
     EXPECT_EQ(link.Set_SP4T_COM_To(2), 0);
-    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(link.PreferedProtocol, EthProtocols::Http);
     EXPECT_EQ(exits.count(), 0);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(link.Set_SP4T_COM_To(2), 0);
@@ -237,7 +238,7 @@ TEST_F(Telnet, FallenBackQueryPausesBetweenOpensAndKeepsTheLineEnds)
     Sleeper::set(nullptr);
     EXPECT_EQ(reply, QStringLiteral("12\r\n"));
     EXPECT_EQ(recorder.pauses, std::vector<int>{4000});
-    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(link.PreferedProtocol, EthProtocols::Http);
     // Later queries go by HTTP and lose their line ends as usual.
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, QStringLiteral("12"));
@@ -283,7 +284,7 @@ TEST_F(Telnet, FailedReconnectionClearsTheOpenFlag)
 
     // The next setting goes through open-or-fall-back instead of a dead socket.
     EXPECT_EQ(link.Set_SP4T_COM_To(1), 1);
-    EXPECT_EQ(link.PreferedProtocol, 0);
+    EXPECT_EQ(link.PreferedProtocol, EthProtocols::Http);
     EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{QStringLiteral("SETP=1")});
     EXPECT_EQ(exits.count(), 0);
 }
@@ -352,7 +353,7 @@ TEST_F(Telnet, EachClassHasItsOwnConnectionAndWait)
 
     ETR_Switch2 poll;
     pointAtUnit(poll);
-    poll.PreferedProtocol = 1;
+    poll.PreferedProtocol = EthProtocols::Telnet;
     QString a, b;
     link.Send_SCPI(QStringLiteral(":SN?"), a);
     poll.Send_SCPI(QStringLiteral(":MN?"), b);

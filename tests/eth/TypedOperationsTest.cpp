@@ -1,4 +1,5 @@
 #include "EthFixture.h"
+#include "model/LinkModes.h"
 
 #include <functional>
 #include <type_traits>
@@ -331,10 +332,10 @@ TEST_F(Typed, StoringMembersSendTheirTextAndReturnOne)
     // Over Telnet a refused setting still gives 1 and never ends the program;
     // over HTTP it ends the program after the message, and the member still gives 1.
     unit.knobs.refuseSettings = true;
-    link.PreferedProtocol = 1;
+    link.PreferedProtocol = EthProtocols::Telnet;
     EXPECT_EQ(link.SaveEthernet_TCPIPPort(81), 1);
     EXPECT_EQ(exits.count(), 0);
-    link.PreferedProtocol = 0;
+    link.PreferedProtocol = EthProtocols::Http;
     EXPECT_EQ(link.SaveEthernet_TCPIPPort(81), 1);
     EXPECT_EQ(exits.count(), 1);
 }

@@ -9,6 +9,7 @@
 #include "sim/SimUnit.h"
 #include "support/EthernetTestLimits.h"
 #include "support/gui/PlatformInput.h"
+#include "model/LinkModes.h"
 
 #include <QLineEdit>
 #include <QWindow>
@@ -93,9 +94,9 @@ TEST_F(EthernetStartTest, OverHttpReadsSerialThenModelTwiceAndOpensTheWindow)
     ASSERT_NE(opened(), nullptr);
     EXPECT_EQ(opened()->kind, WindowKind::Form2);
     const AppState &s = opened()->state;
-    EXPECT_EQ(s.TransportMode, 3);
+    EXPECT_EQ(s.TransportMode, TransportModes::Ethernet);
     EXPECT_EQ(s.DemoMode, 0);
-    EXPECT_EQ(s.EthProtocol, 0);
+    EXPECT_EQ(s.EthProtocol, EthProtocols::Http);
     EXPECT_EQ(s.EthConnected, -1);
     EXPECT_EQ(s.SwitchDemo, 0);
     EXPECT_EQ(s.DeviceSN, QStringLiteral("11605280042"));
@@ -131,7 +132,7 @@ TEST_F(EthernetStartTest, OverTelnetASecondClickInTheWaitStartsNothing)
     EXPECT_TRUE(sent(SimTransport::Http).empty());
     ASSERT_EQ(requests().size(), 2u); // one control window only
     EXPECT_EQ(requests()[1].kind, WindowKind::TestForm_1to4);
-    EXPECT_EQ(requests()[1].state.EthProtocol, 1);
+    EXPECT_EQ(requests()[1].state.EthProtocol, EthProtocols::Telnet);
     for (const char *b : {"Command2", "Command3", "Command4", "Command5"})
         EXPECT_TRUE(child<QPushButton>(f, b)->isEnabled()) << b;
 
@@ -151,7 +152,7 @@ TEST_F(EthernetStartTest, OverSshAfterTheUnitsKeyIsAccepted)
     EXPECT_EQ(sent(SimTransport::Ssh), identity);
     ASSERT_NE(opened(), nullptr);
     EXPECT_EQ(opened()->kind, WindowKind::TestForm_1to2);
-    EXPECT_EQ(opened()->state.EthProtocol, 5);
+    EXPECT_EQ(opened()->state.EthProtocol, EthProtocols::Ssh);
     EXPECT_EQ(App::ETR_Main().DeviceSSH_PWD, unit.network.password);
     EXPECT_EQ(App::ETR_Main().DeviceSSHPort, ssh.port());
     EXPECT_EQ(dialogs.boxes.size(), 1u);
@@ -217,7 +218,7 @@ TEST_F(EthernetStartTest, AWrongPasswordIsRefused)
     EXPECT_EQ(sent(SimTransport::Telnet), std::vector<QString>{":SN?"});
     EXPECT_EQ(opened(), nullptr);
     EXPECT_EQ(state().EthConnected, 0);
-    EXPECT_EQ(state().TransportMode, 3);
+    EXPECT_EQ(state().TransportMode, TransportModes::Ethernet);
 }
 
 TEST_F(EthernetStartTest, NoUnitOrTheLinksFailureTextsAreDeviceNotFound)
@@ -290,7 +291,7 @@ TEST_F(EthernetStartTest, TheAddressAndPortChecksSendNothing)
         click(f, "Command2");
         EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::None);
-        EXPECT_EQ(state().TransportMode, 3);
+        EXPECT_EQ(state().TransportMode, TransportModes::Ethernet);
         EXPECT_EQ(state().DemoMode, 0);
         EXPECT_EQ(state().EthConnected, 0);
         EXPECT_EQ(opened(), nullptr);
@@ -299,7 +300,7 @@ TEST_F(EthernetStartTest, TheAddressAndPortChecksSendNothing)
     settle(20);
     EXPECT_TRUE(quiet());
     // The refused SSH start already holds its protocol and properties.
-    EXPECT_EQ(state().EthProtocol, 5);
+    EXPECT_EQ(state().EthProtocol, EthProtocols::Ssh);
     EXPECT_EQ(App::ETR_Main().DeviceIPAddress, QStringLiteral("127.0.0.1"));
 }
 
@@ -358,9 +359,9 @@ TEST_F(EthernetStartTest, ARefusedStartThenUsbKeepsWhatItSet)
     click(f, "Command2");
     dialogs.answer(Dialogs::Answer::Ok);
     click(f, "Command3");
-    EXPECT_EQ(state().TransportMode, 1);
+    EXPECT_EQ(state().TransportMode, TransportModes::Usb);
     EXPECT_EQ(state().DemoMode, 0);
-    EXPECT_EQ(state().EthProtocol, 5);
+    EXPECT_EQ(state().EthProtocol, EthProtocols::Ssh);
     EXPECT_EQ(state().EthConnected, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "sim/SimSshServer.h"
 #include "sim/SimTelnetServer.h"
 #include "support/FakeTime.h"
+#include "model/LinkModes.h"
 
 #include <QComboBox>
 
@@ -69,7 +70,7 @@ TEST_F(StartDemoTest, EveryEntryOpensItsWindowWithItsStateAndNoTraffic)
         // Values a demo entry may leave as they were.
         state().DemoModel = QStringLiteral("before");
         state().DemoSlaves = 7;
-        state().TransportMode = 3;
+        state().TransportMode = TransportModes::Ethernet;
         auto *list = child<QComboBox>(f, "DemoList");
         list->setCurrentIndex(list->findText(QString::fromLatin1(c.entry)));
         ASSERT_EQ(list->currentText(), QString::fromLatin1(c.entry));
@@ -78,7 +79,7 @@ TEST_F(StartDemoTest, EveryEntryOpensItsWindowWithItsStateAndNoTraffic)
         ASSERT_EQ(requests().size(), 2u); // the start window, then the control window
         const App::WindowRequest &r = requests()[1];
         EXPECT_EQ(r.kind, c.window);
-        EXPECT_EQ(r.state.TransportMode, 0);
+        EXPECT_EQ(r.state.TransportMode, TransportModes::Demo);
         EXPECT_EQ(r.state.DemoMode, -1);
         EXPECT_EQ(r.state.DemoChosen, -1);
         EXPECT_EQ(r.state.DemoModel, c.model ? QString::fromLatin1(c.model) : QStringLiteral("before"));

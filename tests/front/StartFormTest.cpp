@@ -14,57 +14,6 @@
 
 namespace {
 
-TEST(StartFormChoice, ModelNameSelectsTheWindow)
-{
-    struct Case
-    {
-        const char *model;
-        WindowKind window;
-    } cases[] = {
-        {"K2V-1SP2T-71VH", WindowKind::TestForm_1to2},
-        {"K2V-1SP2T-E57", WindowKind::TestForm_1to2},
-        {"K2V-1SP4T-517H", WindowKind::TestForm_1to4},
-        {"K2V-1SP4T-71H", WindowKind::TestForm_1to4},
-        {"USB-SP4T-71", WindowKind::TestForm_1to4},
-        {"USB-1SP8T-71H", WindowKind::Form2},
-        {"USB-1SP8T-517H", WindowKind::Form2},
-        {"USB-2SP2T-LFH", WindowKind::Form2},
-        {"USB-4SP2T-517H", WindowKind::Form2},
-        {"USB-4SP2T-71", WindowKind::Form2},
-        {"USB-1SP16T-92H", WindowKind::Form2},
-        {"USB-2SP4T-92H", WindowKind::Form2},
-        {"USB-2SP4T-71", WindowKind::Form2},
-        {"NXS-1SP2T-E591", WindowKind::Form2},
-        {"", WindowKind::Form2},
-        // Case-sensitive, and the first row that matches decides.
-        {"k2v-1sp4t-71", WindowKind::Form2},
-        {"USB-1SP8T-71 K2V-1SP4T-71", WindowKind::Form2},
-        {"K2V-1SP4T-71 K2V-1SP2T", WindowKind::TestForm_1to4},
-        {"USB-1SP16T-92 K2V-1SP2T", WindowKind::Form2},
-        {"1SP2T only", WindowKind::Form2},
-        {"-1", WindowKind::Form2},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(StartForm::chooseWindow(QString::fromLatin1(c.model)), c.window) << c.model;
-}
-
-TEST(StartFormChoice, PortBoxesAreReadAsTheirLeadingNumber)
-{
-    struct Case
-    {
-        const char *box;
-        int port; // 0: refused
-    } cases[] = {
-        {"", 23},   {"23", 23},       {"1", 1},     {"65535", 65535}, {"0", 0},  {"65536", 0},
-        {"23abc", 23}, {"  2323", 2323}, {"abc", 0}, {"-23", 0},      {"0.6", 0}, {"1.5", 2},
-        {"65535.4", 0}, {"&H50", 80}, {"8080:9", 8080},
-    };
-    for (const Case &c : cases) {
-        const auto p = StartForm::checkedPort(QString::fromLatin1(c.box), QStringLiteral("23"));
-        EXPECT_EQ(p.value_or(0), c.port) << '"' << c.box << '"';
-    }
-}
-
 class StartFormTest : public FrontTest
 {
 };

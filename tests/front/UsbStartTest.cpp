@@ -8,6 +8,7 @@
 #include "platform/EventPump.h"
 #include "support/FakeTime.h"
 #include "support/gui/PlatformInput.h"
+#include "model/LinkModes.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -66,7 +67,7 @@ TEST_F(UsbStartTest, NoUnitSaysSoAndKeepsTheWindow)
     EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("No USB Devices found"));
     EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
     EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::Ok);
-    EXPECT_EQ(state().TransportMode, 1);
+    EXPECT_EQ(state().TransportMode, TransportModes::Usb);
     EXPECT_EQ(state().DemoMode, 0);
     EXPECT_EQ(state().DemoChosen, 0);
     EXPECT_EQ(requests().size(), 1u);
@@ -102,7 +103,7 @@ TEST_F(UsbStartTest, ALoneDamagedUnitOffersTheRecovery)
             ASSERT_EQ(requests().size(), 2u);
             EXPECT_EQ(requests()[1].kind, WindowKind::FirmwareInfoForm);
             EXPECT_EQ(requests()[1].state.FirmwareRecovery, -1);
-            EXPECT_EQ(requests()[1].state.TransportMode, 1);
+            EXPECT_EQ(requests()[1].state.TransportMode, TransportModes::Usb);
         } else {
             EXPECT_EQ(requests().size(), 1u);
             EXPECT_EQ(state().FirmwareRecovery, 0);
@@ -140,7 +141,7 @@ TEST_F(UsbStartTest, TheModelNameSelectsTheWindow)
         EXPECT_EQ(requests()[1].kind, c.window);
         EXPECT_EQ(requests()[1].state.DeviceSN, QStringLiteral("11401250001"));
         EXPECT_EQ(requests()[1].state.MasterSN, QString());
-        EXPECT_EQ(requests()[1].state.TransportMode, 1);
+        EXPECT_EQ(requests()[1].state.TransportMode, TransportModes::Usb);
         EXPECT_FALSE(f->isVisible());
         EXPECT_TRUE(dialogs.boxes.empty());
         EXPECT_EQ(hid.openHandles(), 0); // disconnected again
@@ -174,7 +175,7 @@ TEST_F(UsbStartTest, ASecondClickOnTheButtonsDuringTheStartsWaitStartsNothing)
         PlatformInput::flush(100);
         ASSERT_EQ(requests().size(), 2u); // one control window only
         EXPECT_EQ(requests()[1].kind, WindowKind::Form2);
-        EXPECT_EQ(state().TransportMode, 1);
+        EXPECT_EQ(state().TransportMode, TransportModes::Usb);
         EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join(QLatin1Char(' ')).toStdString();
         if (!clickedAgain)
             oneStart = opcodes(u);

@@ -5,6 +5,7 @@
 #include "mainwindow/Form2.h"
 #include "support/EthernetTestLimits.h"
 #include "support/gui/PlatformInput.h"
+#include "model/LinkModes.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -30,7 +31,7 @@ protected:
     {
         unit().master().modelName = model;
         unit().idByte = extended ? 122 : 0;
-        state().TransportMode = 1;
+        state().TransportMode = TransportModes::Usb;
         state().MasterSN = unit().master().serialNumber;
     }
     void openForm()
@@ -128,7 +129,7 @@ TEST_F(EthernetFormTest, LoadShowsTheUnitsSettings)
 TEST_F(EthernetFormTest, OneSetOfOctetsGoesToTheThreeReadsInTurn)
 {
     usbUnit(true);
-    state().TransportMode = 1;
+    state().TransportMode = TransportModes::Usb;
     state().Form2InUse = -1;
     form2 = open(WindowKind::Form2);
     forget();
@@ -673,7 +674,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EthernetFormTest, DemoModeShowsTheDesignValuesAndStoresNothing)
 {
-    state().TransportMode = 0;
+    state().TransportMode = TransportModes::Demo;
     openForm();
     EXPECT_EQ(child<QLabel>(form, "Label14")->text(), QStringLiteral("Demo Mode"));
     EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QStringLiteral("Not Exist"));
@@ -735,9 +736,9 @@ protected:
         });
         ETR_Switch &e = WindowHost::get().ETR_Main();
         rig.aim(e);
-        e.PreferedProtocol = 0;
+        e.PreferedProtocol = EthProtocols::Http;
         useTestLimits(e.limits());
-        state().TransportMode = 3;
+        state().TransportMode = TransportModes::Ethernet;
         state().EthConnected = -1;
     }
     std::vector<QString> texts() { return unit().texts(SimTransport::Http); }
@@ -889,10 +890,10 @@ protected:
             rig.aim(*e);
             useTestLimits(e->limits());
         }
-        App::ETR_Main().PreferedProtocol = 1;
+        App::ETR_Main().PreferedProtocol = EthProtocols::Telnet;
         AppState &st = state();
-        st.TransportMode = 3;
-        st.EthProtocol = 1;
+        st.TransportMode = TransportModes::Ethernet;
+        st.EthProtocol = EthProtocols::Telnet;
         st.EthConnected = -1;
         st.MasterSN = unit().master().serialNumber;
         auto *main = qobject_cast<Form2 *>(App::instance().showWindow(WindowKind::Form2));
@@ -975,10 +976,10 @@ protected:
         });
         ETR_Switch &e = WindowHost::get().ETR_Main();
         rig.aim(e);
-        e.PreferedProtocol = 5;
+        e.PreferedProtocol = EthProtocols::Ssh;
         useTestLimits(e.limits());
         e.limits().sshTimeoutMs = 1500; // each unanswered read waits this long
-        state().TransportMode = 3;
+        state().TransportMode = TransportModes::Ethernet;
         state().EthConnected = -1;
         dialogs.answer(Dialogs::Answer::Yes); // the unit's host key, seen for the first time
     }

@@ -149,6 +149,7 @@ TEST(SettingsStores, ExtendedUnitStoresEveryFieldInOrder)
 TEST(SettingsStores, X0FirmwareLeavesTheHostNameOut)
 {
     const auto first = S::firstStores(goodBoxes(), S::Identity{QStringLiteral("X0-122"), 0});
+    ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.front().field, S::IPAddress);
 }
 

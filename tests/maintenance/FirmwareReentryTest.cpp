@@ -1,6 +1,7 @@
 #include "FirmwareUploadFixture.h"
 #include "mainwindow/Form2.h"
 #include "support/gui/PlatformInput.h"
+#include "model/LinkModes.h"
 
 #include <QWindow>
 
@@ -18,7 +19,7 @@ protected:
 
     void openFromMainWindow()
     {
-        state().TransportMode = 1;
+        state().TransportMode = TransportModes::Usb;
         state().MasterSN = unit().master().serialNumber;
         state().DeviceSN = unit().master().serialNumber;
         App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });

@@ -1,6 +1,7 @@
 #include "FirmwareUploadFixture.h"
 #include "maintenance/FirmwareUpdate.h"
 #include "mainwindow/Form2.h"
+#include "model/LinkModes.h"
 
 #include <QObject>
 
@@ -26,7 +27,7 @@ public:
 // implements the interface, two reports per record.
 TEST_F(FirmwareUploadTest, UpdateRunsWithoutTheProgressWindow)
 {
-    state().TransportMode = 1;
+    state().TransportMode = TransportModes::Usb;
     state().Form2InUse = -1;
     opener = open(WindowKind::Form2);
     ASSERT_EQ(WindowHost::get().USB_FW().Connect(), 1);
@@ -81,7 +82,7 @@ TEST_F(FirmwareUploadTest, ProgressWindowGoneInTheMiddleLeavesTheUploadGoing)
 // at: the update is refused before anything reaches the unit.
 TEST_F(FirmwareUploadTest, OpenerIsStartedAnewAsTheKindItSaid)
 {
-    state().TransportMode = 1;
+    state().TransportMode = TransportModes::Usb;
     QPointer<QWidget> w = new StandInSwitchWindow(WindowKind::TestForm_1to4);
     w->setObjectName(QStringLiteral("NewSwitchWindow"));
     state().setOpener(w, WindowKind::TestForm_1to4);
@@ -97,7 +98,7 @@ TEST_F(FirmwareUploadTest, OpenerIsStartedAnewAsTheKindItSaid)
 
 TEST_F(FirmwareUploadTest, OpenerThatDidNotSayItsKindIsRefused_Deviation)
 {
-    state().TransportMode = 1;
+    state().TransportMode = TransportModes::Usb;
     QPointer<QWidget> w = new StandInSwitchWindow(WindowKind::TestForm_1to4);
     state().OpenerForm = w;
     info = open(WindowKind::FirmwareInfoForm);
@@ -119,7 +120,7 @@ TEST_F(FirmwareUploadTest, OpenerThatDidNotSayItsKindIsRefused_Deviation)
 TEST_F(FirmwareUploadTest, MainWindowHeartbeatIsStoppedDuringARecoveryFromItsLoad)
 {
     boot->startInBootLoader();
-    state().TransportMode = 1;
+    state().TransportMode = TransportModes::Usb;
     state().MasterSN = unit().master().serialNumber;
     App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });
     dialogs.answer(Dialogs::Answer::Yes); // recover the damaged firmware

@@ -4,6 +4,7 @@
 #include "maintenance/FWForm.h"
 #include "maintenance/FirmwareFile.h"
 #include "maintenance/FirmwareInfoForm.h"
+#include "model/LinkModes.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -31,7 +32,7 @@ protected:
 
     void openFrom(WindowKind kind, bool recovery = false)
     {
-        state().TransportMode = 1;
+        state().TransportMode = TransportModes::Usb;
         state().Form2InUse = kind == WindowKind::Form2 ? -1 : 0;
         if (recovery) {
             boot->startInBootLoader();

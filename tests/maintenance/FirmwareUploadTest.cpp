@@ -1,5 +1,6 @@
 #include "FirmwareUploadFixture.h"
 #include "mainwindow/Form2.h"
+#include "model/LinkModes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -487,7 +488,7 @@ class RestartTest : public FirmwareUploadTest, public ::testing::WithParamInterf
 TEST_P(RestartTest, OpenerStartsAnewAndTheProgramGoesOn)
 {
     const RestartCase &c = GetParam();
-    state().TransportMode = 1;
+    state().TransportMode = TransportModes::Usb;
     state().Form2InUse = c.opener == WindowKind::Form2 ? -1 : 0;
     if (c.recovery) {
         boot->startInBootLoader();
@@ -744,7 +745,7 @@ TEST_F(UpdaterTest, MainWindowsOwnUsbObjectChoosesTheUpdater)
 {
     MainWindowUsb::set(nullptr);
     makeUpdater(true);
-    state().TransportMode = 1;
+    state().TransportMode = TransportModes::Usb;
     state().MasterSN = unit().master().serialNumber;
     state().DeviceSN = unit().master().serialNumber;
     App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });

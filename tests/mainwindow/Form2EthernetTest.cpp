@@ -6,6 +6,7 @@
 #include "sim/SimSshServer.h"
 #include "sim/SimTelnetServer.h"
 #include "support/EthernetTestLimits.h"
+#include "model/LinkModes.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
 {
-    ethernetMode(0);
+    ethernetMode(EthProtocols::Http);
     ASSERT_TRUE(open());
     EXPECT_EQ(text("Label88"), QStringLiteral(" Ethernet Control - HTTP - 127.0.0.1:") + http.portText() + " ");
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
@@ -59,24 +60,24 @@ TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
 
 TEST_F(Form2EthernetTest, AnUnreachableUnitListsNothingAndTheHeartbeatTurnsRed_Deviation)
 {
-    ethernetMode(0);
+    ethernetMode(EthProtocols::Http);
     http.stop();
     ASSERT_TRUE(open());
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(text("Label1_6"), QStringLiteral("0"));
-    // The link's failure reply is no value: the labels stay empty ("-1" once showed here).
+    // The link's failure reply is no value: the labels stay empty, "-1" is not shown.
     EXPECT_EQ(text("Label1_2"), QString());
     EXPECT_EQ(text("Label1_4"), QString());
     EXPECT_FALSE(button("Ethernet_Command")->isVisibleTo(form));
     EXPECT_TRUE(dialogs.boxes.empty());
     tick();
-    // "-1" is the link's failure, not an answer: red (it once counted as green).
+    // "-1" is the link's failure, not an answer: red, not green.
     EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
 }
 
 TEST_F(Form2EthernetTest, HeartbeatRedOnTheFailureReplyGreenOnAnAnswer)
 {
-    ethernetMode(0);
+    ethernetMode(EthProtocols::Http);
     ASSERT_TRUE(open());
     tick();
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
@@ -95,7 +96,7 @@ TEST_F(Form2EthernetTest, HeartbeatRedOnTheFailureReplyGreenOnAnAnswer)
 
 TEST_F(Form2EthernetTest, TelnetChosenSendsTheHeartbeatByHttpWithThePassword)
 {
-    ethernetMode(1, QStringLiteral("abc"));
+    ethernetMode(EthProtocols::Telnet, QStringLiteral("abc"));
     ASSERT_TRUE(open());
     EXPECT_EQ(text("Label88"), QStringLiteral(" Ethernet Control - Telnet - 127.0.0.1:") + telnet.portText() + " ");
     EXPECT_TRUE(sent(SimTransport::Telnet).contains(QStringLiteral(":NumberOfSlaves?")));
@@ -109,7 +110,7 @@ TEST_F(Form2EthernetTest, TelnetChosenSendsTheHeartbeatByHttpWithThePassword)
         ASSERT_FALSE(unit.log.empty());
         EXPECT_TRUE(unit.log.back().bytes.startsWith("GET /PWD=abc;:Firmware? "));
     }
-    EXPECT_EQ(App::ETR_Poll().PreferedProtocol, 0);
+    EXPECT_EQ(App::ETR_Poll().PreferedProtocol, EthProtocols::Http);
     EXPECT_EQ(App::ETR_Poll().DeviceHttpPort, http.portText());
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
 }
@@ -124,8 +125,8 @@ int sshFailures(const ScriptedDialogs &d)
 
 TEST_F(Form2EthernetTest, AFailingSshOpenIsToldOnceByTheLoadAndItsTicks_Deviation)
 {
-    // The load once showed the same box five times: the address and four enumeration commands.
-    ethernetMode(5);
+    // One box for the load, not one for the address and one for each of the four enumeration commands.
+    ethernetMode(EthProtocols::Ssh);
     ASSERT_TRUE(open());
     EXPECT_EQ(sshFailures(dialogs), 1);
     EXPECT_EQ(int(dialogs.boxes.size()), 1);
@@ -142,7 +143,7 @@ TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain_Deviation)
 {
     SimSshServer ssh{unit};
     ASSERT_TRUE(ssh.start());
-    ethernetMode(5);
+    ethernetMode(EthProtocols::Ssh);
     ETR_Switch &e = App::ETR_Main();
     e.DeviceSSH_User = unit.network.sshLoginName;
     e.DeviceSSH_PWD = unit.network.password;
@@ -165,16 +166,15 @@ TEST_F(Form2EthernetTest, AGoodTickLetsTheNextFailureBeToldAgain_Deviation)
 }
 
 // The SSH unit goes away after the load (as after the reset the settings
-// window offers) and comes back. Its session was once kept for good: the
-// heartbeat stayed silent and "Reconnect" listed nothing, also once the unit
-// was back. Now the exchange that finds it gone ends the session, the opening
-// that fails is told once by the heartbeat's ticks and once by "Reconnect",
-// and once the unit is back a tick is green and "Reconnect" lists the chain.
+// window offers) and comes back. The exchange that finds it gone ends the
+// session, so that the session is not kept for good; the opening that fails
+// is told once by the heartbeat's ticks and once by "Reconnect", and once the
+// unit is back a tick is green and "Reconnect" lists the chain.
 TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack_Deviation)
 {
     SimSshServer ssh{unit};
     ASSERT_TRUE(ssh.start());
-    ethernetMode(5);
+    ethernetMode(EthProtocols::Ssh);
     ETR_Switch &e = App::ETR_Main();
     e.DeviceSSH_User = unit.network.sshLoginName;
     e.DeviceSSH_PWD = unit.network.password;
@@ -208,7 +208,7 @@ TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack
 
 TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)
 {
-    ethernetMode(0);
+    ethernetMode(EthProtocols::Http);
     ASSERT_TRUE(open());
     http.stop();
     click("Command7");

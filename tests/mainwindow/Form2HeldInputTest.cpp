@@ -7,6 +7,7 @@
 #include "sim/SimTelnetServer.h"
 #include "support/EthernetTestLimits.h"
 #include "support/gui/PlatformInput.h"
+#include "model/LinkModes.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ protected:
             chain = std::make_unique<SimChain>(unit, models);
             useTestLimits(App::ETR_Main().limits());
             useTestLimits(App::ETR_Poll().limits());
-            ethernetMode(1);
+            ethernetMode(EthProtocols::Telnet);
         }
         ASSERT_TRUE(open());
         ASSERT_TRUE(waitFor([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }));
@@ -110,7 +111,7 @@ protected:
     QStringList received() const
     {
         QStringList out;
-        const SimTransport t = state().TransportMode == 1 ? SimTransport::Hid : SimTransport::Telnet;
+        const SimTransport t = state().TransportMode == TransportModes::Usb ? SimTransport::Hid : SimTransport::Telnet;
         for (const QString &s : unit.texts(t))
             if (!s.isEmpty())
                 out << s;
@@ -206,7 +207,8 @@ TEST_F(Form2HeldInputTest, AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Devi
 {
     // A handler reached from inside a wait by something other than the
     // user's input (here a direct call from the pump) finds the link busy: it
-    // once took that for a missing unit or a failed command.
+    // runs once the exchange is over, and does not take the busy link for a
+    // missing unit or a failed command.
     struct Row
     {
         const char *name;

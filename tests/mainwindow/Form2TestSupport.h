@@ -15,6 +15,7 @@
 #include "sim/SimHttpServer.h"
 #include "sim/SimTcpServer.h"
 #include "sim/SimTelnetServer.h"
+#include "model/LinkModes.h"
 
 #include <QCoreApplication>
 
@@ -52,13 +53,13 @@ protected:
     }
     void usbMode()
     {
-        state().TransportMode = 1;
+        state().TransportMode = TransportModes::Usb;
         state().MasterSN = unit.master().serialNumber;
         state().DeviceSN = unit.master().serialNumber;
     }
     void demoMode(const QString &model, int slaves)
     {
-        state().TransportMode = 0;
+        state().TransportMode = TransportModes::Demo;
         state().DemoMode = -1;
         state().DemoChosen = -1;
         state().DemoModel = model;
@@ -164,7 +165,7 @@ protected:
     void ethernetMode(int protocol, const QString &password = QString())
     {
         AppState &s = state();
-        s.TransportMode = 3;
+        s.TransportMode = TransportModes::Ethernet;
         s.EthProtocol = int16_t(protocol);
         s.EthConnected = -1;
         s.MasterSN = unit.master().serialNumber;

@@ -41,7 +41,11 @@ TEST(EthernetAim, CheckedPortBounds)
     {
         const char *box;
         int port; // 0: refused
-    } rows[] = {{"", 23}, {"1", 1}, {"65535", 65535}, {"0", 0}, {"65536", 0}, {"23abc", 23}, {"abc", 0}, {"80.5", 80}};
+    } rows[] = {
+        {"", 23},       {"23", 23},   {"1", 1},         {"65535", 65535}, {"0", 0},    {"65536", 0},
+        {"23abc", 23},  {"  2323", 2323}, {"abc", 0},   {"-23", 0},       {"0.6", 0},  {"1.5", 2},
+        {"65535.4", 0}, {"&H50", 80}, {"8080:9", 8080}, {"80.5", 80},
+    };
     for (const Row &r : rows) {
         const auto p = EthernetAim::checkedPort(QString::fromLatin1(r.box), QStringLiteral("23"));
         EXPECT_EQ(p.value_or(0), r.port) << r.box;

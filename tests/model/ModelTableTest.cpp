@@ -41,7 +41,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // Case-sensitive.
                       WindowCase{"usb-sp4t-71", WindowKind::Form2},
                       WindowCase{"k2v-1SP2T", WindowKind::Form2},
-                      WindowCase{"", WindowKind::Form2}));
+                      WindowCase{"", WindowKind::Form2},
+                      WindowCase{"K2V-1SP2T-E57", WindowKind::TestForm_1to2},
+                      WindowCase{"USB-1SP8T-71H", WindowKind::Form2},
+                      WindowCase{"USB-1SP8T-517H", WindowKind::Form2},
+                      WindowCase{"USB-2SP2T-LFH", WindowKind::Form2},
+                      WindowCase{"USB-4SP2T-71", WindowKind::Form2},
+                      WindowCase{"USB-2SP4T-92H", WindowKind::Form2},
+                      WindowCase{"USB-2SP4T-71", WindowKind::Form2},
+                      WindowCase{"NXS-1SP2T-E591", WindowKind::Form2},
+                      WindowCase{"k2v-1sp4t-71", WindowKind::Form2},
+                      // An earlier single-switch rule wins over a later one.
+                      WindowCase{"K2V-1SP4T-71 K2V-1SP2T", WindowKind::TestForm_1to4},
+                      WindowCase{"USB-1SP16T-92 K2V-1SP2T", WindowKind::Form2},
+                      WindowCase{"1SP2T only", WindowKind::Form2},
+                      WindowCase{"-1", WindowKind::Form2}));
 
 TEST(DemoEntries, ListInOrderWithWhatEachWrites)
 {
@@ -91,7 +105,7 @@ TEST(NetworkGate, QmOrNxExactCase)
 TEST(WindowKinds, EveryKindHasANameOfItsOwn)
 {
     std::map<QString, int> kindOf;
-    for (int k = int(WindowKind::StartForm); k <= int(WindowKind::FWForm); ++k) {
+    for (int k = 0; k < int(WindowKind::Count); ++k) {
         const QString name = windowKindName(WindowKind(k));
         EXPECT_FALSE(name.isEmpty()) << k;
         const auto [it, isNew] = kindOf.emplace(name, k);

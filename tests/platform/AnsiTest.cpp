@@ -1,5 +1,4 @@
 #include "platform/Ansi.h"
-#include "platform/HidReportView.h"
 
 #include <gtest/gtest.h>
 
@@ -29,37 +28,4 @@ TEST(Ansi, UpperCaseKeepsTheLength)
     EXPECT_EQ(Ansi::toUpper(QString(QChar(0x00FF))), QString(QChar(0x0178)));
     EXPECT_EQ(Ansi::toUpper(QString(QChar(0x0161))), QString(QChar(0x0160)));
     EXPECT_EQ(Ansi::toUpper(QString(QChar(0x00F7))), QString(QChar(0x00F7)));
-}
-
-TEST(HidReportView, OutputKeepsTheReportIdFirst)
-{
-    HidReport view{};
-    view[1] = 42;
-    view[2] = ':';
-    view[64] = 0x7F;
-    uint8_t out[65];
-    HidReportView::toHidapiOutput(view, out);
-    EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(out[1], 42);
-    EXPECT_EQ(out[2], ':');
-    EXPECT_EQ(out[64], 0x7F);
-}
-
-TEST(HidReportView, InputGainsTheReportIdByte)
-{
-    uint8_t data[64] = {};
-    data[0] = 41; // opcode echo
-    data[1] = 'A';
-    data[63] = 9;
-    HidReport view;
-    view.fill(0xEE);
-    HidReportView::fromHidapiInput(data, 64, view);
-    EXPECT_EQ(view[0], 0);
-    EXPECT_EQ(view[1], 41);
-    EXPECT_EQ(view[2], 'A');
-    EXPECT_EQ(view[64], 9);
-    // A short report leaves the rest zero.
-    HidReportView::fromHidapiInput(data, 2, view);
-    EXPECT_EQ(view[2], 'A');
-    EXPECT_EQ(view[64], 0);
 }

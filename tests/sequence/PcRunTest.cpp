@@ -4,6 +4,7 @@
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 #include "sequence/PcRun.h"
+#include "sequence/SequenceCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@
 #include <vector>
 
 namespace {
+
+// The run's directions as the window's direction boxes give them.
+const int kForward = SequenceCheck::direction(false, false);
+const int kReverse = SequenceCheck::direction(true, false);
+const int kBothWays = SequenceCheck::direction(false, true);
 
 // Records every sleep and pump as one trace: "s7" a sleep of 7 ms, "p" a pump.
 // Its clock moves only as the run sleeps: each sleep ends at the place on the
@@ -177,20 +183,20 @@ struct Rows : PcRun::Hooks
 TEST(PcRunPasses, ByDirection)
 {
     using V = std::vector<int>;
-    EXPECT_EQ(PcRun::forwardPass(2, 4), (V{1, 2, 3, 4}));
-    EXPECT_EQ(PcRun::reversePass(2, 4), (V{3, 2}));
-    EXPECT_EQ(PcRun::reversePass(2, 3), (V{2}));
-    EXPECT_EQ(PcRun::reversePass(2, 2), V{});
-    EXPECT_EQ(PcRun::forwardPass(1, 3), V{});
-    EXPECT_EQ(PcRun::reversePass(1, 3), (V{3, 2, 1}));
-    EXPECT_EQ(PcRun::forwardPass(0, 2), (V{1, 2}));
-    EXPECT_EQ(PcRun::reversePass(0, 2), V{});
+    EXPECT_EQ(PcRun::forwardPass(kBothWays, 4), (V{1, 2, 3, 4}));
+    EXPECT_EQ(PcRun::reversePass(kBothWays, 4), (V{3, 2}));
+    EXPECT_EQ(PcRun::reversePass(kBothWays, 3), (V{2}));
+    EXPECT_EQ(PcRun::reversePass(kBothWays, 2), V{});
+    EXPECT_EQ(PcRun::forwardPass(kReverse, 3), V{});
+    EXPECT_EQ(PcRun::reversePass(kReverse, 3), (V{3, 2, 1}));
+    EXPECT_EQ(PcRun::forwardPass(kForward, 2), (V{1, 2}));
+    EXPECT_EQ(PcRun::reversePass(kForward, 2), V{});
 
     Trace t;
     Rows rows;
     bool stop = false;
     PcRun run(rows, stop);
-    run.run({2, false, 2, 4});
+    run.run({.cycles = 2, .continuous = false, .direction = kBothWays, .steps = 4});
     EXPECT_EQ(rows.played, (V{1, 2, 3, 4, 3, 2, 1, 2, 3, 4, 3, 2}));
     EXPECT_EQ(rows.cycles, (std::vector<int32_t>{1, 2}));
     EXPECT_TRUE(stop);
@@ -209,7 +215,7 @@ TEST(PcRunStop, AtTheHighlightPumpTheRowStillSwitches)
     };
     rows.dwell[1] = 500;
     PcRun run(rows, stop);
-    run.run({1, true, 0, 3});
+    run.run({.cycles = 1, .continuous = true, .direction = kForward, .steps = 3});
     EXPECT_EQ(rows.played, std::vector<int>{1});
     // Row 1 switched and began its wait: the remainder and one slice, then the run ended.
     EXPECT_EQ(t.events, (std::vector<std::string>{"p", "h1", "p", "w1", "s7", "s10", "p"}));
@@ -226,7 +232,7 @@ TEST(PcRunStop, AShortRowIsWaitedOutAndTheNextRowStillSwitches)
             t.onPump = [&](int) { stop = true; }; // the click waits for the next pump
     };
     PcRun run(rows, stop);
-    run.run({1, true, 2, 3});
+    run.run({.cycles = 1, .continuous = true, .direction = kBothWays, .steps = 3});
     EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
 }
 
@@ -240,7 +246,7 @@ TEST(PcRunStop, ARejectedCellEndsTheRunAfterItsWait)
             stop = true;
     };
     PcRun run(rows, stop);
-    run.run({5, false, 0, 4});
+    run.run({.cycles = 5, .continuous = false, .direction = kForward, .steps = 4});
     EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
 }
 
@@ -250,7 +256,7 @@ TEST(PcRunCycles, CountsEachCycle)
     Rows rows;
     bool stop = false;
     PcRun run(rows, stop);
-    run.run({3, false, 0, 1});
+    run.run({.cycles = 3, .continuous = false, .direction = kForward, .steps = 1});
     EXPECT_EQ(rows.cycles, (std::vector<int32_t>{1, 2, 3}));
 }
 
@@ -273,7 +279,7 @@ TEST(PcRunTimerSlack, TheRunSleepsWithTheLeastSlackAndRestoresTheThreads)
         };
         rows.dwell[1] = 500;
         PcRun run(rows, stop);
-        run.run({1, false, 0, 2});
+        run.run({.cycles = 1, .continuous = false, .direction = kForward, .steps = 2});
         ASSERT_FALSE(during.empty());
         for (long slack : during)
             EXPECT_EQ(slack, 1) << (stopped ? "stopped" : "to the end");

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SearchPortsLock.h"
 #include "support/SimRig.h"
+#include "model/LinkModes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -190,10 +191,10 @@ TEST(Switchsim, ServesTheChosenModelOnThePrintedPortsUntilInterrupted)
     link.DeviceTelnetPort = telnet.captured(1);
     useTestLimits(link.limits());
     QString reply;
-    link.PreferedProtocol = 0;
+    link.PreferedProtocol = EthProtocols::Http;
     link.Send_SCPI(QStringLiteral(":MN?"), reply);
     EXPECT_EQ(reply, QStringLiteral("RC-1SP4T-A18"));
-    link.PreferedProtocol = 1;
+    link.PreferedProtocol = EthProtocols::Telnet;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, QStringLiteral("12345678"));
     link.Send_SCPI(QStringLiteral(":NumberOfSlaves?"), reply);

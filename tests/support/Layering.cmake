@@ -1,11 +1,18 @@
 # Fails when a source file includes a folder of ours that its folder may not
 # include. One table of allowed arrows between the folders, read over every
 # .h and .cpp below each folder (platform/gui among them), for "..." and <...>
-# includes alike. An include is of a folder of ours when its path begins with
-# one of the folders below; platform/gui counts as a folder of its own. A
-# path with ".." in it is refused outright: it could reach any folder.
+# includes alike. Each include's path is taken as the compiler finds it
+# before the table is asked: a "..." path beside the including file when the
+# file is there, else from the source tree's root, with "." and empty
+# segments dropped and ".." taken back ("./mainwindow/Form2.h",
+# "platform//gui/HeldInput.h", "../mainwindow/Form2.h" and, in platform/,
+# "gui/HeldInput.h" are all seen for the folder they reach). An include is of
+# a folder of ours when that path begins with one of the folders below;
+# platform/gui counts as a folder of its own. A path that leaves the source
+# tree, an absolute path and an include whose path is not written out (a
+# macro) are refused outright: they could reach any folder.
 #
-# Also fails when a row of the two geometry tables is written positionally:
+# Also fails when a row of the geometry tables is written positionally:
 # every row names its fields, so that a margin cannot stand in a height's
 # place unseen.
 #
@@ -62,16 +69,45 @@ foreach(top app host model devicelink platform ${windows})
     math(EXPR files "${files} + 1")
     file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
     folder_of(${shown} layer)
-    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    cmake_path(GET shown PARENT_PATH here)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*(include|import)")
     foreach(line ${includes})
-      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+      if(NOT line MATCHES "^[ \t]*#[ \t]*(include|include_next|import)([^_a-zA-Z0-9]|$)")
+        continue() # another word that begins so
+      endif()
+      if(NOT line MATCHES "^[ \t]*#[ \t]*[a-z_]+[ \t]*([<\"])([^>\"]+)[>\"]")
+        string(REPLACE ";" "" line "${line}")
+        list(APPEND faults "${shown}: ${line} (an include whose path is not written out)")
         continue()
       endif()
-      set(path ${CMAKE_MATCH_1})
-      if(path MATCHES "(^|/)\\.\\.(/|$)")
-        list(APPEND faults "${shown} includes ${path} (a path out of its folder)")
+      set(quoted OFF)
+      if(CMAKE_MATCH_1 STREQUAL "\"")
+        set(quoted ON)
+      endif()
+      set(path ${CMAKE_MATCH_2})
+      if(IS_ABSOLUTE "${path}")
+        list(APPEND faults "${shown} includes ${path} (an absolute path)")
         continue()
       endif()
+      # Beside the including file first, for a "..." include, as the compiler looks.
+      set(found "")
+      if(quoted)
+        set(beside "${here}/${path}")
+        cmake_path(NORMAL_PATH beside)
+        if(NOT beside MATCHES "^\\.\\.(/|$)" AND EXISTS "${SOURCE_DIR}/${beside}"
+           AND NOT IS_DIRECTORY "${SOURCE_DIR}/${beside}")
+          set(found "${beside}")
+        endif()
+      endif()
+      if(found STREQUAL "")
+        set(found "${path}")
+        cmake_path(NORMAL_PATH found)
+      endif()
+      if(found MATCHES "^\\.\\.(/|$)")
+        list(APPEND faults "${shown} includes ${path} (a path out of the source tree)")
+        continue()
+      endif()
+      set(path "${found}")
       folder_of(${path} folder)
       if(NOT folder OR NOT folder IN_LIST ours OR folder STREQUAL layer)
         continue() # a system or library header, a same-folder one
@@ -90,15 +126,21 @@ if(files EQUAL 0)
   list(APPEND faults "no source file found below ${SOURCE_DIR}")
 endif()
 
-# Positional rows: "return {480, ..." in frameOf(), "{QStringLiteral(..." in the layout table.
+# Positional rows: "return {480, ..." in frameOf(), "{QStringLiteral(..." in the
+# layout table, "{1, 0, ..." and "{"Frame1", ..." in the main window's panel,
+# frame and caption tables, "= {4320, ...", "push_back({180, ..." and
+# "column(3, {300, ..." in the single-switch windows' variants.
 foreach(check "model/SchematicGeometry.cpp|^[ \t]*return[ \t]*\\{[ \t]*[-0-9]"
-              "model/PanelLayout.cpp|^[ \t]*\\{[ \t]*QStringLiteral")
+              "model/PanelLayout.cpp|^[ \t]*\\{[ \t]*QStringLiteral"
+              "mainwindow/Form2.cpp|^[ \t]*\\{[ \t]*[-0-9\"]"
+              "model/SwitchVariants.cpp|\\{[ \t]*[-0-9]")
   string(REPLACE "|" ";" parts "${check}")
   list(GET parts 0 file)
   list(GET parts 1 pattern)
   file(STRINGS ${SOURCE_DIR}/${file} rows REGEX "${pattern}")
   foreach(row ${rows})
     string(STRIP "${row}" row)
+    string(REPLACE ";" "" row "${row}") # a ";" would split the list of faults
     list(APPEND faults "${file}: a row without field names: ${row}")
   endforeach()
 endforeach()

@@ -3,6 +3,7 @@
 #include "platform/EventPump.h"
 #include "platform/gui/ProgramActivation.h"
 #include "support/gui/PlatformInput.h"
+#include "model/LinkModes.h"
 
 #include <QThread>
 
@@ -50,7 +51,7 @@ TEST_P(HeldInsideAWait, EveryExchangeInTurnAndTheDrawingShowsTheLast_Deviation)
     const HeldCase &c = GetParam();
     prepare(Via::Http, QStringLiteral("K2V-1SP4T-71H"));
     ETR_Switch &etr = App::ETR_Main();
-    etr.PreferedProtocol = 1;
+    etr.PreferedProtocol = EthProtocols::Telnet;
     etr.DeviceTelnetPort = rig.telnet().portText();
     unit.unitAddress = 7;
     SwitchWindow *w = open(WindowKind::TestForm_1to4);

@@ -1,6 +1,7 @@
 #include "SwitchWindowFixture.h"
 
 #include "platform/EventPump.h"
+#include "model/LinkModes.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -376,7 +377,7 @@ protected:
         else
             prepare(Via::Http, model);
         ETR_Switch &etr = App::ETR_Main();
-        etr.PreferedProtocol = 1;
+        etr.PreferedProtocol = EthProtocols::Telnet;
         etr.DeviceTelnetPort = telnet.portText();
         return open(kind);
     }
@@ -502,7 +503,7 @@ TEST_F(SwitchWindowTest, TickDuringATransportsMessageBoxIsSkipped_Deviation)
 {
     prepare(Via::Http);
     ETR_Switch &etr = App::ETR_Main();
-    etr.PreferedProtocol = 5;
+    etr.PreferedProtocol = EthProtocols::Ssh;
     etr.DeviceSSHPort = SimTcpServer::unusedPort();
     etr.DeviceSSH_User = QStringLiteral("ssh_user");
     etr.DeviceSSH_PWD = QStringLiteral("abc");

@@ -14,6 +14,7 @@
 #include "switchwindows/SwitchRules.h"
 #include "switchwindows/SwitchSchematic.h"
 #include "switchwindows/SwitchWindow.h"
+#include "model/LinkModes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,17 +108,17 @@ protected:
         s.DeviceSN = unit.master().serialNumber;
         if (via == Via::Demo) {
             s.DemoChosen = -1;
-            s.TransportMode = 0;
+            s.TransportMode = TransportModes::Demo;
         } else if (via == Via::Usb) {
-            s.TransportMode = 1;
+            s.TransportMode = TransportModes::Usb;
         } else {
-            s.TransportMode = 3;
+            s.TransportMode = TransportModes::Ethernet;
             s.EthConnected = -1;
-            s.EthProtocol = 0;
+            s.EthProtocol = EthProtocols::Http;
             ETR_Switch &etr = App::ETR_Main();
             etr.DeviceIPAddress = QStringLiteral("127.0.0.1");
             etr.DeviceHttpPort = http.portText();
-            etr.PreferedProtocol = 0;
+            etr.PreferedProtocol = EthProtocols::Http;
             etr.DevicePWD = QStringLiteral("PWD=abc;");
             unit.network.passwordRequired = true;
             useTestLimits(etr.limits());

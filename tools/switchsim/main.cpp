@@ -3,6 +3,7 @@
 // network namespace together with the program (see the README, "Developers").
 
 #include "sim/SimChain.h"
+#include "sim/SimConsole.h"
 #include "support/SimRig.h"
 
 #include <QCommandLineParser>
@@ -24,18 +25,6 @@ void onSignal(int)
     (void)!::write(signalPipe[1], &b, 1);
 }
 
-const char *transportName(SimTransport t)
-{
-    switch (t) {
-    case SimTransport::Hid: return "USB";
-    case SimTransport::Http: return "HTTP";
-    case SimTransport::Telnet: return "Telnet";
-    case SimTransport::Ssh: return "SSH";
-    case SimTransport::Udp: return "search";
-    }
-    return "?";
-}
-
 // A port option: 0 (a free port) to 65535.
 bool portOption(const QCommandLineParser &p, const char *name, int &port)
 {
@@ -46,25 +35,6 @@ bool portOption(const QCommandLineParser &p, const char *name, int &port)
         return false;
     }
     return true;
-}
-
-// Prints what the unit received since the last call, one line each, and forgets it.
-void printReceived(SimUnit &unit)
-{
-    std::vector<SimRecord> got;
-    {
-        auto l = unit.lock();
-        got.swap(unit.log);
-    }
-    for (const SimRecord &r : got) {
-        QString text = r.text;
-        for (QChar &c : text)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                c = u'?'; // no control character reaches the terminal
-        std::printf("%-6s %s\n", transportName(r.transport), text.toLocal8Bit().constData());
-    }
-    if (!got.empty())
-        std::fflush(stdout);
 }
 } // namespace
 
@@ -162,7 +132,7 @@ int main(int argc, char **argv)
     std::signal(SIGTERM, onSignal);
 
     QTimer printer;
-    QObject::connect(&printer, &QTimer::timeout, &app, [&unit] { printReceived(unit); });
+    QObject::connect(&printer, &QTimer::timeout, &app, [&unit] { SimConsole::printReceived(unit, true); });
     printer.start(100);
 
     std::printf("switchsim: %s, serial number %s, %d slave%s\n", unit.master().modelName.toLocal8Bit().constData(),
@@ -176,7 +146,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     const int rc = app.exec();
-    printReceived(unit);
+    SimConsole::printReceived(unit, true);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     return rc;

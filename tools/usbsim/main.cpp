@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimChain.h"
+#include "sim/SimConsole.h"
 #include "support/SimRig.h"
 
 #include <QApplication>
@@ -77,20 +78,7 @@ int main(int argc, char **argv)
     size_t shownRecords = 0;
     QTimer printer;
     QObject::connect(&printer, &QTimer::timeout, &qapp, [&] {
-        std::vector<SimRecord> got;
-        {
-            auto l = unit.lock();
-            got.swap(unit.log);
-        }
-        for (const SimRecord &r : got) {
-            QString text = r.text;
-            for (QChar &c : text)
-                if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                    c = u'?';
-            std::printf("%s\n", text.toLocal8Bit().constData());
-        }
-        if (!got.empty())
-            std::fflush(stdout);
+        SimConsole::printReceived(unit, false);
         if (loader.records.size() != shownRecords) {
             shownRecords = loader.records.size();
             std::printf("boot loader: %zu records so far%s\n", shownRecords, loader.inBootLoader() ? "" : ", unit back in its application");

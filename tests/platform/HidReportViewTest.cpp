@@ -22,7 +22,7 @@ TEST(HidReportView, InputIsShiftedBehindTheReportIdAndZeroFilled)
     {
         size_t count;
         int lastNonZero; // highest view index that holds data
-    } cases[] = {{64, 64}, {10, 10}, {0, 0}, {80, 64}};
+    } cases[] = {{64, 64}, {10, 10}, {2, 2}, {0, 0}, {80, 64}};
     uint8_t data[80];
     for (size_t i = 0; i < sizeof data; ++i)
         data[i] = uint8_t(0x80 + i);

@@ -1,0 +1,89 @@
+# The layering check's own test. It writes two small source trees: one whose
+# includes and geometry rows keep the rules (also when written with "./",
+# "//" or ".."), on which the check must pass, and the same tree with
+# includes that reach a forbidden folder by a path written another way and a
+# positional row in each geometry table, on which it must fail and name each
+# of them.
+#
+# Run as: cmake -DCHECK=<Layering.cmake> -DWORK_DIR=<a folder of the build> -P LayeringCatches.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT CHECK OR NOT WORK_DIR)
+  message(FATAL_ERROR "CHECK and WORK_DIR must be set")
+endif()
+
+function(put tree file text)
+  file(WRITE "${tree}/${file}" "${text}\n")
+endfunction()
+
+# Runs the check over `tree`; its result code and its messages, whitespace folded.
+function(run_check tree rc_out text_out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${CHECK}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "[ \t\r\n]+" " " text "${out} ${err}")
+  set(${rc_out} ${rc} PARENT_SCOPE)
+  set(${text_out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(write_keeping tree)
+  file(REMOVE_RECURSE "${tree}")
+  put(${tree} host/WindowHost.h "#pragma once")
+  put(${tree} platform/Dialogs.h "#pragma once")
+  put(${tree} platform/gui/HeldInput.h "#include \"platform/./Dialogs.h\"")
+  put(${tree} sequence/Seq.h "#pragma once")
+  put(${tree} sequence/Seq.cpp
+      "#include \"./host/WindowHost.h\"\n#include \"sequence//Seq.h\"\n#include \"../platform/gui/HeldInput.h\"\n#include <QString>")
+  put(${tree} mainwindow/Form2.h "#pragma once")
+  put(${tree} mainwindow/Form2.cpp
+      "#include \"Form2.h\"\n#include <host/../platform/Dialogs.h>\nconst PanelPlace kPlaces[] = {\n    {.number = 1, .x = 0},\n};")
+  put(${tree} model/SchematicGeometry.cpp "Frame f()\n{\n    return {.left = 480, .top = 3000};\n}")
+  put(${tree} model/PanelLayout.cpp "const Row rows[] = {\n    {.code = QStringLiteral(\"1SP2T\")},\n};")
+  put(${tree} model/SwitchVariants.cpp "    two.note = {.x = 240, .y = 6810, .w = 8445, .h = 330};")
+endfunction()
+
+set(keeping "${WORK_DIR}/keeping")
+write_keeping("${keeping}")
+run_check("${keeping}" rc text)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "The check refused a tree that keeps the rules: ${text}")
+endif()
+
+set(walking "${WORK_DIR}/walking")
+write_keeping("${walking}")
+put(${walking} sequence/Dot.cpp "#include \"./mainwindow/Form2.h\"")
+put(${walking} host/Slashes.h "#include \"platform//gui/HeldInput.h\"")
+put(${walking} maintenance/Up.cpp "#include \"../mainwindow/Form2.h\"")
+put(${walking} startup/Round.cpp "#include <host/../sequence/Seq.h>")
+put(${walking} platform/Beside.cpp "#include \"gui/HeldInput.h\"")
+put(${walking} model/Out.h "#include \"../../outside/Form2.h\"")
+put(${walking} devicelink/Named.cpp "#define WINDOW \"mainwindow/Form2.h\"\n#include WINDOW")
+put(${walking} mainwindow/Form2.cpp "const PanelPlace kPlaces[] = {\n    {1, 0, 0, 3127, 3105},\n};")
+put(${walking} model/SchematicGeometry.cpp "Frame f()\n{\n    return {480, 3000};\n}")
+put(${walking} model/PanelLayout.cpp "const Row rows[] = {\n    {QStringLiteral(\"1SP2T\")},\n};")
+put(${walking} model/SwitchVariants.cpp "    two.note = {240, 6810, 8445, 330};")
+run_check("${walking}" rc text)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "The check passed a tree with forbidden includes: ${text}")
+endif()
+set(missed "")
+foreach(named
+    "sequence/Dot.cpp includes mainwindow/"
+    "host/Slashes.h includes platform/gui/"
+    "maintenance/Up.cpp includes mainwindow/"
+    "startup/Round.cpp includes sequence/"
+    "platform/Beside.cpp includes platform/gui/"
+    "model/Out.h includes ../../outside/Form2.h (a path out of the source tree)"
+    "devicelink/Named.cpp: #include WINDOW (an include whose path is not written out)"
+    "mainwindow/Form2.cpp: a row without field names: {1, 0, 0, 3127, 3105},"
+    "model/SchematicGeometry.cpp: a row without field names: return {480, 3000}"
+    "model/PanelLayout.cpp: a row without field names: {QStringLiteral(\"1SP2T\")},"
+    "model/SwitchVariants.cpp: a row without field names: two.note = {240, 6810, 8445, 330}")
+  string(FIND "${text}" "${named}" at)
+  if(at LESS 0)
+    list(APPEND missed "${named}")
+  endif()
+endforeach()
+if(missed)
+  list(JOIN missed "\n  " shown)
+  message(FATAL_ERROR "The check did not name:\n  ${shown}\nIt said: ${text}")
+endif()
+message(STATUS "The check passes the tree that keeps the rules and names every way around them")
