@@ -37,8 +37,12 @@ int main(int argc, char **argv)
         {QStringLiteral("firmware-text"), QStringLiteral("The unit's firmware text."), QStringLiteral("text")},
         {QStringLiteral("id-byte"), QStringLiteral("The ID byte of the unit's firmware (122: the external updater)."),
          QStringLiteral("n"), QStringLiteral("0")},
+        {QStringLiteral("times"),
+         QStringLiteral("Print before each command the time it arrived (ms on the monotonic clock, to the µs) and its "
+                        "report's opcode (-1 over Ethernet).")},
     });
     p.process(qapp);
+    const bool times = p.isSet(QStringLiteral("times"));
     const std::optional<int> asked = SimChain::slavesAsked(p, "switchcontrol_usbsim");
     if (!asked)
         return 2;
@@ -87,7 +91,11 @@ int main(int argc, char **argv)
             for (QChar &c : text)
                 if (c.unicode() < 0x20 || c.unicode() == 0x7f)
                     c = u'?';
-            std::printf("%s\n", text.toLocal8Bit().constData());
+            if (times)
+                std::printf("%.3f op %d %s\n", double(r.atNs) / 1e6, r.transport == SimTransport::Hid && r.bytes.size() > 1 ? int(uint8_t(r.bytes[1])) : -1,
+                            text.toLocal8Bit().constData());
+            else
+                std::printf("%s\n", text.toLocal8Bit().constData());
         }
         if (!got.empty())
             std::fflush(stdout);
