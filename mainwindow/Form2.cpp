@@ -353,6 +353,10 @@ void Form2::closeEvent(QCloseEvent *event)
 ScpiLink *Form2::commandPath()
 {
     const AppState &s = WindowHost::get().state();
+    // A demo reaches no unit, not even to connect to it: whatever is plugged
+    // in hears nothing from a demo.
+    if (demo())
+        return nullptr;
     ScpiLink *link = Links::byTransport(s, m1);
     if (link == &m1)
         m1.Connect(s.MasterSN); // its status is not examined: the exchange tells

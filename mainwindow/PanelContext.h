@@ -14,7 +14,8 @@ class PanelContext
 public:
     virtual ~PanelContext() = default;
     // Prepares the command path (over USB this connects the window's own
-    // object to the master first) and hands back the link; nullptr sends nothing.
+    // object to the master first) and hands back the link; nullptr sends
+    // nothing. A demo gets nullptr at once: not even the connect is tried.
     virtual ScpiLink *commandPath() = 0;
     virtual bool demo() const = 0;
     // The chain address of the selected line of the module list (0 with none selected).

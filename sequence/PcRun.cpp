@@ -73,16 +73,23 @@ bool PcRun::wait(int64_t dwellMs, const bool &stopFlag)
         // the start of the wait: a late wake-up or a long pump shortens the
         // next slice instead of pushing every later one back, so the wait as
         // a whole is late by about one wake-up, however long it is.
+        //
+        // Within a slice the user acts first and the sleep to the slice's end
+        // comes after: whatever the pump runs (a repaint, the accessibility
+        // bridge) falls inside the slice, and the last slice ends on the
+        // wait's deadline with nothing run after it, so the next row's
+        // command goes out on time. A Stop taken at a slice's pump ends the
+        // wait there.
         const int64_t start = Clock::get().nowNs();
         constexpr int64_t kSliceNs = int64_t(10) * 1000000;
         int64_t deadline = start + (ms % 10) * 1000000;
         Sleeper::get().sleepUntilNs(deadline);
         for (int64_t slice = ms / 10; slice > 0; --slice) {
-            deadline += kSliceNs;
-            Sleeper::get().sleepUntilNs(deadline);
             EventPump::pumpWithUserInput();
             if (stopFlag)
                 return false;
+            deadline += kSliceNs;
+            Sleeper::get().sleepUntilNs(deadline);
         }
     } else if (ms > 1) {
         Sleeper::get().sleepMs(int(ms));

@@ -5,10 +5,12 @@
 
 // The PC-timed run of a step table: the PC switches the unit at every row and
 // times the dwell itself: each row waits its dwell less 3 ms, beyond 10 ms as
-// the remainder first and then 10 ms slices with the event pump and the stop
-// check between them. The remainder and every slice end at their place on the
-// monotonic clock (the wait's start plus the remainder plus 10 ms per slice),
-// so the lateness of one wake-up does not add up over the slices.
+// the remainder first and then 10 ms slices, each of which pumps events and
+// checks the stop flag first and then sleeps to its end. The remainder and
+// every slice end at their place on the monotonic clock (the wait's start
+// plus the remainder plus 10 ms per slice), so the lateness of one wake-up
+// does not add up over the slices, and the wait ends on its deadline with no
+// pump after it.
 class PcRun
 {
 public:
@@ -40,7 +42,7 @@ public:
     static std::vector<int> forwardPass(int direction, int steps);
     static std::vector<int> reversePass(int direction, int steps);
 
-    // Waits one row's dwell; false when the stop flag was found set between two slices.
+    // Waits one row's dwell; false when the stop flag was found set at a slice's pump.
     static bool wait(int64_t dwellMs, const bool &stopFlag);
 
     // The cycle count wraps after this many cycles.

@@ -19,7 +19,9 @@ SequenceForm2::SequenceForm2(QWidget *parent) : SequenceWindow(Window::Chain, pa
     beginLoad();
     MainWindowView *form2 = WindowHost::get().mainWindow();
     readForm2();
-    USB_Seq().Connect(SN->text());
+    // A demo sends nothing, the connect's reads included.
+    if (!Links::sendsNothing(WindowHost::get().state()))
+        USB_Seq().Connect(SN->text());
     InitGrid();
     setTicked(Check1, true);
     setTicked(Check3, true);

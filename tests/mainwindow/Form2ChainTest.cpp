@@ -136,6 +136,47 @@ TEST_F(Form2Test, YesToDemoModeListsTheDemoChainAndAReconnectKeepsIt)
     EXPECT_TRUE(hidTexts().isEmpty());
 }
 
+// A demo accepted over USB, the unit plugged in again: a click on a demo
+// line, a panel click, a heartbeat tick and the sequence window opened and
+// closed read nothing from the unit either (no connect, no identity, no firmware).
+TEST_F(Form2Test, AUsbDemoSendsNothingToTheUnitPluggedInAgain_Deviation)
+{
+    usbMode();
+    state().MasterSN = QStringLiteral("11605280000");
+    state().DemoModel = QStringLiteral("USB-2SP2T-LFH");
+    dialogs.answer(Dialogs::Answer::Yes);
+    ASSERT_TRUE(open());
+    ASSERT_EQ(state().DemoMode, -1);
+    chainOf(kChain);
+    unit.clearLog();
+
+    select(0);
+    EXPECT_EQ(text("LabelSM"), QStringLiteral("USB-2SP2T-LFH"));
+    EXPECT_EQ(text("LabelSN"), QStringLiteral("123450000"));
+    EXPECT_EQ(opcodes(), std::vector<int>{}) << "the line click";
+    click("Command10_1");
+    EXPECT_EQ(lit("Command10", 2), std::vector<int>{1}) << "the demo draws the click";
+    tick();
+    EXPECT_EQ(opcodes(), std::vector<int>{}) << "a panel click and a tick";
+
+    // The sequence window, opened and closed by the user.
+    bool opened = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *w = WindowHost::get().find(WindowKind::SequenceForm2); w && w->isVisible()) {
+            opened = true;
+            w->close();
+        }
+    });
+    closer.start(10);
+    click("Command20");
+    closer.stop();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(opcodes(), std::vector<int>{}) << "the sequence window";
+    EXPECT_EQ(text("LabelSM"), QStringLiteral("USB-2SP2T-LFH")) << "the demo line is selected anew";
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
 TEST_F(Form2Test, DamagedFirmwareOffersTheRecoveryAndStopsTheLoad)
 {
     for (Dialogs::Answer a : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {

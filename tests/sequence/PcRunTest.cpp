@@ -82,11 +82,11 @@ std::vector<std::string> waitTrace(int64_t dwell)
 
 TEST(PcRunWait, SlicesAsTheDwellAsks)
 {
-    // 500 ms: 7, then 49 slices of 10 with a pump after each.
+    // 500 ms: 7, then 49 slices of 10, each pumping before its sleep.
     std::vector<std::string> expect{"s7"};
     for (int i = 0; i < 49; ++i) {
-        expect.push_back("s10");
         expect.push_back("p");
+        expect.push_back("s10");
     }
     EXPECT_EQ(waitTrace(500), expect);
     EXPECT_EQ(waitTrace(13), (std::vector<std::string>{"s10"})); // one piece, no pump
@@ -98,7 +98,7 @@ TEST(PcRunWait, SlicesAsTheDwellAsks)
     EXPECT_EQ(two.front(), "s7");
     EXPECT_EQ(std::count(two.begin(), two.end(), "s10"), 199);
     // 14 ms: 11 ms as the remainder 1 and one slice.
-    EXPECT_EQ(waitTrace(14), (std::vector<std::string>{"s1", "s10", "p"}));
+    EXPECT_EQ(waitTrace(14), (std::vector<std::string>{"s1", "p", "s10"}));
 }
 
 TEST(PcRunWait, ALongDwellIsWaitedInFullWithoutOverflow)
@@ -152,7 +152,44 @@ TEST(PcRunWait, StopEndsTheWaitAfterTheSliceInProgress)
             stop = true;
     };
     EXPECT_FALSE(PcRun::wait(500, stop));
-    EXPECT_EQ(t.events, (std::vector<std::string>{"s7", "s10", "p", "s10", "p", "s10", "p"}));
+    EXPECT_EQ(t.events, (std::vector<std::string>{"s7", "p", "s10", "p", "s10", "p"}));
+}
+
+// Steps of 10 ms, 100 ms, 500 ms, 1 s and 2 s with a pump that takes 5 ms (a
+// repaint of the highlighted row): each row's wait ends on its deadline, the
+// switch plus the dwell less 3 ms, with no pump between it and the next row,
+// so every step is late by what a 10 ms step is late by (the highlight's pump).
+TEST(PcRunWait, APumpThatTakesTimeEndsNoStepPastItsDeadline)
+{
+    Trace t(false);
+    t.onPump = [&](int) { t.now += 5 * kMs; };
+    struct Timed : PcRun::Hooks
+    {
+        Trace &t;
+        std::vector<int64_t> dwells{10, 100, 500, 1000, 2000, 10};
+        std::vector<int64_t> switched, waitEnded;
+        explicit Timed(Trace &trace) : t(trace) {}
+        void showCycle(int32_t) override {}
+        void highlight(int row) override
+        {
+            if (row > 1)
+                waitEnded.push_back(t.now);
+        }
+        void switchRow(int) override { switched.push_back(t.now); }
+        int64_t dwellMs(int row) override { return dwells[size_t(row - 1)]; }
+    } rows(t);
+    bool stop = false;
+    PcRun run(rows, stop);
+    run.run({1, false, 0, int(rows.dwells.size())});
+    ASSERT_EQ(rows.switched.size(), rows.dwells.size());
+    ASSERT_EQ(rows.waitEnded.size(), rows.dwells.size() - 1);
+    const int64_t tenMsLate = rows.switched[1] - rows.switched[0] - 10 * kMs;
+    for (size_t i = 0; i + 1 < rows.dwells.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << rows.dwells[i] << " ms");
+        EXPECT_EQ(rows.waitEnded[i] - rows.switched[i], (rows.dwells[i] - 3) * kMs) << "the wait ends on its deadline";
+        EXPECT_EQ(rows.switched[i + 1] - rows.switched[i] - rows.dwells[i] * kMs, tenMsLate)
+            << "late by what a 10 ms step is late by";
+    }
 }
 
 // A table of rows with dwells; records what the run does per row.
@@ -217,8 +254,8 @@ TEST(PcRunStop, AtTheHighlightPumpTheRowStillSwitches)
     PcRun run(rows, stop);
     run.run({.cycles = 1, .continuous = true, .direction = kForward, .steps = 3});
     EXPECT_EQ(rows.played, std::vector<int>{1});
-    // Row 1 switched and began its wait: the remainder and one slice, then the run ended.
-    EXPECT_EQ(t.events, (std::vector<std::string>{"p", "h1", "p", "w1", "s7", "s10", "p"}));
+    // Row 1 switched and began its wait: the remainder, then the first slice's pump ended the run.
+    EXPECT_EQ(t.events, (std::vector<std::string>{"p", "h1", "p", "w1", "s7", "p"}));
 }
 
 TEST(PcRunStop, AShortRowIsWaitedOutAndTheNextRowStillSwitches)

@@ -15,7 +15,7 @@ const char *SimConsole::transportName(SimTransport t)
     return "?";
 }
 
-void SimConsole::printReceived(SimUnit &unit, bool withTransport)
+void SimConsole::printReceived(SimUnit &unit, bool withTransport, bool withArrival)
 {
     std::vector<SimRecord> got;
     {
@@ -27,7 +27,10 @@ void SimConsole::printReceived(SimUnit &unit, bool withTransport)
         for (QChar &c : text)
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)
                 c = u'?';
-        if (withTransport)
+        if (withArrival)
+            std::printf("%.3f op %d %s\n", double(r.atNs) / 1e6, r.transport == SimTransport::Hid && r.bytes.size() > 1 ? int(uint8_t(r.bytes[1])) : -1,
+                        text.toLocal8Bit().constData());
+        else if (withTransport)
             std::printf("%-6s %s\n", transportName(r.transport), text.toLocal8Bit().constData());
         else
             std::printf("%s\n", text.toLocal8Bit().constData());

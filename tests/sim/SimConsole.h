@@ -11,7 +11,8 @@ const char *transportName(SimTransport t);
 // Prints what the unit received since the last call, one line each, and
 // forgets it: the text as received, after its transport's name when
 // `withTransport`, a control character shown as "?" so that none reaches
-// the terminal.
-void printReceived(SimUnit &unit, bool withTransport);
+// the terminal. With `withArrival` each line starts with the arrival time in
+// milliseconds on the monotonic clock and the report's opcode (-1 off USB).
+void printReceived(SimUnit &unit, bool withTransport, bool withArrival = false);
 
 } // namespace SimConsole

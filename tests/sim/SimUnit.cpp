@@ -25,7 +25,8 @@ void SimUnit::addSlaves(int slaves)
 void SimUnit::record(SimTransport t, const QString &text, const QByteArray &bytes)
 {
     auto l = lock();
-    log.push_back({t, text, bytes, Clock::get().nowMs()});
+    const int64_t ns = Clock::get().nowNs();
+    log.push_back({t, text, bytes, Clock::get().nowMs(), ns});
 }
 
 std::vector<QString> SimUnit::texts(SimTransport t) const

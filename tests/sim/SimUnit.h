@@ -28,6 +28,7 @@ struct SimRecord
     QString text;       // a text command as received (Ethernet: after the password prefix is checked)
     QByteArray bytes;   // the raw bytes (HID: the 65-byte output report; Ethernet: the request line)
     int64_t atMs = 0;   // monotonic time (Clock::get())
+    int64_t atNs = 0;   // the same time in nanoseconds, for timing what arrives
 };
 
 // One module of a chain (index 0 the master, 1.. the slaves).

@@ -1,6 +1,7 @@
 #include "SwitchWindowFixture.h"
 
 #include "model/LinkModes.h"
+#include "sequence/SequenceWindow.h"
 #include "support/FakeTime.h"
 
 #include <QCheckBox>
@@ -279,6 +280,38 @@ TEST_F(SwitchWindowTest, DemoStart)
         EXPECT_EQ(w->LitIndex(), 0) << "index 0 lit at the activation";
         EXPECT_NE(colourOf(positionButton(w, 0)), bgr(SwitchColours::kWhite));
         EXPECT_EQ(text(w, "LabelControl"), QStringLiteral("DEMO Mode"));
+        EXPECT_TRUE(nothingReceived()) << "nothing reaches a unit";
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
+}
+
+// In demo, with the unit plugged in: the position clicks and the sequence
+// window opened by "Sequence Mode" and closed again send nothing, reads included.
+TEST_F(SwitchWindowTest, ADemoWithTheUnitPluggedInSendsNothing)
+{
+    for (WindowKind k : {WindowKind::TestForm_1to2, WindowKind::TestForm_1to4, WindowKind::TestForm_1to8,
+                         WindowKind::TestForm_1to16}) {
+        SCOPED_TRACE(windowKindName(k).toStdString());
+        App::instance().reset();
+        unit.clearLog();
+        prepare(Via::Demo);
+        SwitchWindow *w = open(k, false);
+        ASSERT_NE(w, nullptr);
+        positionButton(w, 1)->click();
+        bool opened = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (qobject_cast<SequenceWindow *>(t) && t->isVisible()) {
+                    opened = true;
+                    t->close();
+                }
+        });
+        closer.start(10);
+        child<QPushButton>(w, QStringLiteral("Command3"))->click();
+        closer.stop();
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(hidOpcodes(), std::vector<int>{});
         EXPECT_TRUE(nothingReceived()) << "nothing reaches a unit";
         EXPECT_TRUE(dialogs.boxes.empty());
     }

@@ -38,8 +38,12 @@ int main(int argc, char **argv)
         {QStringLiteral("firmware-text"), QStringLiteral("The unit's firmware text."), QStringLiteral("text")},
         {QStringLiteral("id-byte"), QStringLiteral("The ID byte of the unit's firmware (122: the external updater)."),
          QStringLiteral("n"), QStringLiteral("0")},
+        {QStringLiteral("times"),
+         QStringLiteral("Print before each command the time it arrived (ms on the monotonic clock, to the µs) and its "
+                        "report's opcode (-1 over Ethernet).")},
     });
     p.process(qapp);
+    const bool times = p.isSet(QStringLiteral("times"));
     const std::optional<int> asked = SimChain::slavesAsked(p, "switchcontrol_usbsim");
     if (!asked)
         return 2;
@@ -78,7 +82,7 @@ int main(int argc, char **argv)
     size_t shownRecords = 0;
     QTimer printer;
     QObject::connect(&printer, &QTimer::timeout, &qapp, [&] {
-        SimConsole::printReceived(unit, false);
+        SimConsole::printReceived(unit, false, times);
         if (loader.records.size() != shownRecords) {
             shownRecords = loader.records.size();
             std::printf("boot loader: %zu records so far%s\n", shownRecords, loader.inBootLoader() ? "" : ", unit back in its application");
