@@ -96,12 +96,15 @@ QString EthernetLink::SendQuery(const QString &command)
             break;
         }
     }
-    if (sshOpen <= 0) {
+    // A unit's key refused has been told in its own words; the port and the
+    // password are not what failed.
+    if (sshOpen <= 0 && !ssh_->keyRefused()) {
         Dialogs::get().message(QStringLiteral("SSH connection is failed !\nplease check the correct SSH port and "
                                               "password !\nError %1")
                                    .arg(sshOpen));
-        return QString();
     }
+    if (sshOpen <= 0)
+        return QString();
     return EthernetReplies::chopLineEnds(std::move(reply), 2);
 }
 

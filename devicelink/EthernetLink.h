@@ -153,7 +153,7 @@ protected:
     // model name and serial number are the reply without its first three characters.
     EthernetLink(int telnetQueryMs, bool identityAfterThird);
 
-    // The query path: the reply text ("-1", "ERROR" or empty for a failed exchange).
+    // The query path: the reply text ("-1" or empty for a failed exchange).
     QString SendQuery(const QString &command);
     // The set path: the status; a status of 0 over HTTP ends the program.
     int16_t SendCommand(const QString &command);

@@ -27,7 +27,10 @@ std::optional<T> HttpEngine::httpExchange(const QString &command, Judge judge, b
     const HttpClient::Limits limits{phaseMs, phaseMs, phaseMs, phaseMs};
     for (int attempt = 0; attempt < 2; ++attempt) {
         const HttpClient::Result r = http_->get(link_.DeviceIPAddress, *port, *target, limits);
-        if (!r.ok)
+        // A unit answers 200; any other status (a web server's error page, a
+        // redirect, a proxy's refusal) is no answer from a unit, whatever its
+        // body says, and counts as a failed attempt.
+        if (!r.ok || r.status != 200)
             continue;
         answered = true;
         if (r.body.isEmpty() && attempt == 0)

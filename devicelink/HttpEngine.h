@@ -11,8 +11,9 @@ class HttpClient;
 
 // The HTTP engine of an Ethernet link: one GET per command, the password
 // prefix and the command as the request target, one repeat after a failed
-// attempt. It reads the link's address, HTTP port, password prefix and limits
-// at every request and keeps nothing between requests.
+// attempt (no answer, or an answer whose status is not 200). It reads the
+// link's address, HTTP port, password prefix and limits at every request and
+// keeps nothing between requests.
 class HttpEngine
 {
 public:
@@ -21,7 +22,7 @@ public:
     HttpEngine(const HttpEngine &) = delete;
     HttpEngine &operator=(const HttpEngine &) = delete;
 
-    // The body of the answer; "-1" when both attempts failed.
+    // The body of the answer (status 200); "-1" when both attempts failed.
     QString HTTP_Query(const QString &command);
     // The number at the start of the answer; 0 when both attempts failed.
     int16_t HTTP_Command(const QString &command);

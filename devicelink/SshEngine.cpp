@@ -24,6 +24,7 @@ int16_t SshEngine::OpenSSH()
     ssh_->disconnect();
     link_.SshIsOpen = false;
     SshChannel = -1;
+    keyRefused_ = false;
     if (!EthernetChecks::isHost(link_.DeviceIPAddress) || !EthernetChecks::isPort(link_.DeviceSSHPort))
         return -2;
     // A host name is looked up first, within the time limit; libssh's own
@@ -47,6 +48,11 @@ int16_t SshEngine::OpenSSH()
                                        .arg(where, ssh_->hostKeyFingerprint()),
                                    Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
             ssh_->disconnect();
+            Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 was not accepted.\n\n"
+                                                  "No connection is made.")
+                                       .arg(where),
+                                   Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+            keyRefused_ = true;
             return -2;
         }
         if (QString why; !ssh_->trustHostKey(why))
@@ -62,6 +68,7 @@ int16_t SshEngine::OpenSSH()
                                    .arg(where, ssh_->hostKeyFingerprint()),
                                Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
         ssh_->disconnect();
+        keyRefused_ = true;
         return -2;
     case SshClient::HostKey::Failed:
         ssh_->disconnect();
@@ -78,8 +85,18 @@ int16_t SshEngine::OpenSSH()
         ssh_->disconnect();
         return -4;
     }
-    // The unit's first line is neither shown nor examined.
-    ssh_->receiveLine(SshChannel, timeoutMs);
+    // A server runs nothing on the session, and takes no data, until it is
+    // asked to start it. A unit that needs no such request may refuse it; the
+    // session goes on all the same.
+    ssh_->requestShell(SshChannel);
+    // The unit's first line is neither shown nor examined. A session that
+    // brings nothing at all within the time limit (a server whose session is a
+    // plain shell, or a command that ended at once) has no unit behind it.
+    if (ssh_->receiveLine(SshChannel, timeoutMs).isEmpty()) {
+        ssh_->disconnect();
+        SshChannel = -1;
+        return -4;
+    }
     link_.SshIsOpen = true;
     return 1;
 }
@@ -116,8 +133,10 @@ QString SshEngine::SSH_Query(const QString &command)
 {
     if (!EthernetChecks::lineBytes(command))
         return kFailed;
+    // A refused send brought nothing, as a reply wait that ran out does: the
+    // empty text, which every caller reads as no answer from the unit.
     const auto reply = sshExchange(command);
-    return reply ? Ansi::decode(*reply) : QStringLiteral("ERROR");
+    return reply ? Ansi::decode(*reply) : QString();
 }
 
 int16_t SshEngine::SSH_Command(const QString &command)

@@ -10,8 +10,8 @@
 class EthernetLink;
 class SshClient;
 
-// The SSH engine of an Ethernet link: a password login, one session channel,
-// one command per line (the command and a line feed, no password prefix), the
+// The SSH engine of an Ethernet link: a password login, one session channel
+// with its shell started, one command per line (the command and a line feed, no password prefix), the
 // reply read up to its line feed. The unit's host key is checked against the
 // known-hosts file before the password goes out; a key not known yet is kept
 // only when the user trusts it. It reads the link's address, SSH port, login
@@ -24,9 +24,14 @@ public:
     SshEngine(const SshEngine &) = delete;
     SshEngine &operator=(const SshEngine &) = delete;
 
-    // 1 open; -2 connection failed (or the key refused); -3 login refused; -4 no channel.
+    // 1 open; -2 connection failed (or the key refused); -3 login refused; -4
+    // no channel, or a session that brought nothing within the time limit.
     int16_t OpenSSH();
-    // The reply line; "ERROR" when the send is refused, "-1" when the command cannot go on a line.
+    // True when the last opening failed on the unit's key: the user has been
+    // told why, in the key's own words.
+    bool keyRefused() const { return keyRefused_; }
+    // The reply line; empty when the send is refused or nothing came, "-1"
+    // when the command cannot go on a line.
     QString SSH_Query(const QString &command);
     // 1 sent and answered or not; -1 when the send is refused.
     int16_t SSH_Command(const QString &command);
@@ -41,4 +46,5 @@ private:
     EthernetLink &link_;
     std::unique_ptr<SshClient> ssh_;
     int32_t SshChannel = -1;
+    bool keyRefused_ = false;
 };

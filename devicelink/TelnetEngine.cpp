@@ -190,9 +190,17 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
 
 std::optional<QByteArray> TelnetEngine::telnetExchange(const QByteArray &line, int limitMs)
 {
+    bool reopened = false; // the connection in use was opened within this exchange
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (telnetSend(line) != Sent::Ok)
-            return std::nullopt;
+        if (telnetSend(line) != Sent::Ok) {
+            // The unit has closed the session since the last exchange (a unit
+            // that restarted, a server that ends idle sessions): it is opened
+            // again, within the connection wait, and the command goes on the
+            // new one. A connection this exchange has just opened is not
+            // opened once more.
+            if (reopened || OpenTelNet() != 1 || telnetSend(line) != Sent::Ok)
+                return std::nullopt;
+        }
         overflowed_ = false;
         if (auto reply = telnetReply(limitMs))
             return reply;
@@ -203,6 +211,7 @@ std::optional<QByteArray> TelnetEngine::telnetExchange(const QByteArray &line, i
             return std::nullopt;
         }
         OpenTelNet(); // the unit may have dropped the connection
+        reopened = true;
     }
     return std::nullopt;
 }

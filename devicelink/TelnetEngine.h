@@ -26,8 +26,9 @@ public:
     // 1 connected (TelNetIsOpen set), 0 not.
     int16_t OpenTelNet();
     // `line` is the command's line as it goes on the wire (password prefix,
-    // command, CR LF). The reply without its line ends; "-1" when two waits
-    // bring nothing or the line cannot be sent.
+    // command, CR LF). A connection the unit has closed is opened again and
+    // the line sent on the new one. The reply without its line ends; "-1"
+    // when two waits bring nothing or the line cannot be sent.
     QString TelNet_Query(const QByteArray &line);
     // 1 answered, -1 not.
     int16_t TelNet_Command(const QByteArray &line);

@@ -138,12 +138,15 @@ HttpClient::Result CurlHttpClient::get(const QString &host, int port, const QByt
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy)
                 code = msg->data.result;
     }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
     curl_slist_free_all(resolved);
 
     if (code == CURLE_OK && !body.tooLong) {
         result.ok = true;
+        result.status = int(status);
         result.body = std::move(body.bytes);
     }
     return result;

@@ -4,8 +4,8 @@
 #include <QString>
 
 // One blocking HTTP GET. The request target goes out exactly as given (no
-// escaping, no normalising), the status code is not looked at, and the body
-// comes back as bytes. Nothing is kept from one request to the next.
+// escaping, no normalising); the status code and the body come back as they
+// are (a redirect is not followed). Nothing is kept from one request to the next.
 class HttpClient
 {
 public:
@@ -20,6 +20,7 @@ public:
     struct Result
     {
         bool ok = false;  // an answer came (whatever its status code)
+        int status = 0;   // its status code
         QByteArray body;
     };
 

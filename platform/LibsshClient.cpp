@@ -158,6 +158,14 @@ int LibsshClient::openChannel()
     return 0;
 }
 
+bool LibsshClient::requestShell(int channel)
+{
+    // Blocks for the server's answer at most the session's time limit.
+    if (channel != 0 || !channel_)
+        return false;
+    return ssh_channel_request_shell(channel_) == SSH_OK;
+}
+
 bool LibsshClient::send(int channel, const QByteArray &bytes)
 {
     // A channel the unit has closed or ended (EOF) will bring no answer. The

@@ -22,6 +22,7 @@ public:
     bool trustHostKey(QString &why) override;
     bool loginWithPassword(const QByteArray &user, const QByteArray &password) override;
     int openChannel() override;
+    bool requestShell(int channel) override;
     bool send(int channel, const QByteArray &bytes) override;
     QByteArray receiveLine(int channel, int timeoutMs) override;
     void discardPending(int channel) override;

@@ -26,6 +26,10 @@ public:
     virtual bool loginWithPassword(const QByteArray &user, const QByteArray &password) = 0;
     // Opens the session channel: its number (0 or above), or -1.
     virtual int openChannel() = 0;
+    // Asks the server to start the session's shell on the channel (a server
+    // runs nothing on the session, and takes no data, before it is asked);
+    // false when it refuses or does not answer.
+    virtual bool requestShell(int channel) = 0;
     // False when there is no such channel, or the unit has closed or ended it.
     virtual bool send(int channel, const QByteArray &bytes) = 0;
     // What arrives on the channel up to and including the first line feed, or

@@ -81,14 +81,41 @@ TEST_F(Http, NoListenerGivesMinusOne)
     EXPECT_EQ(exits.count(), 0);
 }
 
-TEST_F(Http, BodyIsTheReplyWhateverTheStatusCode)
+TEST_F(Http, AtMostTwoLineEndCharactersComeOffTheBody)
 {
-    unit.knobs.httpStatus = 404;
     answer(QStringLiteral(":SN?"), QStringLiteral("12\r\n\r\n"));
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
-    EXPECT_EQ(reply, QStringLiteral("12\r\n")); // at most two line-end characters come off
+    EXPECT_EQ(reply, QStringLiteral("12\r\n"));
     EXPECT_EQ(sent(SimTransport::Http).size(), 1u);
+}
+
+// A web server's error page, a redirect or a server error is no answer from a
+// unit, whatever its body: the request failed, is repeated once, and gives
+// the failure values (a setting's 0 ends the program, as for a unit that is
+// not there).
+TEST_F(Http, AnswerWhoseStatusIsNot200IsNoAnswer_Deviation)
+{
+    answer(QStringLiteral(":SN?"), QStringLiteral("<html><body><h1>Not Found</h1></body></html>"));
+    for (int status : {404, 302, 500}) {
+        SCOPED_TRACE(status);
+        unit.clearLog();
+        unit.knobs.httpStatus = status;
+        dialogs.boxes.clear();
+        QString reply;
+        link.Send_SCPI(QStringLiteral(":SN?"), reply);
+        EXPECT_EQ(reply, QStringLiteral("-1"));
+        EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
+        const int exitsBefore = exits.count();
+        EXPECT_EQ(link.Set_SP4T_COM_To(2), 0);
+        EXPECT_EQ(exits.count(), exitsBefore + 1);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program")});
+    }
+    unit.knobs.httpStatus = 200;
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QStringLiteral("<html><body><h1>Not Found</h1></body></html>"));
 }
 
 TEST_F(Http, EmptyBodyBeepsOnceAndReadsAsEmptyOrZero)

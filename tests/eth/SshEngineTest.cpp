@@ -34,7 +34,7 @@ TEST_F(Ssh, UnknownKeyIsShownByFingerprintAndRefusedBeforeTheLogin)
 {
     dialogs.answer(Dialogs::Answer::No);
     EXPECT_EQ(link.OpenSSH(), -2);
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    ASSERT_EQ(dialogs.boxes.size(), 2u); // the question, then that the key was not accepted
     EXPECT_TRUE(dialogs.boxes[0].text.contains(ssh.fingerprint())) << dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(ssh.fingerprint().startsWith(QLatin1String("SHA256:")));
     EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::YesNo);
@@ -65,6 +65,85 @@ TEST_F(Ssh, ChangedKeyIsRefusedWithoutLogin)
     EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_TRUE(dialogs.boxes[0].text.contains(ssh.fingerprint()));
     EXPECT_FALSE(link.SshIsOpen);
+}
+
+// The key refused, by the user or because it changed, is told once in the
+// key's own words: the port and the password are not what failed.
+TEST_F(Ssh, RefusedKeyIsToldOnceAndNotAsAPortOrPasswordFault_Deviation)
+{
+    dialogs.answer(Dialogs::Answer::No);
+    QString reply = QStringLiteral("old");
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QString());
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_TRUE(dialogs.boxes[1].text.contains(QLatin1String("was not accepted"))) << dialogs.boxes[1].text.toStdString();
+    EXPECT_EQ(dialogs.boxes[1].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(ssh.loginAttempts(), 0);
+
+    trustUnit();
+    link.SshIsOpen = false;
+    ssh.regenerateHostKey();
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QString());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(QLatin1String("is not the key kept for it")));
+    // A failure that is no key's is told as before.
+    link.DeviceSSHPort = SimTcpServer::unusedPort();
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[1].text, kFailedBox + QStringLiteral("-2"));
+}
+
+// A standard server runs nothing on a session, and takes no data, until it is
+// asked to start it; the simulated front is as strict.
+TEST_F(Ssh, SessionIsStartedByAShellRequestBeforeAnyLine_Deviation)
+{
+    trustUnit();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    EXPECT_EQ(ssh.dataBeforeShell(), 0);
+    EXPECT_EQ(ssh.connections(), 1);
+}
+
+// A unit that needs no request refuses it and answers all the same.
+TEST_F(Ssh, UnitThatRefusesTheShellRequestStillAnswers)
+{
+    unit.knobs.refuseShell = true;
+    trustUnit();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, unit.master().serialNumber);
+    EXPECT_EQ(link.Set_SP4T_COM_To(3), 1);
+    EXPECT_EQ(unit.portMask, 4);
+    EXPECT_EQ(ssh.connections(), 1);
+}
+
+// A server that takes the login and runs a session that says nothing (a plain
+// shell) has no unit behind it: the opening fails within its time limit, and
+// the query path tells it and gives the empty text.
+TEST_F(Ssh, SessionThatBringsNothingFailsTheOpening_Deviation)
+{
+    trustUnit();
+    link.SshIsOpen = false;
+    {
+        auto l = unit.lock();
+        unit.knobs.sshGreets = false;
+        unit.knobs.silent = true;
+    }
+    link.limits().sshTimeoutMs = 300;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.OpenSSH(), -4);
+    EXPECT_LT(msSince(t0), 3000);
+    EXPECT_FALSE(link.SshIsOpen);
+    QString reply = QStringLiteral("old");
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QString());
+    EXPECT_EQ(dialogs.texts(), QStringList{kFailedBox + QStringLiteral("-4")});
+    EXPECT_TRUE(sent(SimTransport::Ssh).empty()); // no command went to it
 }
 
 TEST_F(Ssh, LineIsTheCommandAndALineFeedWithoutPasswordPrefix)
@@ -153,10 +232,10 @@ TEST_F(Ssh, SplitAndStrayRepliesStayWithTheirCommand)
     EXPECT_EQ(reply, unit.master().modelName);
 }
 
-// The unit has closed the session: the refusal is "ERROR" for a query and -1
-// for a setting (a unit that only stays silent gives an empty reply), and the
-// session no longer counts as open, so the next exchange opens a new one.
-TEST_F(Ssh, RefusedSendIsErrorAndMinusOneAndTheNextExchangeOpensAnew_Deviation)
+// The unit has closed the session: the refusal is the empty text for a query
+// (as from a unit that stays silent: nothing came) and -1 for a setting, and
+// the session no longer counts as open, so the next exchange opens a new one.
+TEST_F(Ssh, RefusedSendIsEmptyAndMinusOneAndTheNextExchangeOpensAnew_Deviation)
 {
     trustUnit();
     unit.knobs.dropAfterLines = 1;
@@ -164,8 +243,9 @@ TEST_F(Ssh, RefusedSendIsErrorAndMinusOneAndTheNextExchangeOpensAnew_Deviation)
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, unit.master().serialNumber);
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the close has arrived
+    reply = QStringLiteral("old");
     link.Send_SCPI(QStringLiteral(":MN?"), reply);
-    EXPECT_EQ(reply, QStringLiteral("ERROR"));
+    EXPECT_EQ(reply, QString());
     EXPECT_FALSE(link.SshIsOpen);
     EXPECT_EQ(link.Set_SP4T_COM_To(1), 1); // on a new session
     EXPECT_EQ(unit.portMask, 1);
@@ -190,7 +270,7 @@ TEST_F(Ssh, UnitThatWentAwayIsReachedAgainOnANewSessionOnceBack_Deviation)
     const int port = ssh.port();
     ssh.stop();
     link.Send_SCPI(QStringLiteral(":MN?"), reply);
-    EXPECT_TRUE(reply == QStringLiteral("ERROR") || reply.isEmpty()) << reply.toStdString();
+    EXPECT_EQ(reply, QString());
     EXPECT_FALSE(link.SshIsOpen);
     EXPECT_TRUE(dialogs.boxes.empty());
 

@@ -244,22 +244,47 @@ TEST_F(Telnet, FallenBackQueryPausesBetweenOpensAndKeepsTheLineEnds)
     EXPECT_EQ(reply, QStringLiteral("12"));
 }
 
-TEST_F(Telnet, DroppedConnectionThenASetting)
+// The unit closed its session after an answer (a unit that restarts, a
+// server that ends idle sessions): the next command finds it closed, opens
+// it again and goes on the new one, within the same exchange.
+TEST_F(Telnet, SessionTheUnitClosedIsOpenedAgainForTheNextCommand_Deviation)
 {
     unit.knobs.dropAfterLines = 1;
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, unit.master().serialNumber);
     pumpFor(50); // the socket sees the unit close the connection
-    unit.knobs.dropAfterLines = -1;
-
-    // A send on the closed connection is a failure value and marks Telnet closed...
-    EXPECT_EQ(link.Set_SP4T_COM_To(2), -1);
-    EXPECT_FALSE(link.TelNetIsOpen);
-    // ...so the next exchange opens it again.
     EXPECT_EQ(link.Set_SP4T_COM_To(2), 1);
     EXPECT_EQ(unit.portMask, 2);
+    EXPECT_TRUE(link.TelNetIsOpen);
+    EXPECT_EQ(telnet.connections(), 2);
+    // Right after an answer the close may not have been seen yet: a line that
+    // went out on the closed session goes once more on a new one.
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    EXPECT_EQ(telnet.connections(), 3);
+    EXPECT_EQ(sent(SimTransport::Telnet), (std::vector<QString>{":SN?", "SETP=2", ":MN?"}));
     EXPECT_EQ(exits.count(), 0);
+}
+
+// A unit that closes its session after every five commands loses none of
+// them, whether the close was seen before the next command or not.
+TEST_F(Telnet, UnitClosingItsSessionAfterEveryFiveCommandsLosesNone_Deviation)
+{
+    unit.knobs.dropAfterLines = 5;
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        const int16_t port = int16_t(1 + i % 4);
+        EXPECT_EQ(link.Set_SP4T_COM_To(port), 1);
+        EXPECT_EQ(unit.portMask, 1 << (port - 1));
+        if (i % 2 == 0)
+            pumpFor(20);
+        QString reply;
+        link.Send_SCPI(QStringLiteral("swPORT?"), reply);
+        EXPECT_EQ(reply, QString::number(1 << (port - 1)));
+    }
+    EXPECT_EQ(sent(SimTransport::Telnet).size(), 48u);
+    EXPECT_TRUE(sent(SimTransport::Http).empty());
 }
 
 TEST_F(Telnet, UnitClosingWithoutAnAnswerCostsOneReconnection)

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -156,6 +157,73 @@ TEST_F(EthernetStartTest, OverSshAfterTheUnitsKeyIsAccepted)
     EXPECT_EQ(App::ETR_Main().DeviceSSH_PWD, unit.network.password);
     EXPECT_EQ(App::ETR_Main().DeviceSSHPort, ssh.port());
     EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+// The user says no to the unit's key: one box tells that the key was not
+// accepted (not that the port or the password is wrong), then no unit.
+TEST_F(EthernetStartTest, OverSshADeclinedKeyIsToldOnceThenDeviceNotFound_Deviation)
+{
+    fill(Proto::Ssh, unit.network.password);
+    dialogs.answer(Dialogs::Answer::No);
+    click(f, "Command2");
+    const QStringList texts = dialogs.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts[0].contains(ssh.fingerprint()));
+    EXPECT_TRUE(texts[1].contains(QLatin1String("was not accepted"))) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], QStringLiteral("Device is not found!"));
+    EXPECT_EQ(ssh.loginAttempts(), 0);
+    EXPECT_EQ(opened(), nullptr);
+    EXPECT_TRUE(f->isVisible());
+}
+
+// A server that takes the login but whose session never answers (a plain
+// shell): the start ends within the waits of its first query, in the SSH
+// failure and "Device is not found!".
+TEST_F(EthernetStartTest, OverSshASessionThatNeverAnswersIsNoUnitWithinOneQuerysWaits_Deviation)
+{
+    {
+        auto l = unit.lock();
+        unit.knobs.sshGreets = false;
+        unit.knobs.silent = true;
+    }
+    App::ETR_Main().limits().sshTimeoutMs = 400;
+    fill(Proto::Ssh, unit.network.password);
+    dialogs.answer(Dialogs::Answer::Yes); // the unknown host key
+    const auto t0 = std::chrono::steady_clock::now();
+    click(f, "Command2");
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(ms, 2 * 400 + 1500);
+    const QStringList texts = dialogs.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts[1].startsWith(QLatin1String("SSH connection is failed !"))) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], QStringLiteral("Device is not found!"));
+    EXPECT_EQ(ssh.connections(), 1);
+    EXPECT_EQ(opened(), nullptr);
+    EXPECT_EQ(state().EthConnected, 0);
+}
+
+// A web server's error page is no unit, whatever its body holds.
+TEST_F(EthernetStartTest, OverHttpAnErrorPageIsNoUnit_Deviation)
+{
+    for (int status : {404, 302, 500}) {
+        SCOPED_TRACE(status);
+        freshRun();
+        dialogs.boxes.clear();
+        unit.clearLog();
+        f = showStartForm();
+        {
+            auto l = unit.lock();
+            unit.knobs.httpStatus = status;
+        }
+        answers(QStringLiteral(":SN?"), {"<html><head><title>Error</title></head><body>USB-1SP8T-71H</body></html>"});
+        answers(QStringLiteral(":MN?"), {"<html><head><title>Error</title></head><body>USB-1SP8T-71H</body></html>"});
+        fill(Proto::Http);
+        click(f, "Command2");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Device is not found!"});
+        EXPECT_EQ(opened(), nullptr);
+        EXPECT_EQ(state().EthConnected, 0);
+        EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>(4, QStringLiteral(":SN?")));
+    }
 }
 
 TEST_F(EthernetStartTest, ASerialReplyOfMinusOneIsAskedForOnceMore)

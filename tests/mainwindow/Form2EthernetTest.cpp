@@ -8,8 +8,11 @@
 #include "support/EthernetTestLimits.h"
 #include "model/LinkModes.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 namespace {
 
@@ -204,6 +207,37 @@ TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack
     EXPECT_EQ(lines(), (QStringList{"  00    NXS-2SP2T-E591    11605280000", "  01    USB-1SP8T-517H    11605280001"}));
     EXPECT_EQ(sshFailures(dialogs), 2);
     ssh.stop();
+}
+
+// The unit closes its Telnet session after every five commands (as a unit
+// that restarts, or a server that ends idle sessions, does): every click's
+// setting reaches it and the label shows the state it holds.
+TEST_F(Form2EthernetTest, OverTelnetAUnitThatClosesItsSessionEveryFiveCommandsLosesNoClick_Deviation)
+{
+    ethernetMode(1);
+    ASSERT_TRUE(open());
+    ASSERT_EQ(lines().size(), 2);
+    select(1);
+    {
+        auto l = unit.lock();
+        unit.knobs.dropAfterLines = 5;
+    }
+    for (int i = 0; i < 12; ++i) {
+        const int port = 1 + (i * 3) % 8;
+        SCOPED_TRACE(port);
+        unit.clearLog();
+        click(QStringLiteral("Command14_%1").arg(port));
+        EXPECT_TRUE(sent(SimTransport::Telnet).contains(QStringLiteral(":01:SP8T:State:%1").arg(port)));
+        EXPECT_EQ(text("Label25"), QStringLiteral("COM -> %1").arg(port));
+        tick();
+        // The window's events run between two clicks: the socket may see the close.
+        const auto t0 = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(30))
+            QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(App::ETR_Main().PreferedProtocol, 1);
 }
 
 TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)

@@ -10,8 +10,16 @@ SimHttpServer::~SimHttpServer() { stop(); }
 namespace {
 QByteArray statusLine(int code)
 {
-    const char *reason = code == 200 ? "OK" : code == 404 ? "Not Found" : code == 400 ? "Bad Request" : "Status";
-    return "HTTP/1.1 " + QByteArray::number(code) + ' ' + reason + "\r\n";
+    const char *reason = code == 200   ? "OK"
+                         : code == 302 ? "Found"
+                         : code == 404 ? "Not Found"
+                         : code == 400 ? "Bad Request"
+                         : code == 500 ? "Internal Server Error"
+                                       : "Status";
+    QByteArray line = "HTTP/1.1 " + QByteArray::number(code) + ' ' + reason + "\r\n";
+    if (code == 302)
+        line += "Location: /index.html\r\n";
+    return line;
 }
 
 QByteArray head(int code, qsizetype length)

@@ -38,6 +38,8 @@ struct SimSshServer::Session
     SimSshServer *server = nullptr;
     ssh_channel channel = nullptr;
     bool channelClosed = false;
+    bool started = false;        // the session runs: asked to, or as a unit that needs no asking
+    bool dataTooEarly = false;   // data came before the session was started
     QByteArray incoming;
     ssh_channel_callbacks_struct channelCallbacks{};
     ssh_server_callbacks_struct serverCallbacks{};
@@ -60,20 +62,36 @@ struct SimSshServer::Session
             auto l = s->server->unit_.lock();
             if (s->server->unit_.knobs.refuseChannel || s->channel)
                 return nullptr;
+            s->started = s->server->unit_.knobs.refuseShell;
         }
         s->channel = ssh_channel_new(session);
         ssh_callbacks_init(&s->channelCallbacks);
         s->channelCallbacks.userdata = s;
         s->channelCallbacks.channel_data_function = &Session::data;
+        s->channelCallbacks.channel_shell_request_function = &Session::shell;
         s->channelCallbacks.channel_eof_function = &Session::closed;
         s->channelCallbacks.channel_close_function = &Session::closed;
         ssh_set_channel_callbacks(s->channel, &s->channelCallbacks);
         return s->channel;
     }
 
+    static int shell(ssh_session, ssh_channel, void *userdata)
+    {
+        auto *s = static_cast<Session *>(userdata);
+        auto l = s->server->unit_.lock();
+        if (s->server->unit_.knobs.refuseShell)
+            return 1;
+        s->started = true;
+        return 0;
+    }
+
     static int data(ssh_session, ssh_channel, void *bytes, uint32_t len, int, void *userdata)
     {
-        static_cast<Session *>(userdata)->incoming.append(static_cast<const char *>(bytes), qsizetype(len));
+        auto *s = static_cast<Session *>(userdata);
+        if (!s->started)
+            s->dataTooEarly = true;
+        else
+            s->incoming.append(static_cast<const char *>(bytes), qsizetype(len));
         return int(len);
     }
 
@@ -139,9 +157,18 @@ void SimSshServer::serve(int fd)
                 break;
             if (ssh_get_status(session) & (SSH_CLOSED | SSH_CLOSED_ERROR))
                 break;
-            if (s.channel && !greeted) {
+            if (s.dataTooEarly) {
+                ++dataBeforeShell_;
+                break;
+            }
+            if (s.channel && s.started && !greeted) {
                 greeted = true;
-                if (ssh_channel_write(s.channel, kGreeting, uint32_t(qstrlen(kGreeting))) < 0 ||
+                bool greets;
+                {
+                    auto l = unit_.lock();
+                    greets = unit_.knobs.sshGreets;
+                }
+                if ((greets && ssh_channel_write(s.channel, kGreeting, uint32_t(qstrlen(kGreeting))) < 0) ||
                     !lines.keepsConnection())
                     break;
             }

@@ -9,8 +9,10 @@
 struct ssh_bind_struct;
 
 // The unit's SSH front on libssh's server API: password login with the
-// unit's SSH login name and password, one session channel, a first line on
-// the channel, then one CR LF line per command (no password prefix). Its host
+// unit's SSH login name and password, one session channel, started by a shell
+// request as a standard server's is (before it, nothing is sent and data ends
+// the connection), a first line on the channel, then one CR LF line per
+// command (no password prefix). Its host
 // key is generated when the server is made and lives in memory only.
 class SimSshServer : public SimTcpServer
 {
@@ -25,6 +27,8 @@ public:
     QString fingerprint() const;
     // Password logins tried so far (right or wrong).
     int loginAttempts() const { return loginAttempts_; }
+    // Connections ended because data came before the session was started.
+    int dataBeforeShell() const { return dataBeforeShell_; }
 
 protected:
     void serve(int fd) override;
@@ -37,4 +41,5 @@ private:
     QString fingerprint_; // before bind_: made together with it
     ssh_bind_struct *bind_ = nullptr;
     std::atomic<int> loginAttempts_{0};
+    std::atomic<int> dataBeforeShell_{0};
 };

@@ -103,13 +103,19 @@ struct SimKnobs
     bool unplugged = false;              // HID: not listed, handles fail
     std::set<int> silentOpcodes;         // HID: reports with these opcodes get no answer
     // Ethernet fronts.
-    int httpStatus = 200;                // HTTP: status code of every answer (the body is the reply all the same)
+    int httpStatus = 200;                // HTTP: status code of every answer (its body is the reply all the same)
     bool splitReply = false;             // the answer goes out in two writes, a moment apart
     int splitAfterBytes = 0;             // Telnet, SSH: bytes of a split answer's first write (0: half)
     int splitGapMs = 40;                 // how far apart the two writes of a split answer go out
     int dropAfterLines = -1;             // Telnet, SSH: the connection closes after answering this many lines
     bool closeUnansweredOnce = false;    // the next command closes its connection unanswered (then clears)
     bool refuseChannel = false;          // SSH: the session channel is refused
+    // SSH: the shell request is refused, and the session starts as its channel
+    // opens (a unit that needs no request). Otherwise the front behaves as a
+    // standard server: nothing is sent before the shell request, and data
+    // that comes before it ends the connection.
+    bool refuseShell = false;
+    bool sshGreets = true;               // SSH: the session sends its first line once started
     int telnetPromptGapMs = 2;           // Telnet with the prompt on: "> " follows each answer this much later
 };
 

@@ -66,6 +66,9 @@ int main(int argc, char **argv)
         {QStringLiteral("password"), QStringLiteral("The unit's password (SSH login, and HTTP and Telnet when required)."),
          QStringLiteral("text"), SimNetwork{}.password},
         {QStringLiteral("require-password"), QStringLiteral("HTTP and Telnet commands need the password prefix.")},
+        {QStringLiteral("drop-after"),
+         QStringLiteral("Telnet and SSH: the unit closes its session after answering this many commands."),
+         QStringLiteral("count")},
     });
     p.process(app);
     if (!p.positionalArguments().isEmpty()) {
@@ -78,7 +81,10 @@ int main(int argc, char **argv)
         return 2;
     const std::optional<int> asked = SimChain::slavesAsked(p, "switchsim");
     const std::optional<int> delay = SimChain::numberAsked(p, "delay", 0, 10000, "switchsim");
-    if (!asked || !delay)
+    const std::optional<int> dropAfter =
+        p.isSet(QStringLiteral("drop-after")) ? SimChain::numberAsked(p, "drop-after", 1, 1000000, "switchsim")
+                                              : std::optional<int>(-1);
+    if (!asked || !delay || !dropAfter)
         return 2;
     const int slaves = *asked;
 
@@ -90,6 +96,7 @@ int main(int argc, char **argv)
         unit.network.password = p.value(QStringLiteral("password"));
         unit.network.passwordRequired = p.isSet(QStringLiteral("require-password"));
         unit.knobs.delayMs = *delay;
+        unit.knobs.dropAfterLines = *dropAfter;
         // The unit tells where it is: on loopback.
         unit.network.ipAddress = unit.network.currentIp = QStringLiteral("127.0.0.1");
         unit.network.subnetMask = unit.network.currentMask = QStringLiteral("255.0.0.0");
