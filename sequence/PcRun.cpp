@@ -100,13 +100,15 @@ bool PcRun::waitFrom(int64_t startNs, int64_t dwellMs, const bool &stopFlag)
 
 bool PcRun::playRow(int row)
 {
-    hooks_.highlight(row);
+    // The command goes out first and the dwell is timed from it; the row is
+    // highlighted after it, and the user acts inside the dwell: the
+    // highlighted row is painted and a Stop is taken here, before the row's
+    // sleep. So nothing runs between one row's deadline and the next row's
+    // command, not even the repaint of a highlight that the exchange's own
+    // start would otherwise let in.
     hooks_.switchRow(row);
-    // The dwell is timed from the switch, and the user acts inside it: the
-    // highlighted row is painted and a Stop is taken here, after the row's
-    // command and before its sleep. So nothing runs between one row's
-    // deadline and the next row's command.
     const int64_t switched = Clock::get().nowNs();
+    hooks_.highlight(row);
     EventPump::pumpWithUserInput();
     if (!waitFrom(switched, hooks_.dwellMs(row), stop_))
         return false;

@@ -9,9 +9,10 @@
 // pumps events and checks the stop flag first and then sleeps to its end. The
 // remainder and every slice end at their place on the monotonic clock (the
 // switch plus the remainder plus 10 ms per slice), so the lateness of one
-// wake-up does not add up over the slices. The events of a row (the repaint
-// of its highlight, a Stop) are pumped after its switch, inside its dwell:
-// nothing runs between a row's deadline and the next row's command.
+// wake-up does not add up over the slices. A row is highlighted after its
+// switch and its events (the repaint of the highlight, a Stop) are pumped
+// inside its dwell: nothing runs between a row's deadline and the next row's
+// command.
 class PcRun
 {
 public:
@@ -22,7 +23,7 @@ public:
         virtual ~Hooks() = default;
         // Shows the number of the cycle about to start.
         virtual void showCycle(int32_t cycle) = 0;
-        // Makes the row the table's current row.
+        // Makes the row the table's current row (just after its switch).
         virtual void highlight(int row) = 0;
         // Switches the unit to the row's ports; may set the stop flag (a cell the
         // model's command does not take).

@@ -155,8 +155,8 @@ TEST(PcRunWait, StopEndsTheWaitAfterTheSliceInProgress)
 // Steps of 10 ms, 100 ms, 500 ms, 1 s and 2 s, two cycles, with a pump that
 // takes 5 ms (a repaint of the highlighted row): each row's wait ends on its
 // deadline, the switch plus the dwell less 3 ms, and the next row's command
-// follows at once, with no pump between, across the cycles too. So every step
-// is late by what a 10 ms step is late by.
+// follows at once, across the cycles too; the row is highlighted after its
+// switch. So every step is late by what a 10 ms step is late by.
 TEST(PcRunWait, APumpThatTakesTimeEndsNoStepPastItsDeadline)
 {
     Trace t(false);
@@ -165,16 +165,14 @@ TEST(PcRunWait, APumpThatTakesTimeEndsNoStepPastItsDeadline)
     {
         Trace &t;
         std::vector<int64_t> dwells{10, 100, 500, 1000, 2000, 10};
-        std::vector<int64_t> switched, waitEnded, dwellOf;
+        std::vector<int64_t> switched, dwellOf;
+        std::vector<int> order;
         explicit Timed(Trace &trace) : t(trace) {}
         void showCycle(int32_t) override {}
-        void highlight(int) override
-        {
-            if (!switched.empty())
-                waitEnded.push_back(t.now);
-        }
+        void highlight(int row) override { order.push_back(-row); }
         void switchRow(int row) override
         {
+            order.push_back(row);
             switched.push_back(t.now);
             dwellOf.push_back(dwells[size_t(row - 1)]);
         }
@@ -184,15 +182,13 @@ TEST(PcRunWait, APumpThatTakesTimeEndsNoStepPastItsDeadline)
     PcRun run(rows, stop);
     run.run({2, false, 0, int(rows.dwells.size())});
     ASSERT_EQ(rows.switched.size(), 2 * rows.dwells.size());
-    ASSERT_EQ(rows.waitEnded.size(), rows.switched.size() - 1);
-    const int64_t tenMsLate = rows.switched[1] - rows.switched[0] - 10 * kMs;
     for (size_t i = 0; i + 1 < rows.switched.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i + 1 << ", " << rows.dwellOf[i] << " ms");
-        EXPECT_EQ(rows.waitEnded[i] - rows.switched[i], (rows.dwellOf[i] - 3) * kMs) << "the wait ends on its deadline";
-        EXPECT_EQ(rows.switched[i + 1], rows.waitEnded[i]) << "the next command follows the deadline at once";
-        EXPECT_EQ(rows.switched[i + 1] - rows.switched[i] - rows.dwellOf[i] * kMs, tenMsLate)
-            << "late by what a 10 ms step is late by";
+        EXPECT_EQ(rows.switched[i + 1] - rows.switched[i], (rows.dwellOf[i] - 3) * kMs)
+            << "the next command goes out on the deadline";
     }
+    EXPECT_EQ(std::vector<int>(rows.order.begin(), rows.order.begin() + 4), (std::vector<int>{1, -1, 2, -2}))
+        << "each row is highlighted after its switch";
 }
 
 // A table of rows with dwells; records what the run does per row.
@@ -248,7 +244,7 @@ TEST(PcRunStop, AtARowsPumpTheRowHasSwitchedAndBeginsItsWait)
     Rows rows;
     rows.events = &t.events;
     bool stop = false;
-    // Pump 0 is the first cycle's; pump 1 follows the highlight and the switch of row 1.
+    // Pump 0 is the first cycle's; pump 1 follows the switch and the highlight of row 1.
     t.onPump = [&](int n) {
         if (n == 1)
             stop = true;
@@ -258,7 +254,7 @@ TEST(PcRunStop, AtARowsPumpTheRowHasSwitchedAndBeginsItsWait)
     run.run({1, true, 0, 3});
     EXPECT_EQ(rows.played, std::vector<int>{1});
     // Row 1 switched and began its wait: the remainder, then the first slice's pump ended the run.
-    EXPECT_EQ(t.events, (std::vector<std::string>{"p", "h1", "w1", "p", "s7", "p"}));
+    EXPECT_EQ(t.events, (std::vector<std::string>{"p", "w1", "h1", "p", "s7", "p"}));
 }
 
 TEST(PcRunStop, AShortRowIsWaitedOutAndTheNextRowStillSwitches)
