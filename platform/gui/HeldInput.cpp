@@ -468,7 +468,6 @@ private:
         if (!due_ || level <= replayLevel_ || EventPump::waiting())
             return;
         const int outer = std::exchange(replayLevel_, level);
-        bool delivered = false;
         for (auto it = held_.begin(); it != held_.end() && !EventPump::waiting();) {
             const Verdict v = verdictFor(*it, outer >= 0, level);
             if (v == Verdict::Wait) {
@@ -477,7 +476,6 @@ private:
             }
             Held h = std::move(*it);
             held_.erase(it);
-            delivered = true;
             const std::vector<QPointer<QWidget>> up = modalsUp();
             give(h, v);
             // It answered a box: the handler that opened the box goes on
@@ -488,10 +486,9 @@ private:
         }
         replayLevel_ = outer;
         due_ = !held_.empty() && due_;
-        // The loop goes to sleep right after this signal: what was delivered may have left work for it.
-        if (delivered)
-            if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread()))
-                d->wakeUp();
+        // What is still held after a pass that ended on an answered box goes
+        // at the next pass: the box's loop ends, the handler that opened it
+        // returns, and the loop comes here again before it sleeps.
     }
 
     void give(Held &h, Verdict v)

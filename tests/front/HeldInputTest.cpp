@@ -104,8 +104,8 @@ TEST_F(HeldInputTest, HeldInputIsDeliveredAsSoonAsTheWaitEndsNotAtTheNextWakeUp)
             waitPumping(30);
             EXPECT_TRUE(w.got.empty());
         }
-        // Nothing else will wake the event loop: without the wake-up at the end of
-        // the wait it would sleep on the held click until this guard fires.
+        // Nothing else will wake the event loop: the held click must be given
+        // back before it sleeps, or it would wait until this guard fires.
         bool guardFired = false;
         QTimer guard;
         guard.setSingleShot(true);
