@@ -163,6 +163,8 @@ QWidget *App::showWindow(WindowKind kind, WindowHost::Show how, const std::funct
     if (!w)
         return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // A window opens for work of its own: input held before it is not meant for after it.
+    HeldInput::windowOfItsOwn(w);
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const Loaded &l) { return !l.window; }),
                    windows_.end());
     windows_.push_back({kind, w, false, true});
