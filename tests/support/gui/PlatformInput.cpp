@@ -19,15 +19,27 @@ QWindow *handleOf(QWidget *w)
     return top ? top->windowHandle() : nullptr;
 }
 
-void mouse(QWidget *control, QEvent::Type type, Qt::MouseButtons state, Qt::MouseButton button)
+// Where the window system places a pointer event aimed at the centre of a
+// control: its top-level window, and the point in that window and on screen.
+struct Aim {
+    QWindow *win = nullptr;
+    QPointF local;
+    QPointF global;
+};
+
+Aim aimAt(QWidget *control)
 {
     QWindow *win = handleOf(control);
     if (!win)
-        return;
+        return {};
     const QPoint centre = control->rect().center();
-    const QPointF local = control->mapTo(control->window(), centre);
-    const QPointF global = control->mapToGlobal(centre);
-    QWindowSystemInterface::handleMouseEvent<Async>(win, local, global, state, button, type);
+    return {win, control->mapTo(control->window(), centre), control->mapToGlobal(centre)};
+}
+
+void mouse(QWidget *control, QEvent::Type type, Qt::MouseButtons state, Qt::MouseButton button)
+{
+    if (const Aim a = aimAt(control); a.win)
+        QWindowSystemInterface::handleMouseEvent<Async>(a.win, a.local, a.global, state, button, type);
 }
 } // namespace
 
@@ -73,13 +85,8 @@ void PlatformInput::doubleClick(QWidget *control)
 
 void PlatformInput::wheel(QWidget *control, int angle)
 {
-    QWindow *win = handleOf(control);
-    if (!win)
-        return;
-    const QPoint centre = control->rect().center();
-    const QPointF local = control->mapTo(control->window(), centre);
-    const QPointF global = control->mapToGlobal(centre);
-    QWindowSystemInterface::handleWheelEvent(win, local, global, QPoint(), QPoint(0, angle));
+    if (const Aim a = aimAt(control); a.win)
+        QWindowSystemInterface::handleWheelEvent(a.win, a.local, a.global, QPoint(), QPoint(0, angle));
 }
 
 void PlatformInput::type(QWidget *w, const QString &text)
