@@ -94,14 +94,6 @@ QFont sized(QFont f, double points, bool bold)
     f.setBold(bold);
     return f;
 }
-
-// A handler's run with the unit (its exchanges, and a transport's message
-// box between them) is one wait under way to the event pump: the window's
-// activation and a position that code asks for meanwhile wait until it is
-// over, and no tick runs inside it (the pump's tick rule, which also keeps a
-// PSTimer tick out of the tick before it). The window keeps no flags of its
-// own for it.
-using HandlerRun = EventPump::Wait;
 } // namespace
 
 SwitchWindow::SwitchWindow(WindowKind kind, QWidget *parent)
@@ -301,7 +293,7 @@ void SwitchWindow::closeEvent(QCloseEvent *event)
 
 void SwitchWindow::Load()
 {
-    HandlerRun run;
+    EventPump::Wait run;
     WindowPlacement::place(this);
     AppState &s = host_.state();
     setCaption(s.AppCaption);
@@ -388,11 +380,16 @@ void SwitchWindow::loadConnected()
 
 int SwitchWindow::readState()
 {
-    USB_Control &usb = host_.USB_Main();
     if (variant_.stateQuery.isEmpty())
-        return usb.Get_SP4T_State();
-    usb.Send_SCPI(variant_.stateQuery, replyText_);
-    return SwitchRules::stateValue(replyText_);
+        return host_.USB_Main().Get_SP4T_State();
+    return SwitchRules::stateValue(askIntoReplyText(variant_.stateQuery));
+}
+
+const QString &SwitchWindow::askIntoReplyText(const QString &command)
+{
+    if (const ScpiAnswer a = host_.USB_Main().ask(command))
+        replyText_ = a.reply;
+    return replyText_;
 }
 
 void SwitchWindow::recoverFirmware()
@@ -416,7 +413,7 @@ void SwitchWindow::activate(bool pollNow)
     if (closing_)
         return;
     {
-        HandlerRun run;
+        EventPump::Wait run;
         activateControls();
     }
     startPoll();
@@ -474,7 +471,7 @@ void SwitchWindow::PositionClick(int index)
     if (EventPump::deferWhileExchange(this, [this, index] { PositionClick(index); }))
         return;
     stopPoll();
-    HandlerRun run;
+    EventPump::Wait run;
     AppState &s = host_.state();
     schematic_->resetDrawing();
     if (SwitchRules::countsDemoClick(variant_, index, s.SwitchDemo, backColour(index)))
@@ -527,7 +524,7 @@ void SwitchWindow::PSTimer_Timer()
     // queued finds nothing to do.
     if (closing_)
         return;
-    HandlerRun run;
+    EventPump::Wait run;
     const AppState &s = host_.state();
     if (s.DemoChosen == -1)
         return;
@@ -543,6 +540,9 @@ void SwitchWindow::PSTimer_Timer()
 void SwitchWindow::ethernetPoll()
 {
     ETR_Switch &etr = host_.ETR_Main();
+    // The raw reply, not ask(): the link's failure reply "-1" (the unit is
+    // gone) and an empty reply or "ERROR" (nothing lit) lead to different
+    // things, and an unanswered ask() leaves no text to tell them apart by.
     auto read = [&etr] {
         QString reply;
         etr.Send_SCPI(QStringLiteral("swPORT?"), reply);
@@ -598,7 +598,7 @@ void SwitchWindow::SetAddressButton_Click()
     }
     int16_t written = 0;
     {
-        HandlerRun run;
+        EventPump::Wait run;
         written = unit_.setAddress(*address);
     }
     if (written > 0)
@@ -659,12 +659,12 @@ void SwitchWindow::Command3_Click()
         break;
     case WindowKind::TestForm_1to4: {
         int16_t number = 0;
+        QString firmwareText;
         {
-            HandlerRun run;
+            EventPump::Wait run;
             number = usb.GetFirmware();
-            usb.Send_SCPI(QStringLiteral(":Firmware?"), replyText_);
+            firmwareText = askIntoReplyText(QStringLiteral(":Firmware?"));
         }
-        const QString firmwareText = replyText_;
         if (number < 3 && s.SwitchDemo == 0) {
             Dialogs::get().message(kNoSequence, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
             return;
@@ -682,7 +682,7 @@ void SwitchWindow::Command3_Click()
         return;
     // Not around the sequence window: its own timers run while it is open.
     if (variant_.afterSequenceInDemo || host_.state().SwitchDemo == 0) {
-        HandlerRun run;
+        EventPump::Wait run;
         if (const auto index = variant_.afterSequenceIndex(readState()))
             PositionClick(*index);
     }

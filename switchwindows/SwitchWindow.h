@@ -23,6 +23,12 @@ class WindowHost;
 // position, the unit's own address, "Sequence Mode", "(fw)" and the
 // once-a-second connection poll PSTimer. The four windows are this class
 // with their row of the variant table.
+//
+// A handler's run with the unit (its exchanges, and a transport's message
+// box between them) is one EventPump::Wait: the window's activation and a
+// position that code asks for meanwhile wait until it is over, and no tick
+// runs inside it (the pump's tick rule, which also keeps a PSTimer tick out
+// of the tick before it). The window keeps no flags of its own for it.
 class SwitchWindow : public QWidget, public SwitchWindowPoll
 {
     Q_OBJECT
@@ -66,6 +72,9 @@ private:
     void setBackColour(int index, uint32_t colour);
     // The text state query of the variant into the reply text, or the typed read.
     int readState();
+    // The text queries of the load and of "Sequence Mode" answer into the
+    // window's one reply text; an unanswered one leaves it as it was.
+    const QString &askIntoReplyText(const QString &command);
     void loadConnected();
     void activateControls();
     void recoverFirmware();
