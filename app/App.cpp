@@ -152,6 +152,9 @@ void App::closeTransports()
 
 QWidget *App::showWindow(WindowKind kind, WindowHost::Show how, const std::function<void(QWidget *)> &shown)
 {
+    // A long run opens windows without end: the record keeps the newest only.
+    if (requests_.size() >= kRecordedRequests)
+        requests_.erase(requests_.begin(), requests_.begin() + ptrdiff_t(requests_.size() - kRecordedRequests + 1));
     requests_.push_back({kind, state_});
     auto it = factories_.find(kind);
     if (it == factories_.end() || !it->second)
@@ -160,6 +163,8 @@ QWidget *App::showWindow(WindowKind kind, WindowHost::Show how, const std::funct
     if (!w)
         return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // A window opens for work of its own: input held before it is not meant for after it.
+    HeldInput::windowOfItsOwn(w);
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const Loaded &l) { return !l.window; }),
                    windows_.end());
     windows_.push_back({kind, w, false, true});

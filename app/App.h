@@ -53,9 +53,10 @@ public:
         AppState state;
     };
     using WindowFactory = std::function<QWidget *()>;
+    static constexpr size_t kRecordedRequests = 64;
 
-    // Opens a new instance of the window; see WindowHost::open. Every request
-    // is recorded.
+    // Opens a new instance of the window; see WindowHost::open. The newest
+    // kRecordedRequests requests are recorded.
     QWidget *showWindow(WindowKind kind, WindowHost::Show how = WindowHost::Show::Modeless,
                         const std::function<void(QWidget *)> &shown = {});
     void unload(QWidget *window);

@@ -12,15 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-void colour(QPushButton *b, const QColor &c)
-{
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, c);
-    b->setPalette(p);
-}
-} // namespace
-
 const QColor &SwitchPanel::litColour()
 {
     static const QColor c = bgr(0x00C000);
@@ -69,7 +60,7 @@ SwitchPanel::SwitchPanel(const PanelRow &panel, PanelContext &context, QWidget *
     int row = 0, col = 0;
     for (int i = 0; i < panel.captions.size(); ++i) {
         const QString name = QStringLiteral("%1_%2").arg(QLatin1String(panel.buttons)).arg(i);
-        auto *b = new QPushButton(panel.captions[i], this);
+        auto *b = new FaceButton(panel.captions[i], this);
         if (hasDisconnect && i == 0) {
             b->setGeometry(tw(120), tw(900), tw(std::min(hvs ? 1800 : 1380, columnWidth)), tw(375));
             row = 1;
@@ -83,7 +74,7 @@ SwitchPanel::SwitchPanel(const PanelRow &panel, PanelContext &context, QWidget *
         }
         b->setObjectName(name);
         b->setAutoFillBackground(true);
-        colour(b, unlitColour());
+        b->setFace(unlitColour());
         if (i < panel.toolTips.size())
             b->setToolTip(panel.toolTips[i]);
         buttons_.push_back(b);
@@ -166,5 +157,5 @@ void SwitchPanel::highlight()
         return;
     const std::optional<int> lit = PanelTable::highlighted(row_, state_->text());
     for (int i = 0; i < buttonCount(); ++i)
-        colour(buttons_[size_t(i)], lit && *lit == i ? litColour() : unlitColour());
+        buttons_[size_t(i)]->setFace(lit && *lit == i ? litColour() : unlitColour());
 }

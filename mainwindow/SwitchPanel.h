@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PanelTable.h"
+#include "platform/gui/FaceButton.h"
 
 #include <QFrame>
 
@@ -46,7 +47,7 @@ private:
     const PanelRow &row_;
     PanelContext &context_;
     QLabel *title_ = nullptr;
-    std::vector<QPushButton *> buttons_;
+    std::vector<FaceButton *> buttons_;
     QLabel *result_ = nullptr;
     QLabel *state_ = nullptr;
     PowerUpEditor *powerUp_ = nullptr;

@@ -1,6 +1,5 @@
 #include "platform/EventPump.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -31,10 +30,11 @@ PumpState &state()
     return s;
 }
 
-// Once the outermost wait is over, what the held pumps held must reach the
-// windows at once: the holder is told, and the event loop is woken, since
-// neither the holder's queue nor the window system's wakes it by itself and
-// it would sleep on the input until its next wake-up.
+// Once the outermost wait is over, what the held pumps held becomes due. The
+// holder gives it back where the event loop is about to sleep, which every
+// pass of the loop reaches before it sleeps: a wait always ends inside a pass
+// (a handler, a timer, the code before the loop starts), so no wake-up is
+// needed for it.
 void afterWait()
 {
     PumpState &s = state();
@@ -44,9 +44,6 @@ void afterWait()
         s.heldInput = false;
         if (s.holder)
             s.holder->waitsEnded();
-        if (QCoreApplication::instance())
-            if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
-                d->wakeUp();
     }
     while (!s.afterWaits.empty() && s.waits == 0 && s.held.empty()) {
         const std::function<void()> work = std::move(s.afterWaits.front());

@@ -64,7 +64,9 @@ std::vector<int> PcRun::reversePass(int direction, int steps)
     return rows;
 }
 
-bool PcRun::wait(int64_t dwellMs, const bool &stopFlag)
+bool PcRun::wait(int64_t dwellMs, const bool &stopFlag) { return waitFrom(Clock::get().nowNs(), dwellMs, stopFlag); }
+
+bool PcRun::waitFrom(int64_t startNs, int64_t dwellMs, const bool &stopFlag)
 {
     // 64-bit throughout: a dwell of 65535 s is 65,535,000 ms.
     const int64_t ms = dwellMs - 3;
@@ -80,9 +82,8 @@ bool PcRun::wait(int64_t dwellMs, const bool &stopFlag)
         // wait's deadline with nothing run after it, so the next row's
         // command goes out on time. A Stop taken at a slice's pump ends the
         // wait there.
-        const int64_t start = Clock::get().nowNs();
         constexpr int64_t kSliceNs = int64_t(10) * 1000000;
-        int64_t deadline = start + (ms % 10) * 1000000;
+        int64_t deadline = startNs + (ms % 10) * 1000000;
         Sleeper::get().sleepUntilNs(deadline);
         for (int64_t slice = ms / 10; slice > 0; --slice) {
             EventPump::pumpWithUserInput();
@@ -92,17 +93,24 @@ bool PcRun::wait(int64_t dwellMs, const bool &stopFlag)
             Sleeper::get().sleepUntilNs(deadline);
         }
     } else if (ms > 1) {
-        Sleeper::get().sleepMs(int(ms));
+        Sleeper::get().sleepUntilNs(startNs + ms * 1000000);
     }
     return true;
 }
 
 bool PcRun::playRow(int row)
 {
+    // The command goes out first and the dwell is timed from it; the row is
+    // highlighted after it, and the user acts inside the dwell: the
+    // highlighted row is painted and a Stop is taken here, before the row's
+    // sleep. So nothing runs between one row's deadline and the next row's
+    // command, not even the repaint of a highlight that the exchange's own
+    // start would otherwise let in.
+    hooks_.switchRow(row);
+    const int64_t switched = Clock::get().nowNs();
     hooks_.highlight(row);
     EventPump::pumpWithUserInput();
-    hooks_.switchRow(row);
-    if (!wait(hooks_.dwellMs(row), stop_))
+    if (!waitFrom(switched, hooks_.dwellMs(row), stop_))
         return false;
     return !stop_;
 }
@@ -114,9 +122,11 @@ void PcRun::run(const Settings &s)
     const LeastTimerSlack slack;
     int32_t cycle = 0;
     stop_ = false;
+    // Before the first row nothing is timed yet: the count is shown here.
+    // A later cycle's count is shown by the pump after its first row's switch.
+    hooks_.showCycle(cycle + 1);
+    EventPump::pumpWithUserInput();
     while (!stop_) {
-        hooks_.showCycle(cycle + 1);
-        EventPump::pumpWithUserInput();
         for (int row : forward)
             if (!playRow(row))
                 return;
@@ -128,6 +138,11 @@ void PcRun::run(const Settings &s)
             cycle = 0;
         if (!s.continuous && cycle >= s.cycles)
             stop_ = true;
-        EventPump::pumpWithUserInput();
+        else
+            hooks_.showCycle(cycle + 1);
+        if (forward.empty() && reverse.empty())
+            EventPump::pumpWithUserInput(); // no row pumps: Stop still gets through
     }
+    // After the last row's wait no command follows.
+    EventPump::pumpWithUserInput();
 }

@@ -4,13 +4,15 @@
 #include <vector>
 
 // The PC-timed run of a step table: the PC switches the unit at every row and
-// times the dwell itself: each row waits its dwell less 3 ms, beyond 10 ms as
-// the remainder first and then 10 ms slices, each of which pumps events and
-// checks the stop flag first and then sleeps to its end. The remainder and
-// every slice end at their place on the monotonic clock (the wait's start
-// plus the remainder plus 10 ms per slice), so the lateness of one wake-up
-// does not add up over the slices, and the wait ends on its deadline with no
-// pump after it.
+// times the dwell itself, from the switch: each row waits its dwell less 3 ms,
+// beyond 10 ms as the remainder first and then 10 ms slices, each of which
+// pumps events and checks the stop flag first and then sleeps to its end. The
+// remainder and every slice end at their place on the monotonic clock (the
+// switch plus the remainder plus 10 ms per slice), so the lateness of one
+// wake-up does not add up over the slices. A row is highlighted after its
+// switch and its events (the repaint of the highlight, a Stop) are pumped
+// inside its dwell: nothing runs between a row's deadline and the next row's
+// command.
 class PcRun
 {
 public:
@@ -21,7 +23,7 @@ public:
         virtual ~Hooks() = default;
         // Shows the number of the cycle about to start.
         virtual void showCycle(int32_t cycle) = 0;
-        // Makes the row the table's current row.
+        // Makes the row the table's current row (just after its switch).
         virtual void highlight(int row) = 0;
         // Switches the unit to the row's ports; may set the stop flag (a cell the
         // model's command does not take).
@@ -42,8 +44,10 @@ public:
     static std::vector<int> forwardPass(int direction, int steps);
     static std::vector<int> reversePass(int direction, int steps);
 
-    // Waits one row's dwell; false when the stop flag was found set at a slice's pump.
+    // Waits one row's dwell from now; false when the stop flag was found set at a slice's pump.
     static bool wait(int64_t dwellMs, const bool &stopFlag);
+    // The same, timed from `startNs` on the monotonic clock (Clock::get().nowNs()).
+    static bool waitFrom(int64_t startNs, int64_t dwellMs, const bool &stopFlag);
 
     // The cycle count wraps after this many cycles.
     static constexpr int32_t kCycleWrap = 1000000000;

@@ -2,6 +2,7 @@
 
 #include "host/SwitchWindowPoll.h"
 #include "model/SwitchVariants.h"
+#include "platform/gui/FaceButton.h"
 #include "switchwindows/SwitchUnit.h"
 
 #include <QString>
@@ -118,7 +119,7 @@ private:
     QGroupBox *ConnectionFrame = nullptr;
     QLabel *PositionStatus = nullptr;
     SwitchSchematic *schematic_ = nullptr;
-    std::vector<QPushButton *> buttons_;
+    std::vector<FaceButton *> buttons_;
     std::vector<uint32_t> colours_;
 
     QString replyText_;

@@ -135,7 +135,7 @@ void SwitchWindow::buildControls()
         placed(new QGroupBox(QStringLiteral("Connection"), this), "ConnectionFrame", cf.x, cf.y, cf.w, cf.h);
     for (int i = 0; i < int(variant_.captions.size()); ++i) {
         const TwRect &b = variant_.buttons[size_t(i)];
-        auto *pb = new QPushButton(variant_.captions[i], ConnectionFrame);
+        auto *pb = new FaceButton(variant_.captions[i], ConnectionFrame);
         pb->setObjectName(variant_.buttonName(i));
         pb->setGeometry(tw(b.x), tw(b.y), tw(b.w), tw(b.h));
         pb->setFont(sized(font(), 9.75, true));

@@ -50,9 +50,7 @@ void SwitchWindow::setBackColour(int index, uint32_t colour)
     if (!b)
         return;
     colours_[size_t(index)] = colour;
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, bgr(colour));
-    b->setPalette(p);
+    buttons_[size_t(index)]->setFace(bgr(colour));
 }
 
 void SwitchWindow::PositionClick(int index)

@@ -10,9 +10,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
+#include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
-#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -21,7 +22,39 @@
 #include <utility>
 #include <vector>
 
+using HeldInput::Kind;
+using HeldInput::Press;
+using HeldInput::Target;
+using HeldInput::Verdict;
+
+Verdict HeldInput::verdict(const Situation &s)
+{
+    // No held input acts inside the handler of the input before it: only
+    // what was taken in the event loop that handler runs (a box's own) goes there.
+    if (s.insideDelivery && !s.takenInThisLoop)
+        return Verdict::Wait;
+    // A box the handler opened asks its question first.
+    if (s.boxUpSince)
+        return Verdict::Wait;
+    if (s.kind == Kind::Follow) {
+        switch (s.press) {
+        case Press::Pending: return Verdict::Wait; // its press waits for a box, in front of it
+        case Press::Dropped: return Verdict::Drop;
+        case Press::LetGo: return Verdict::LetGo;
+        case Press::Given: break;
+        }
+        if (s.target == Target::Gone)
+            return Verdict::Drop;
+        return s.windowOpenedSince || s.target != Target::Fine ? Verdict::LetGo : Verdict::Deliver;
+    }
+    if (s.windowOpenedSince)
+        return Verdict::Drop;
+    return s.target == Target::Fine ? Verdict::Deliver : Verdict::Drop;
+}
+
 namespace {
+
+const char *const kOwnWork = "swcHeldInputWindowOfItsOwn";
 
 // The top-level widget a window of the window system shows.
 QWidget *widgetOf(QObject *window)
@@ -30,16 +63,6 @@ QWidget *widgetOf(QObject *window)
         if (w->windowHandle() == window)
             return w;
     return nullptr;
-}
-
-// Application-modal and window-modal windows that are up now (the boxes).
-std::vector<QPointer<QWindow>> modalsUp()
-{
-    std::vector<QPointer<QWindow>> up;
-    for (QWindow *w : QGuiApplication::topLevelWindows())
-        if (w->isVisible() && w->modality() != Qt::NonModal)
-            up.emplace_back(w);
-    return up;
 }
 
 // Whether a box keeps the user from `w`: one is up, and `w` is neither in it nor beneath it.
@@ -54,16 +77,14 @@ bool blockedByBox(const QWidget *w)
     return true;
 }
 
-// The widget a press at `target` gives the focus to, as the application does it.
-QWidget *clickFocusOf(QWidget *target)
+// The modal windows up now.
+std::vector<QPointer<QWidget>> modalsUp()
 {
-    for (QWidget *f = target; f; f = f->parentWidget()) {
-        if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus))
-            return f;
-        if (f->isWindow())
-            break;
-    }
-    return nullptr;
+    std::vector<QPointer<QWidget>> up;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            up.emplace_back(w);
+    return up;
 }
 
 bool isMouse(QEvent::Type t)
@@ -78,6 +99,98 @@ bool isUserInput(QEvent::Type t)
 {
     return isMouse(t) || isKey(t) || t == QEvent::Wheel || t == QEvent::Close || t == QEvent::ShortcutOverride;
 }
+
+// A held pump takes a burst of input at most this long (a pasted text, a
+// minute of typing); what comes after it in the same wait is dropped.
+constexpr size_t kMostHeld = 4096;
+
+// One press and what follows it until its last button is let go.
+struct Gesture
+{
+    Press press = Press::Pending;
+    QPointer<QWidget> control; // the control pressed
+    bool rebuilt = false;      // shown again for something else since (forget())
+};
+
+// A held pointer event, made afresh when it is given back. A pointer event
+// shares its point with the device's record, which every event made after it
+// moves, so what was taken is its values; the copy keeps the mark of the
+// window system's own event, which the window's handling reads (click focus).
+struct PointerValues
+{
+    QEvent::Type type = QEvent::None;
+    QPointF position, scenePosition, globalPosition;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+    const QPointingDevice *device = nullptr;
+    quint64 timestamp = 0;
+    QPoint pixelDelta, angleDelta; // the wheel
+    Qt::ScrollPhase phase = Qt::NoScrollPhase;
+    bool inverted = false;
+    Qt::MouseEventSource source = Qt::MouseEventNotSynthesized;
+};
+
+template <class E>
+class HeldCopy : public E
+{
+public:
+    template <class... Args>
+    explicit HeldCopy(const QEvent &mark, quint64 timestamp, Args &&...args) : E(std::forward<Args>(args)...)
+    {
+        QEvent::operator=(mark);
+        this->setTimestamp(timestamp);
+    }
+};
+
+PointerValues valuesOf(const QEvent *e)
+{
+    PointerValues v;
+    v.type = e->type();
+    const auto *p = static_cast<const QSinglePointEvent *>(e);
+    v.position = p->position();
+    v.scenePosition = p->scenePosition();
+    v.globalPosition = p->globalPosition();
+    v.button = p->button();
+    v.buttons = p->buttons();
+    v.modifiers = p->modifiers();
+    v.device = p->pointingDevice();
+    v.timestamp = p->timestamp();
+    if (e->type() == QEvent::Wheel) {
+        const auto *w = static_cast<const QWheelEvent *>(e);
+        v.pixelDelta = w->pixelDelta();
+        v.angleDelta = w->angleDelta();
+        v.phase = w->phase();
+        v.inverted = w->inverted();
+        v.source = w->source();
+    }
+    return v;
+}
+
+std::unique_ptr<QEvent> rebuilt(const QEvent &mark, const PointerValues &v)
+{
+    if (v.type == QEvent::Wheel)
+        return std::make_unique<HeldCopy<QWheelEvent>>(mark, v.timestamp, v.position, v.globalPosition, v.pixelDelta,
+                                                       v.angleDelta, v.buttons, v.modifiers, v.phase, v.inverted,
+                                                       v.source, v.device);
+    return std::make_unique<HeldCopy<QMouseEvent>>(mark, v.timestamp, v.type, v.position, v.scenePosition,
+                                                   v.globalPosition, v.button, v.buttons, v.modifiers, v.device);
+}
+
+// Carries a held event to the window it arrived at from inside a sent event,
+// as the window system's own events come.
+class Relay : public QEvent
+{
+public:
+    static QEvent::Type kind()
+    {
+        static const int k = QEvent::registerEventType();
+        return QEvent::Type(k);
+    }
+    Relay(QWindow *w, QEvent *e) : QEvent(kind()), window(w), event(e) {}
+    QWindow *window;
+    QEvent *event;
+};
 
 class Holder : public QObject, public EventPump::InputHolder
 {
@@ -99,11 +212,15 @@ public:
 
     void forget(QWidget *root)
     {
-        std::erase_if(held_, [root](const Held &h) { return !h.target || h.target == root || root->isAncestorOf(h.target); });
-        if (grab_ && (grab_ == root || root->isAncestorOf(grab_)))
-            grab_ = nullptr;
-        if (aimedFocus_ && (aimedFocus_ == root || root->isAncestorOf(aimedFocus_)))
-            aimedFocus_ = nullptr;
+        const auto inside = [root](const QWidget *w) { return w && (w == root || root->isAncestorOf(w)); };
+        for (Held &h : held_) {
+            if (inside(h.under))
+                h.rebuilt = true;
+            if (h.gesture && inside(h.gesture->control))
+                h.gesture->rebuilt = true;
+        }
+        if (current_ && inside(current_->control))
+            current_->rebuilt = true;
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -111,46 +228,77 @@ public:
         const QEvent::Type type = event->type();
         if (type == QEvent::Timer)
             return heldButtonTick(watched);
+        if (type == QEvent::Show) {
+            noteShown(watched);
+            return false;
+        }
+        if (!isUserInput(type) || event == delivering_)
+            return false;
         // After a wait, input that arrives before the held input has been
         // delivered queues behind it, unless a box the waiting handler opened
         // is up (that input is the box's).
-        if (!EventPump::holdsInput() && !(queueBehind() && isUserInput(type)))
-            return false;
+        const bool holding = EventPump::holdsInput() || queueBehind();
         if (type == QEvent::ShortcutOverride) {
-            // No shortcut acts inside the wait: the key reaches the window and
-            // is held there; delivered later, it is offered to the shortcuts then.
+            if (!holding)
+                return false;
+            // No shortcut acts inside the wait: the key reaches the window and is held there.
             event->accept();
             return true;
         }
         if (!event->spontaneous() || !watched->isWindowType())
             return false;
-        QWidget *top = widgetOf(watched);
+        auto *window = static_cast<QWindow *>(watched);
+        if (!holding) {
+            if (isMouse(type))
+                notePassing(window, static_cast<QMouseEvent *>(event));
+            return false;
+        }
+        QWidget *top = widgetOf(window);
         if (!top)
             return false;
         if (isMouse(type))
-            takeMouse(top, static_cast<QMouseEvent *>(event));
+            takeMouse(window, top, static_cast<QMouseEvent *>(event));
         else if (type == QEvent::Wheel)
-            takeWheel(top, static_cast<QWheelEvent *>(event));
+            takeAt(Kind::Wheel, window, top, event, static_cast<QWheelEvent *>(event)->position());
         else if (isKey(type))
-            takeKey(top, static_cast<QWindow *>(watched), static_cast<QKeyEvent *>(event));
+            take(Kind::Key, window, top, event);
         else if (type == QEvent::Close) {
             // A close event is accepted as it comes: taken, it must say "not closed".
+            take(Kind::Close, window, top, event);
             event->ignore();
-            hold({Held::Close, top, nullptr});
         } else
             return false;
+        return true;
+    }
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() != Relay::kind())
+            return QObject::event(e);
+        auto *r = static_cast<Relay *>(e);
+        QEvent *const outer = std::exchange(delivering_, r->event);
+        // Through the application, as the window system's event is sent: the
+        // copy keeps its mark as the window system's own (which click focus needs).
+        qApp->notify(r->window, r->event);
+        delivering_ = outer;
         return true;
     }
 
 private:
     struct Held
     {
-        enum Kind { Mouse, Wheel, Key, Close } kind;
-        QPointer<QWidget> target;
-        std::shared_ptr<QEvent> event; // in the target's coordinates
-        QPointer<QWidget> focus = {};  // a press: the widget it gives the focus to
-        std::vector<QPointer<QWindow>> modals = {}; // the boxes up when it was made
-        int loopLevel = 0;                          // the event loop it was taken in
+        Kind kind;
+        QPointer<QWindow> window;
+        QPointer<QWidget> top;
+        std::unique_ptr<QEvent> event; // as the window got it (a pointer event: its kind and marks)
+        PointerValues pointer = {};    // a pointer event's values
+        QPointer<QWidget> under = {};  // a mouse event or the wheel: the control under the pointer when taken
+        QPointF at = {};               // the pointer, in the window
+        std::shared_ptr<Gesture> gesture = {};
+        int loopLevel = 0; // the event loop it was taken in
+        std::vector<QPointer<QWidget>> boxesSince = {};
+        bool windowOpenedSince = false;
+        bool rebuilt = false; // `under` shown again for something else since
     };
 
     // A button's timers are its animated click (a screen reader's press,
@@ -161,75 +309,92 @@ private:
         return button && (EventPump::holdsInput() || blockedByBox(button));
     }
 
-    void hold(Held h)
+    // A modal window came up: a message box, which what was held before it
+    // waits for, or a window for work of its own, which drops it.
+    void noteShown(QObject *watched)
     {
-        h.modals = modalsUp();
+        if (held_.empty() || !watched->isWidgetType())
+            return;
+        auto *w = static_cast<QWidget *>(watched);
+        if (!w->isWindow() || !w->isModal())
+            return;
+        const bool ownWork = w->property(kOwnWork).toBool();
+        for (Held &h : held_) {
+            if (ownWork)
+                h.windowOpenedSince = true;
+            else
+                h.boxesSince.emplace_back(w);
+        }
+    }
+
+    // Input the window handles as it comes: the press a held release goes with.
+    void notePassing(QWindow *window, QMouseEvent *e)
+    {
+        if (e->type() == QEvent::MouseButtonPress && e->buttons() == e->button()) {
+            QWidget *top = widgetOf(window);
+            current_ = std::make_shared<Gesture>();
+            current_->press = Press::Given;
+            current_->control = top ? controlAt(top, e->position()) : nullptr;
+        } else if (e->type() == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton) {
+            current_.reset();
+        }
+    }
+
+    static QWidget *controlAt(QWidget *top, QPointF at)
+    {
+        QWidget *w = top->childAt(at.toPoint());
+        return w ? w : top;
+    }
+
+    Held &take(Kind kind, QWindow *window, QWidget *top, QEvent *e)
+    {
+        Held h{kind, window, top, std::unique_ptr<QEvent>(e->clone())};
+        if (e->isSinglePointEvent())
+            h.pointer = valuesOf(e);
         h.loopLevel = QThread::currentThread()->loopLevel();
+        if (held_.size() >= kMostHeld) {
+            overflow_ = std::move(h);
+            return overflow_;
+        }
         held_.push_back(std::move(h));
+        return held_.back();
     }
 
-    void takeMouse(QWidget *top, QMouseEvent *e)
+    Held &takeAt(Kind kind, QWindow *window, QWidget *top, QEvent *e, QPointF at)
     {
-        const QPoint at = e->position().toPoint();
-        QWidget *target = nullptr;
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
-            // The pressed control takes the moves and the release that follow, as the pointer's grab does.
-            target = grabbed(top) ? grab_.data() : top->childAt(at);
-            if (!target)
-                target = top;
-            grab_ = target;
-        } else {
-            target = grabbed(top) ? grab_.data() : nullptr;
-            if (e->type() == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
-                grab_ = nullptr;
+        Held &h = take(kind, window, top, e);
+        h.at = at;
+        h.under = controlAt(top, at);
+        return h;
+    }
+
+    void takeMouse(QWindow *window, QWidget *top, QMouseEvent *e)
+    {
+        const QEvent::Type type = e->type();
+        const bool startsGesture = type == QEvent::MouseButtonPress && e->buttons() == e->button();
+        if (type == QEvent::MouseMove && e->buttons() == Qt::NoButton) {
+            // The pointer passing over: only where it ended up matters.
+            if (!held_.empty() && held_.back().kind == Kind::Hover && held_.back().window == window)
+                held_.pop_back();
+            takeAt(Kind::Hover, window, top, e, e->position());
+            return;
         }
-        if (!target)
-            return; // a move with no button down points at nothing
-        QWidget *focus = nullptr;
-        if (e->type() == QEvent::MouseButtonPress && (focus = clickFocusOf(target)))
-            aimedFocus_ = focus;
-        const QPointF local = target->mapFrom(top, e->position());
-        auto copy = std::make_shared<QMouseEvent>(e->type(), local, e->position(), e->globalPosition(), e->button(),
-                                                  e->buttons(), e->modifiers(), e->pointingDevice());
-        hold({Held::Mouse, target, std::move(copy), focus});
-    }
-
-    bool grabbed(QWidget *top) const { return grab_ && grab_->window() == top; }
-
-    void takeWheel(QWidget *top, QWheelEvent *e)
-    {
-        const QPoint at = e->position().toPoint();
-        QWidget *target = top->childAt(at);
-        if (!target)
-            target = top;
-        const QPointF local = target->mapFrom(top, e->position());
-        auto copy = std::make_shared<QWheelEvent>(local, e->globalPosition(), e->pixelDelta(), e->angleDelta(),
-                                                  e->buttons(), e->modifiers(), e->phase(), e->inverted());
-        hold({Held::Wheel, target, std::move(copy)});
-    }
-
-    void takeKey(QWidget *top, QWindow *window, QKeyEvent *e)
-    {
-        // The focus the user sees: where a held click puts it, else the window's own.
-        QWidget *target = aimedFocus_ && aimedFocus_->window() == top ? aimedFocus_.data() : nullptr;
-        if (!target)
-            target = qobject_cast<QWidget *>(window->focusObject());
-        if (!target)
-            target = top;
-        hold({Held::Key, target, std::shared_ptr<QEvent>(e->clone())});
-    }
-
-    // Whether a box came up since `h` was made (the handler that waited opened it): then `h` waits for it.
-    static bool boxOpenedSince(const Held &h)
-    {
-        for (const QPointer<QWindow> &w : modalsUp()) {
-            bool before = false;
-            for (const QPointer<QWindow> &m : h.modals)
-                before = before || m == w;
-            if (!before)
-                return true;
+        if (startsGesture || (!current_ && type == QEvent::MouseButtonDblClick)) {
+            current_ = std::make_shared<Gesture>();
+            current_->control = controlAt(top, e->position());
         }
-        return false;
+        Held &h = takeAt(startsGesture ? Kind::Press : Kind::Follow, window, top, e, e->position());
+        h.gesture = current_;
+        if (h.gesture && h.kind == Kind::Press && &h == &overflow_)
+            h.gesture->press = Press::Dropped;
+        if (type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
+            current_.reset();
+    }
+
+    static bool boxUpSince(const Held &h)
+    {
+        return std::any_of(h.boxesSince.begin(), h.boxesSince.end(),
+                           [](const QPointer<QWidget> &b) { return b && b->isVisible(); });
     }
 
     bool queueBehind() const
@@ -237,10 +402,56 @@ private:
         // Not where the user acts inside a wait (a pump that lets input in).
         if (held_.empty() || replayLevel_ >= 0 || EventPump::waiting())
             return false;
-        for (const Held &h : held_)
-            if (boxOpenedSince(h))
-                return false;
-        return true;
+        return std::none_of(held_.begin(), held_.end(), boxUpSince);
+    }
+
+    static Target stateOf(const QWidget *control)
+    {
+        if (!control)
+            return Target::Gone;
+        if (!control->isVisible())
+            return Target::Hidden;
+        if (!control->isEnabled())
+            return Target::Disabled;
+        if (blockedByBox(control))
+            return Target::BehindBox;
+        return Target::Fine;
+    }
+
+    static Target targetOf(const Held &h)
+    {
+        switch (h.kind) {
+        case Kind::Key:
+        case Kind::Close:
+        case Kind::Hover: {
+            // The window: a key goes to its focus then. The window manager closes a disabled window too.
+            const Target t = h.window ? stateOf(h.top) : Target::Gone;
+            return t == Target::Disabled && h.kind == Kind::Close ? Target::Fine : t;
+        }
+        case Kind::Press:
+        case Kind::Wheel:
+        case Kind::Follow: break;
+        }
+        const QWidget *control = h.kind == Kind::Follow ? (h.gesture ? h.gesture->control.data() : nullptr)
+                                                        : h.under.data();
+        if (!h.window || !h.top)
+            return Target::Gone;
+        if (const Target t = stateOf(control); t != Target::Fine)
+            return t;
+        if (h.rebuilt || (h.kind == Kind::Follow && h.gesture->rebuilt))
+            return Target::Rebuilt;
+        if (!h.under || controlAt(h.top, h.at) != h.under)
+            return Target::Moved;
+        return Target::Fine;
+    }
+
+    Verdict verdictFor(const Held &h, bool insideDelivery, int level) const
+    {
+        HeldInput::Situation s{h.kind, insideDelivery, h.loopLevel >= level, boxUpSince(h), h.windowOpenedSince,
+                               targetOf(h)};
+        if (h.kind == Kind::Follow)
+            s.press = h.gesture ? h.gesture->press : Press::Dropped;
+        return HeldInput::verdict(s);
     }
 
     // Runs where the event loop is about to sleep: no handler is under way
@@ -257,58 +468,70 @@ private:
         if (!due_ || level <= replayLevel_ || EventPump::waiting())
             return;
         const int outer = std::exchange(replayLevel_, level);
-        // Inside a delivery (a delivered click's handler opened a box), only
-        // what was taken in the box's loop is the box's; what was taken below
-        // it waits until that handler has returned.
-        const auto waitsForItsHandler = [outer, level](const Held &h) { return outer >= 0 && h.loopLevel < level; };
-        bool delivered = false;
         for (auto it = held_.begin(); it != held_.end() && !EventPump::waiting();) {
-            if (boxOpenedSince(*it) || waitsForItsHandler(*it)) {
+            const Verdict v = verdictFor(*it, outer >= 0, level);
+            if (v == Verdict::Wait) {
                 ++it;
                 continue;
             }
             Held h = std::move(*it);
             held_.erase(it);
-            delivered = true;
-            const std::vector<QPointer<QWindow>> up = modalsUp();
-            deliver(h);
+            const std::vector<QPointer<QWidget>> up = modalsUp();
+            give(h, v);
             // It answered a box: the handler that opened the box goes on
             // first, and what waited for the box comes after it has returned.
-            if (std::any_of(up.begin(), up.end(), [](const QPointer<QWindow> &w) { return !w || !w->isVisible(); }))
+            if (std::any_of(up.begin(), up.end(), [](const QPointer<QWidget> &w) { return !w || !w->isVisible(); }))
                 break;
             it = held_.begin(); // what it ran may have changed the queue and the boxes
         }
         replayLevel_ = outer;
         due_ = !held_.empty() && due_;
-        if (held_.empty()) {
-            grab_ = nullptr;
-            aimedFocus_ = nullptr;
-        }
-        // The loop goes to sleep right after this signal: what was delivered may have left work for it.
-        if (delivered)
-            if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread()))
-                d->wakeUp();
+        // What is still held after a pass that ended on an answered box goes
+        // at the next pass: the box's loop ends, the handler that opened it
+        // returns, and the loop comes here again before it sleeps.
     }
 
-    static void deliver(const Held &h)
+    void give(Held &h, Verdict v)
     {
-        QWidget *w = h.target;
-        if (!w || !w->isVisible() || blockedByBox(w))
-            return; // gone, hidden or behind a box: no longer what the user aimed at
-        if (h.kind == Held::Close) {
-            w->close();
+        Gesture *g = h.gesture.get();
+        if (v == Verdict::Drop) {
+            if (g && h.kind == Kind::Press)
+                g->press = Press::Dropped;
             return;
         }
-        if (!w->isEnabled())
+        if (v == Verdict::LetGo) {
+            if (g)
+                g->press = Press::LetGo;
+            letGo(h);
             return;
-        if (h.focus && h.focus->isVisible() && h.focus->isEnabled() && h.focus->window() == w->window())
-            h.focus->setFocus(Qt::MouseFocusReason);
-        QApplication::sendEvent(w, h.event.get());
+        }
+        if (g && h.kind == Kind::Press)
+            g->press = Press::Given; // before it is sent: its handler's waits take what follows it
+        if (h.kind == Kind::Close)
+            h.event->accept();
+        const std::unique_ptr<QEvent> pointer = h.pointer.type != QEvent::None ? rebuilt(*h.event, h.pointer) : nullptr;
+        Relay relay(h.window, pointer ? pointer.get() : h.event.get());
+        QCoreApplication::sendEvent(this, &relay);
+    }
+
+    // A release far from every control: the window's record of the press
+    // ends and the pressed control comes up without a click.
+    void letGo(const Held &h)
+    {
+        if (h.event->type() != QEvent::MouseButtonRelease || !h.window || !h.gesture || !h.gesture->control)
+            return;
+        const PointerValues &e = h.pointer;
+        if (e.buttons != Qt::NoButton)
+            return;
+        const QPointF away(-100000, -100000);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, e.button, e.buttons, e.modifiers, e.device);
+        QCoreApplication::sendEvent(h.window, &release);
     }
 
     std::deque<Held> held_;
-    QPointer<QWidget> grab_;       // the control a held press went to while its button is down
-    QPointer<QWidget> aimedFocus_; // the widget a held press gives the focus to
+    Held overflow_{Kind::Hover, nullptr, nullptr, nullptr}; // what came past the bound: never delivered
+    std::shared_ptr<Gesture> current_;                     // the gesture under way, from its press to its release
+    QEvent *delivering_ = nullptr;                         // the held event being given back
     bool due_ = false;
     int replayLevel_ = -1; // the event loop level a delivery runs at, -1 when none does
 };
@@ -334,4 +557,10 @@ void HeldInput::forget(QWidget *root)
 {
     if (root && installed())
         installed()->forget(root);
+}
+
+void HeldInput::windowOfItsOwn(QWidget *window)
+{
+    if (window)
+        window->setProperty(kOwnWork, true);
 }

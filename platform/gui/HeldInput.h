@@ -6,18 +6,25 @@ class QWidget;
 // an exchange is under way, and reaches what the user aimed at.
 //
 // While a held pump runs, the window system's input (mouse, wheel, keys, the
-// window manager's close) is taken as it arrives at a window, together with
-// the control it was aimed at at that moment: the control under the pointer
-// for a press (the pressed control for the moves and the release that follow
-// it), the control that had the focus for a key (or the one a held click
-// gives the focus to), the window for a close. Nothing of it acts during the
+// window manager's close) is taken as it arrives at a window, as the window
+// got it, together with the control under the pointer at that moment. A
+// press and what follows it until its last button is let go (moves, the
+// double-click, the release) are one gesture. Nothing of it acts during the
 // wait: no focus moves, no button goes down, no window closes.
 //
 // Once the outermost wait is over and the handler that waited has returned to
-// the event loop (after any box it opened has been answered), the held input
-// is delivered in order, each event to its control if that control is still
-// shown, enabled and not blocked by a box; otherwise it is dropped, never
-// handed to whatever came to lie at that place meanwhile.
+// the event loop (after any message box it opened has been answered), the
+// held input is given back in order to the window it arrived at, as the
+// window system gives it: the window's own handling then matches the release
+// with its press, gives the click focus, opens the context menu and sends
+// enter and leave, and a key goes to the focus as the input before it has
+// left it (a held Tab moves it). An event whose control has gone, is hidden,
+// disabled, behind a box, rebuilt for something else (forget()) or no longer
+// under the pointer is dropped, never handed to whatever came to lie at that
+// place meanwhile; a gesture whose press reached its control and whose
+// release cannot is let go away from it, so no button is left down and none
+// clicks. Input held before a window opened for work of its own (a modal
+// window that is not a message box) is dropped.
 //
 // A screen reader's press of a button arrives over the accessibility bus and
 // clicks the button from the button's own timer a moment later; that tick
@@ -29,4 +36,39 @@ void install();
 // The controls inside `root` are shown again for something else (a panel
 // filled for another kind of module): held input aimed at them is dropped.
 void forget(QWidget *root);
+// `window` opens for work of its own, not as a box that asks something of
+// the handler that opened it: input held before it opened is dropped, not
+// kept for after it.
+void windowOfItsOwn(QWidget *window);
+
+// What may be done now with one held event: the rule, apart from the taking.
+enum class Kind {
+    Press,  // a press that starts a gesture
+    Follow, // what follows it while a button is down: a move, the double-click, a release
+    Hover,  // a move with no button down
+    Wheel,
+    Key,
+    Close, // the window manager's close
+};
+// The control it was aimed at (for a key or a close, the window), as it is now.
+enum class Target { Fine, Gone, Hidden, Disabled, BehindBox, Rebuilt, Moved };
+// For a Follow: what became of the gesture's press.
+enum class Press { Pending, Given, Dropped, LetGo };
+struct Situation
+{
+    Kind kind;
+    bool insideDelivery;    // a delivered handler runs an event loop of its own, where this is looked at
+    bool takenInThisLoop;   // taken in the event loop it is looked at in
+    bool boxUpSince;        // a message box opened since it was taken is still up
+    bool windowOpenedSince; // a window for work of its own opened since it was taken
+    Target target;
+    Press press = Press::Given;
+};
+enum class Verdict {
+    Deliver,
+    Wait, // stays held, in its place
+    Drop,
+    LetGo, // the gesture's press reached its control: its release goes where it clicks nothing
+};
+Verdict verdict(const Situation &s);
 } // namespace HeldInput

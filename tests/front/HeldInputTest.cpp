@@ -1,12 +1,17 @@
 #include "app/App.h"
 #include "host/WindowHost.h"
 #include "platform/EventPump.h"
+#include "platform/gui/HeldInput.h"
 #include "support/WindowTestHelpers.h"
 #include "support/gui/PlatformInput.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSpinBox>
 #include <QEventLoop>
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -98,8 +104,8 @@ TEST_F(HeldInputTest, HeldInputIsDeliveredAsSoonAsTheWaitEndsNotAtTheNextWakeUp)
             waitPumping(30);
             EXPECT_TRUE(w.got.empty());
         }
-        // Nothing else will wake the event loop: without the wake-up at the end of
-        // the wait it would sleep on the held click until this guard fires.
+        // Nothing else will wake the event loop: the held click must be given
+        // back before it sleeps, or it would wait until this guard fires.
         bool guardFired = false;
         QTimer guard;
         guard.setSingleShot(true);
@@ -320,4 +326,521 @@ TEST(WindowUnload, AWindowUnloadedUnderAWaitOfItsOwnLivesUntilTheWaitEnds)
         EXPECT_TRUE(alive) << "deleted under the wait";
     }
     EXPECT_TRUE(waitFor([&] { return alive.isNull(); }, 2000));
+}
+
+namespace {
+// A window with the controls a gesture acts on, recording what reached it.
+class GestureProbe : public QWidget
+{
+public:
+    GestureProbe()
+    {
+        resize(400, 200);
+        a = new QPushButton(QStringLiteral("A"), this);
+        a->setGeometry(10, 10, 100, 30);
+        connect(a, &QPushButton::clicked, this, [this] { got.push_back("A"); });
+        first = new QLineEdit(QStringLiteral("7"), this);
+        first->setObjectName(QStringLiteral("first"));
+        first->setGeometry(10, 50, 120, 25);
+        second = new QLineEdit(this);
+        second->setObjectName(QStringLiteral("second"));
+        second->setGeometry(150, 50, 120, 25);
+        spin = new QSpinBox(this);
+        spin->setGeometry(290, 50, 80, 25);
+        spin->setValue(5);
+        play = new Play(this);
+        play->setGeometry(10, 90, 120, 40);
+    }
+    // A step row's number cell: a double-click plays the step.
+    class Play : public QWidget
+    {
+    public:
+        explicit Play(GestureProbe *p) : QWidget(p), probe(p) {}
+        void mouseDoubleClickEvent(QMouseEvent *) override
+        {
+            probe->got.push_back("play");
+            if (onPlay)
+                onPlay();
+        }
+        GestureProbe *probe;
+        std::function<void()> onPlay;
+    };
+    QPushButton *a = nullptr;
+    QLineEdit *first = nullptr;
+    QLineEdit *second = nullptr;
+    QSpinBox *spin = nullptr;
+    Play *play = nullptr;
+    std::vector<std::string> got;
+};
+
+// What a gesture left behind.
+struct Outcome
+{
+    std::vector<std::string> got;
+    QString first, second, focus;
+    int spin = 0;
+    bool aDown = false, menuOpen = false;
+    bool operator==(const Outcome &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const Outcome &o)
+{
+    os << "{got:";
+    for (const std::string &s : o.got)
+        os << ' ' << s;
+    return os << "; first '" << o.first.toStdString() << "' second '" << o.second.toStdString() << "' focus '"
+              << o.focus.toStdString() << "' spin " << o.spin << (o.aDown ? " A down" : "")
+              << (o.menuOpen ? " menu open" : "") << '}';
+}
+
+// Runs a gesture once against a wait and once without, on a fresh window each time.
+class HeldGestureTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { EventPump::setHook(nullptr); }
+
+    // The run under way: with a wait between the parts the row marks, or without.
+    struct Run
+    {
+        bool held;
+        GestureProbe &p;
+        std::unique_ptr<EventPump::Wait> wait = {};
+        std::vector<std::string> gotInside = {};
+        bool pressedBefore = false; // the gesture's press came before the wait
+        bool aDownInside = false;
+        void begin()
+        {
+            if (held)
+                wait = std::make_unique<EventPump::Wait>();
+        }
+        void pump() const
+        {
+            if (held)
+                pumpFor(60);
+            else
+                PlatformInput::flush(20);
+        }
+        // Between the parts of a gesture: the user's pace, where no wait holds them.
+        void gap() const
+        {
+            if (!held)
+                PlatformInput::flush(20);
+        }
+        void end()
+        {
+            if (!held)
+                return;
+            gotInside = p.got;
+            aDownInside = p.a->isDown() && !pressedBefore;
+            wait.reset();
+        }
+        static void pumpFor(int ms)
+        {
+            for (int i = 0; i < ms / 10; ++i) {
+                EventPump::pump();
+                QThread::msleep(10);
+            }
+        }
+    };
+
+    Outcome run(bool held, const std::function<void(Run &)> &gesture)
+    {
+        GestureProbe p;
+        p.show();
+        EXPECT_TRUE(waitFor([&] { return p.windowHandle() && p.windowHandle()->isExposed(); }));
+        p.activateWindow();
+        // A middle click on the window itself: no press before it can make the next a double-click.
+        PlatformInput::press(&p, Qt::MiddleButton);
+        PlatformInput::release(&p, Qt::MiddleButton);
+        PlatformInput::flush(20);
+        Run r{held, p};
+        gesture(r);
+        PlatformInput::flush(80);
+        if (held) {
+            EXPECT_TRUE(r.gotInside.empty()) << "input acted inside the wait";
+            EXPECT_FALSE(r.aDownInside) << "a held press acted inside the wait";
+        }
+        Outcome o{p.got, p.first->text(), p.second->text(),
+                  QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), p.spin->value(),
+                  p.a->isDown(), QApplication::activePopupWidget() != nullptr};
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        PlatformInput::flush(20);
+        return o;
+    }
+};
+} // namespace
+
+// A gesture held by a wait does what the same gesture does without it: one
+// click on the control pressed whichever side of the wait its press and its
+// release fall on, the focus a click gives and a Tab moves, the context
+// menu, the wheel, a double-click.
+TEST_F(HeldGestureTest, AHeldGestureDoesWhatTheSameGestureDoesWithoutTheWait)
+{
+    using PlatformInput::key;
+    using PlatformInput::type;
+    struct Row
+    {
+        const char *name;
+        std::function<void(Run &)> gesture;
+        std::function<void(const Outcome &)> check;
+    };
+    const Row rows[] = {
+        {"press and release inside",
+         [](Run &r) {
+             r.begin();
+             PlatformInput::press(r.p.a);
+             r.gap();
+             PlatformInput::release(r.p.a);
+             r.pump();
+             r.end();
+         },
+         [](const Outcome &o) { EXPECT_EQ(o.got, std::vector<std::string>{"A"}); }},
+        {"press before, release inside a wait that pumps",
+         [](Run &r) {
+             PlatformInput::press(r.p.a);
+             PlatformInput::flush(20);
+             r.pressedBefore = true;
+             r.begin();
+             PlatformInput::release(r.p.a);
+             r.pump();
+             r.end();
+         },
+         [](const Outcome &o) { EXPECT_EQ(o.got, std::vector<std::string>{"A"}); }},
+        {"press before, release inside an exchange that does not pump",
+         [](Run &r) {
+             PlatformInput::press(r.p.a);
+             PlatformInput::flush(20);
+             r.pressedBefore = true;
+             r.begin();
+             PlatformInput::release(r.p.a);
+             r.gap();
+             r.end(); // the wait takes what is queued as it ends
+         },
+         [](const Outcome &o) { EXPECT_EQ(o.got, std::vector<std::string>{"A"}); }},
+        {"press inside, release after",
+         [](Run &r) {
+             r.begin();
+             PlatformInput::press(r.p.a);
+             r.pump();
+             r.end();
+             PlatformInput::flush(20);
+             PlatformInput::release(r.p.a);
+         },
+         [](const Outcome &o) {
+             EXPECT_EQ(o.got, std::vector<std::string>{"A"});
+             EXPECT_FALSE(o.aDown);
+         }},
+        {"a press dragged off the button",
+         [](Run &r) {
+             r.begin();
+             PlatformInput::press(r.p.a);
+             r.gap();
+             PlatformInput::move(r.p.second, Qt::LeftButton);
+             r.gap();
+             PlatformInput::release(r.p.second);
+             r.pump();
+             r.end();
+         },
+         [](const Outcome &o) {
+             EXPECT_TRUE(o.got.empty());
+             EXPECT_FALSE(o.aDown);
+         }},
+        {"a click in a box, Ctrl+A, text, Tab, text",
+         [](Run &r) {
+             r.begin();
+             PlatformInput::click(r.p.first);
+             r.gap();
+             key(r.p.first, Qt::Key_A, Qt::ControlModifier);
+             r.gap();
+             type(r.p.first, QStringLiteral("12"));
+             r.gap();
+             key(r.p.first, Qt::Key_Tab);
+             r.gap();
+             type(r.p.first, QStringLiteral("34"));
+             r.pump();
+             r.end();
+         },
+         [](const Outcome &o) {
+             EXPECT_EQ(o.first, QStringLiteral("12"));
+             EXPECT_EQ(o.second, QStringLiteral("34"));
+             EXPECT_EQ(o.focus, QStringLiteral("second"));
+         }},
+        {"a click in a box, text, Shift+Tab, text",
+         [](Run &r) {
+             r.begin();
+             PlatformInput::click(r.p.second);
+             r.gap();
+             type(r.p.second, QStringLiteral("56"));
+             r.gap();
+             key(r.p.second, Qt::Key_Backtab, Qt::ShiftModifier);
+             r.gap();
+             type(r.p.second, QStringLiteral("78"));
+             r.pump();
+             r.end();
+         },
+         [](const Outcome &o) {
+             EXPECT_EQ(o.second, QStringLiteral("56"));
+             EXPECT_EQ(o.first, QStringLiteral("78")); // a Tab into a box selects its text
+             EXPECT_EQ(o.focus, QStringLiteral("first"));
+         }},
+        {"a right click on a box",
+         [](Run &r) {
+             r.begin();
+             PlatformInput::press(r.p.first, Qt::RightButton);
+             r.gap();
+             PlatformInput::release(r.p.first, Qt::RightButton);
+             r.pump();
+             r.end();
+         },
+         [](const Outcome &o) { EXPECT_TRUE(o.menuOpen); }},
+        {"the wheel over a spin box",
+         [](Run &r) {
+             r.begin();
+             PlatformInput::wheel(r.p.spin, 120);
+             r.pump();
+             r.end();
+         },
+         [](const Outcome &o) { EXPECT_EQ(o.spin, 6); }},
+        {"a double-click",
+         [](Run &r) {
+             r.begin();
+             PlatformInput::doubleClick(r.p.play);
+             r.pump();
+             r.end();
+         },
+         [](const Outcome &o) { EXPECT_EQ(o.got, std::vector<std::string>{"play"}); }},
+        {"a double-click whose second press starts a wait, then a click into a box and text inside it",
+         [](Run &r) {
+             const auto rest = [&r] {
+                 PlatformInput::release(r.p.play);
+                 r.gap();
+                 PlatformInput::click(r.p.first);
+                 r.gap();
+                 key(r.p.first, Qt::Key_End);
+                 r.gap();
+                 key(r.p.first, Qt::Key_Backspace);
+                 r.gap();
+                 type(r.p.first, QStringLiteral("666"));
+             };
+             std::vector<std::string> inside;
+             if (r.held)
+                 r.p.play->onPlay = [&r, &inside, rest] {
+                     // The play's own wait, with the rest of the user's input arriving in it.
+                     EventPump::Wait playing;
+                     rest();
+                     Run::pumpFor(100);
+                     inside = {r.p.first->text().toStdString()};
+                 };
+             PlatformInput::press(r.p.play);
+             PlatformInput::release(r.p.play);
+             r.gap();
+             PlatformInput::press(r.p.play);
+             PlatformInput::flush(20);
+             if (!r.held)
+                 rest();
+             else
+                 EXPECT_EQ(inside, std::vector<std::string>{"7"}) << "input acted inside the play's wait";
+         },
+         [](const Outcome &o) {
+             EXPECT_EQ(o.got, std::vector<std::string>{"play"});
+             EXPECT_EQ(o.first, QStringLiteral("666"));
+         }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const Outcome plain = run(false, r.gesture);
+        {
+            SCOPED_TRACE("without a wait");
+            r.check(plain);
+        }
+        const Outcome held = run(true, r.gesture);
+        EXPECT_EQ(held, plain);
+    }
+}
+
+// What may be done with one held event now.
+TEST(HeldInputRule, WhatAHeldEventMayDoNow)
+{
+    using HeldInput::Kind;
+    using HeldInput::Press;
+    using HeldInput::Target;
+    using HeldInput::Verdict;
+    struct Row
+    {
+        const char *name;
+        HeldInput::Situation s;
+        Verdict v;
+    };
+    // kind, inside a delivery, taken in this loop, a box up since, a window of its own opened since, target, press
+    const Row rows[] = {
+        {"a click on a control still there", {Kind::Press, false, true, false, false, Target::Fine}, Verdict::Deliver},
+        {"a key", {Kind::Key, false, true, false, false, Target::Fine}, Verdict::Deliver},
+        {"a close", {Kind::Close, false, true, false, false, Target::Fine}, Verdict::Deliver},
+        {"the wheel", {Kind::Wheel, false, true, false, false, Target::Fine}, Verdict::Deliver},
+        {"the pointer passing over", {Kind::Hover, false, true, false, false, Target::Fine}, Verdict::Deliver},
+        {"a release whose press was given", {Kind::Follow, false, true, false, false, Target::Fine, Press::Given},
+         Verdict::Deliver},
+        // A box the handler opened asks first, wherever it is looked at.
+        {"a press, a box up", {Kind::Press, false, true, true, false, Target::BehindBox}, Verdict::Wait},
+        {"a key, a box up", {Kind::Key, false, false, true, false, Target::BehindBox}, Verdict::Wait},
+        {"a release, a box up", {Kind::Follow, false, true, true, false, Target::BehindBox, Press::Given},
+         Verdict::Wait},
+        // Inside the handler of a delivered event only what was taken in its own loop goes.
+        {"taken below the loop of a delivered handler", {Kind::Press, true, false, false, false, Target::Fine},
+         Verdict::Wait},
+        {"taken in the loop of a delivered handler", {Kind::Press, true, true, false, false, Target::Fine},
+         Verdict::Deliver},
+        {"taken in an outer loop, no delivery under way", {Kind::Key, false, false, false, false, Target::Fine},
+         Verdict::Deliver},
+        // Behind a window opened for work of its own nothing held before it goes.
+        {"a press, a window of its own since", {Kind::Press, false, true, false, true, Target::Fine}, Verdict::Drop},
+        {"a key, a window of its own since", {Kind::Key, false, true, false, true, Target::Fine}, Verdict::Drop},
+        {"a close, a window of its own since", {Kind::Close, false, true, false, true, Target::Fine}, Verdict::Drop},
+        {"a release, a window of its own since", {Kind::Follow, false, true, false, true, Target::Fine, Press::Given},
+         Verdict::LetGo},
+        // A target that is no longer what the user aimed at.
+        {"a press, gone", {Kind::Press, false, true, false, false, Target::Gone}, Verdict::Drop},
+        {"a press, hidden", {Kind::Press, false, true, false, false, Target::Hidden}, Verdict::Drop},
+        {"a press, disabled", {Kind::Press, false, true, false, false, Target::Disabled}, Verdict::Drop},
+        {"a press, behind a box up before it", {Kind::Press, false, true, false, false, Target::BehindBox},
+         Verdict::Drop},
+        {"a press, rebuilt", {Kind::Press, false, true, false, false, Target::Rebuilt}, Verdict::Drop},
+        {"a press, another control under the pointer", {Kind::Press, false, true, false, false, Target::Moved},
+         Verdict::Drop},
+        {"the wheel, moved", {Kind::Wheel, false, true, false, false, Target::Moved}, Verdict::Drop},
+        {"a key, its window hidden", {Kind::Key, false, true, false, false, Target::Hidden}, Verdict::Drop},
+        // A release goes with its press: none without it, and a press given is let go away from its control.
+        {"a release, its press dropped", {Kind::Follow, false, true, false, false, Target::Fine, Press::Dropped},
+         Verdict::Drop},
+        {"a release, its press waiting", {Kind::Follow, false, true, false, false, Target::Fine, Press::Pending},
+         Verdict::Wait},
+        {"a release, its press let go", {Kind::Follow, false, true, false, false, Target::Fine, Press::LetGo},
+         Verdict::LetGo},
+        {"a release, the pressed control rebuilt",
+         {Kind::Follow, false, true, false, false, Target::Rebuilt, Press::Given}, Verdict::LetGo},
+        {"a release, the pressed control disabled",
+         {Kind::Follow, false, true, false, false, Target::Disabled, Press::Given}, Verdict::LetGo},
+        {"a release, the pressed control moved", {Kind::Follow, false, true, false, false, Target::Moved, Press::Given},
+         Verdict::LetGo},
+        {"a release, the pressed control gone", {Kind::Follow, false, true, false, false, Target::Gone, Press::Given},
+         Verdict::Drop},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(int(HeldInput::verdict(r.s)), int(r.v)) << r.name;
+}
+
+// Behind a box the handler that waited opened, held input waits for the box;
+// behind a window that opened for work of its own it is dropped, and does not
+// act when that window closes, however much later.
+TEST_F(HeldInputTest, HeldInputWaitsBehindABoxButNotBehindAWindowOfItsOwn)
+{
+    App::instance().reset();
+    App::instance().setWindowFactory(WindowKind::SequenceForm2, [] {
+        auto *s = new QWidget;
+        s->resize(100, 60);
+        return s;
+    });
+    struct Row
+    {
+        const char *name;
+        bool ownWork;
+        std::vector<std::string> got;
+    };
+    const Row rows[] = {
+        {"a box", false, {"opened", "closed", "B"}},
+        {"a window of its own", true, {"opened", "closed"}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        w.got.clear();
+        QObject::disconnect(w.a, &QPushButton::clicked, nullptr, nullptr);
+        // A's handler waits on an exchange, then opens the window.
+        QObject::connect(w.a, &QPushButton::clicked, &w, [&] {
+            {
+                EventPump::Wait exchange;
+                PlatformInput::click(w.b);
+                waitPumping(40);
+            }
+            if (r.ownWork) {
+                // As the sequence window opens, until it is closed.
+                QTimer::singleShot(150, [] {
+                    if (QWidget *s = WindowHost::get().find(WindowKind::SequenceForm2))
+                        s->close();
+                });
+                w.got.push_back("opened");
+                WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
+                w.got.push_back("closed");
+                return;
+            }
+            // As a message box asks something of the handler.
+            QDialog box;
+            box.resize(100, 60);
+            QTimer::singleShot(150, &box, &QDialog::accept);
+            w.got.push_back("opened");
+            box.exec();
+            w.got.push_back("closed");
+        });
+        PlatformInput::click(w.a);
+        PlatformInput::flush(400);
+        EXPECT_EQ(w.got, r.got);
+    }
+    App::instance().reset();
+}
+
+// A burst of held input is given back in one pass, as the window system gives
+// a queued burst: what a delivered handler leaves for the event loop runs
+// after it, not between its events.
+TEST_F(HeldInputTest, HeldInputIsGivenBackInOnePass)
+{
+    QObject::connect(w.a, &QPushButton::clicked, &w, [this] {
+        QMetaObject::invokeMethod(&w, [this] { w.got.push_back("A's later work"); }, Qt::QueuedConnection);
+    });
+    {
+        EventPump::Wait exchange;
+        PlatformInput::click(w.a);
+        PlatformInput::click(w.b);
+        waitPumping(40);
+    }
+    PlatformInput::flush();
+    EXPECT_EQ(w.got, (std::vector<std::string>{"A", "B", "A's later work"}));
+}
+
+// Input that comes once the wait is over, before the held input has been
+// given back, comes after it.
+TEST_F(HeldInputTest, InputAfterTheWaitComesAfterWhatWasHeld)
+{
+    {
+        EventPump::Wait exchange;
+        PlatformInput::click(w.a);
+        waitPumping(40);
+    }
+    PlatformInput::click(w.b);
+    // The window system's queue taken without the event loop going to sleep,
+    // as a handler that follows the wait's within one pass of the loop finds it.
+    QCoreApplication::processEvents();
+    PlatformInput::flush();
+    EXPECT_EQ(w.got, (std::vector<std::string>{"A", "B"}));
+}
+
+// A delivered click whose handler runs an event loop of its own (not a box):
+// what was held after it waits until that handler has returned.
+TEST_F(HeldInputTest, NoHeldInputActsInsideTheHandlerOfTheInputBeforeIt)
+{
+    QObject::disconnect(w.a, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(w.a, &QPushButton::clicked, &w, [this] {
+        w.got.push_back("A begins");
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+        w.got.push_back("A ends");
+    });
+    {
+        EventPump::Wait exchange;
+        PlatformInput::click(w.a);
+        PlatformInput::click(w.b);
+        waitPumping(40);
+    }
+    PlatformInput::flush(300);
+    EXPECT_EQ(w.got, (std::vector<std::string>{"A begins", "A ends", "B"}));
 }

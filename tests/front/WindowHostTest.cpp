@@ -64,6 +64,29 @@ TEST_F(WindowHostTest, AClosedWindowIsDeletedAndAShownAgainWindowIsANewInstance)
     EXPECT_EQ(WindowHost::get().find(WindowKind::EthernetForm), second.data());
 }
 
+// A long run opens and closes windows many times (a sequence window from a
+// control window, again and again): the host holds no more for it at the end
+// than after the first openings.
+TEST_F(WindowHostTest, WindowsOpenedAndClosedManyTimesLeaveABoundedRecord)
+{
+    App::instance().setWindowFactory(WindowKind::SequenceForm2, [] { return new TickingWindow; });
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    const int openings = int(App::kRecordedRequests) * 3;
+    for (int i = 0; i < openings; ++i) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *w = WindowHost::get().find(WindowKind::SequenceForm2))
+                w->close();
+        });
+        WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore) << "every window closed is deleted";
+    const auto &requests = App::instance().windowRequests();
+    EXPECT_EQ(requests.size(), App::kRecordedRequests) << "the newest requests only";
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().kind, WindowKind::SequenceForm2);
+}
+
 TEST_F(WindowHostTest, ModalOpenReturnsOnceTheWindowIsClosed)
 {
     App::instance().setWindowFactory(WindowKind::SequenceForm2, [] { return new TickingWindow; });

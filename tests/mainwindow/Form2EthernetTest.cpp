@@ -7,6 +7,7 @@
 #include "sim/SimTelnetServer.h"
 #include "support/EthernetTestLimits.h"
 #include "model/LinkModes.h"
+#include "support/gui/DrawnPalettes.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -116,6 +117,33 @@ TEST_F(Form2EthernetTest, TelnetChosenSendsTheHeartbeatByHttpWithThePassword)
     EXPECT_EQ(App::ETR_Poll().PreferedProtocol, EthProtocols::Http);
     EXPECT_EQ(App::ETR_Poll().DeviceHttpPort, http.portText());
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+}
+
+// Every click over Telnet lights another button and reads the state back; the
+// buttons are drawn again each time. What the style keeps of the faces it
+// drew stays as it was after the first clicks, however many follow.
+TEST_F(Form2EthernetTest, PanelClicksOverTelnetKeepNoNewButtonFaces)
+{
+    ethernetMode(1);
+    ASSERT_TRUE(open());
+    select(1);
+    DrawnPalettes drawn;
+    drawn.watch(form);
+    auto clicks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            click(QStringLiteral("Command14_%1").arg(2 + i % 2));
+            form->grab();
+        }
+    };
+    clicks(4);
+    const size_t afterFirst = drawn.count();
+    EXPECT_GT(afterFirst, 0u);
+    unit.clearLog();
+    clicks(40);
+    EXPECT_EQ(drawn.count(), afterFirst) << "a palette of its own for every click";
+    EXPECT_EQ(sent(SimTransport::Telnet).size(), 80) << "each click set the switch and read it back";
+    EXPECT_EQ(text("Label25"), QStringLiteral("COM -> 3"));
+    EXPECT_EQ(lit("Command14", 9), std::vector<int>{3});
 }
 
 int sshFailures(const ScriptedDialogs &d)

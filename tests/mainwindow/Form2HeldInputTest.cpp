@@ -401,6 +401,23 @@ TEST_F(Form2UsbReportTest, AClickWhileTheSelectionReadsTheModuleGoesToThePanelTh
     }
 }
 
+// A panel button pressed before a USB exchange (a heartbeat's, another
+// panel's) and let go while the unit's report is answered: the window's own
+// record of the press makes the release a click, as without the exchange.
+TEST_F(Form2UsbReportTest, AButtonPressedBeforeAnExchangeAndLetGoInsideItClicks)
+{
+    openChain({QStringLiteral("USB-4SP2T-517H")});
+    if (HasFatalFailure())
+        return;
+    PlatformInput::press(button("Command10_1"));
+    PlatformInput::flush();
+    ASSERT_TRUE(button("Command10_1")->isDown());
+    whileAReportIsAnswered([&] { click("Command11_1"); }, [&] { PlatformInput::release(button("Command10_1")); });
+    EXPECT_TRUE(waitFor([&] { return states().size() >= 2; }, 3000));
+    EXPECT_EQ(states(), (QStringList{QStringLiteral(":00:SP2T:B:State:2"), QStringLiteral(":00:SP2T:A:State:2")}));
+    EXPECT_FALSE(button("Command10_1")->isDown());
+}
+
 TEST_F(Form2UsbReportTest, AClickWhileTheAddressIsSetArrivesAfterItsBox)
 {
     openChain({QStringLiteral("USB-4SP2T-517H")});

@@ -57,6 +57,8 @@ public:
             deadlines.push_back(deadline - kStart);
         }
         now = std::max(now, deadline) + lateNs;
+        if (onSleep)
+            onSleep();
     }
     static constexpr int64_t kStart = int64_t(1000) * 1000000000;
     int64_t now = kStart;
@@ -64,6 +66,7 @@ public:
     std::vector<std::string> events;
     std::vector<int64_t> deadlines;
     std::function<void(int)> onPump;
+    std::function<void()> onSleep; // after each sleep (a click that arrives while the run sleeps)
     int pumps = 0;
 
 private:
@@ -155,10 +158,11 @@ TEST(PcRunWait, StopEndsTheWaitAfterTheSliceInProgress)
     EXPECT_EQ(t.events, (std::vector<std::string>{"s7", "p", "s10", "p", "s10", "p"}));
 }
 
-// Steps of 10 ms, 100 ms, 500 ms, 1 s and 2 s with a pump that takes 5 ms (a
-// repaint of the highlighted row): each row's wait ends on its deadline, the
-// switch plus the dwell less 3 ms, with no pump between it and the next row,
-// so every step is late by what a 10 ms step is late by (the highlight's pump).
+// Steps of 10 ms, 100 ms, 500 ms, 1 s and 2 s, two cycles, with a pump that
+// takes 5 ms (a repaint of the highlighted row): each row's wait ends on its
+// deadline, the switch plus the dwell less 3 ms, and the next row's command
+// follows at once, across the cycles too; the row is highlighted after its
+// switch. So every step is late by what a 10 ms step is late by.
 TEST(PcRunWait, APumpThatTakesTimeEndsNoStepPastItsDeadline)
 {
     Trace t(false);
@@ -167,29 +171,30 @@ TEST(PcRunWait, APumpThatTakesTimeEndsNoStepPastItsDeadline)
     {
         Trace &t;
         std::vector<int64_t> dwells{10, 100, 500, 1000, 2000, 10};
-        std::vector<int64_t> switched, waitEnded;
+        std::vector<int64_t> switched, dwellOf;
+        std::vector<int> order;
         explicit Timed(Trace &trace) : t(trace) {}
         void showCycle(int32_t) override {}
-        void highlight(int row) override
+        void highlight(int row) override { order.push_back(-row); }
+        void switchRow(int row) override
         {
-            if (row > 1)
-                waitEnded.push_back(t.now);
+            order.push_back(row);
+            switched.push_back(t.now);
+            dwellOf.push_back(dwells[size_t(row - 1)]);
         }
-        void switchRow(int) override { switched.push_back(t.now); }
         int64_t dwellMs(int row) override { return dwells[size_t(row - 1)]; }
     } rows(t);
     bool stop = false;
     PcRun run(rows, stop);
-    run.run({1, false, 0, int(rows.dwells.size())});
-    ASSERT_EQ(rows.switched.size(), rows.dwells.size());
-    ASSERT_EQ(rows.waitEnded.size(), rows.dwells.size() - 1);
-    const int64_t tenMsLate = rows.switched[1] - rows.switched[0] - 10 * kMs;
-    for (size_t i = 0; i + 1 < rows.dwells.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << rows.dwells[i] << " ms");
-        EXPECT_EQ(rows.waitEnded[i] - rows.switched[i], (rows.dwells[i] - 3) * kMs) << "the wait ends on its deadline";
-        EXPECT_EQ(rows.switched[i + 1] - rows.switched[i] - rows.dwells[i] * kMs, tenMsLate)
-            << "late by what a 10 ms step is late by";
+    run.run({2, false, 0, int(rows.dwells.size())});
+    ASSERT_EQ(rows.switched.size(), 2 * rows.dwells.size());
+    for (size_t i = 0; i + 1 < rows.switched.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i + 1 << ", " << rows.dwellOf[i] << " ms");
+        EXPECT_EQ(rows.switched[i + 1] - rows.switched[i], (rows.dwellOf[i] - 3) * kMs)
+            << "the next command goes out on the deadline";
     }
+    EXPECT_EQ(std::vector<int>(rows.order.begin(), rows.order.begin() + 4), (std::vector<int>{1, -1, 2, -2}))
+        << "each row is highlighted after its switch";
 }
 
 // A table of rows with dwells; records what the run does per row.
@@ -239,13 +244,13 @@ TEST(PcRunPasses, ByDirection)
     EXPECT_TRUE(stop);
 }
 
-TEST(PcRunStop, AtTheHighlightPumpTheRowStillSwitches)
+TEST(PcRunStop, AtARowsPumpTheRowHasSwitchedAndBeginsItsWait)
 {
     Trace t;
     Rows rows;
     rows.events = &t.events;
     bool stop = false;
-    // Pump 0 is the cycle's; pump 1 follows the highlight of row 1, pump 2 of row 2 ...
+    // Pump 0 is the first cycle's; pump 1 follows the switch and the highlight of row 1.
     t.onPump = [&](int n) {
         if (n == 1)
             stop = true;
@@ -255,7 +260,7 @@ TEST(PcRunStop, AtTheHighlightPumpTheRowStillSwitches)
     run.run({.cycles = 1, .continuous = true, .direction = kForward, .steps = 3});
     EXPECT_EQ(rows.played, std::vector<int>{1});
     // Row 1 switched and began its wait: the remainder, then the first slice's pump ended the run.
-    EXPECT_EQ(t.events, (std::vector<std::string>{"p", "h1", "p", "w1", "s7", "p"}));
+    EXPECT_EQ(t.events, (std::vector<std::string>{"p", "w1", "h1", "p", "s7", "p"}));
 }
 
 TEST(PcRunStop, AShortRowIsWaitedOutAndTheNextRowStillSwitches)
@@ -263,13 +268,35 @@ TEST(PcRunStop, AShortRowIsWaitedOutAndTheNextRowStillSwitches)
     Trace t;
     Rows rows;
     bool stop = false;
-    rows.dwell[1] = 13; // one sleep, no pump
+    rows.dwell[1] = 13; // one sleep, no pump in it
     rows.onSwitch = [&](int row) {
         if (row == 1)
-            t.onPump = [&](int) { stop = true; }; // the click waits for the next pump
+            t.onSleep = [&] { t.onPump = [&](int) { stop = true; }; }; // clicked in the sleep: taken at the next pump
     };
     PcRun run(rows, stop);
     run.run({.cycles = 1, .continuous = true, .direction = kBothWays, .steps = 3});
+    EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
+}
+
+// No pump runs after a row's last slice, so a Stop clicked in that slice is
+// taken at the next row's pump, after its switch, as a Stop clicked while a
+// short row sleeps is: the next row switches, and the run ends in its wait.
+TEST(PcRunStop, AStopInARowsLastSliceIsTakenAfterTheNextRowsSwitch_Deviation)
+{
+    Trace t;
+    Rows rows;
+    bool stop = false;
+    rows.dwell[1] = 500; // the remainder and 49 slices: 50 sleeps
+    int sleeps = 0;
+    rows.onSwitch = [&](int row) {
+        if (row == 1)
+            t.onSleep = [&] {
+                if (++sleeps == 50)
+                    t.onPump = [&](int) { stop = true; };
+            };
+    };
+    PcRun run(rows, stop);
+    run.run({1, true, 0, 3});
     EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
 }
 

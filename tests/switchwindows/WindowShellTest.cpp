@@ -1,4 +1,5 @@
 #include "SwitchWindowFixture.h"
+#include "support/gui/DrawnPalettes.h"
 
 #include "model/LinkModes.h"
 #include "sequence/SequenceWindow.h"
@@ -627,6 +628,35 @@ TEST_F(SwitchWindowTest, SequenceModeOfTheFourPositionWindow)
         EXPECT_EQ(w->LitIndex(), 2) << "state 3 read back";
         EXPECT_TRUE(dialogs.boxes.empty());
     }
+}
+
+// After each sequence window the four-position window reads the unit's state
+// and marks its position again (white, then its colour), and is drawn again.
+// What the style keeps of the faces it drew stays as it was after the first
+// openings, however many follow.
+TEST_F(SwitchWindowTest, SequenceWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
+{
+    prepare(Via::Usb, QStringLiteral("K2V-1SP4T-71H"));
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    SequenceStandIn rec;
+    standIn(WindowKind::SequenceForm1, rec, w);
+    unit.sp4tState = 3;
+    DrawnPalettes drawn;
+    drawn.watch(w);
+    auto openings = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            child<QPushButton>(w, QStringLiteral("Command3"))->click();
+            w->grab();
+        }
+    };
+    openings(3);
+    const size_t afterFirst = drawn.count();
+    EXPECT_GT(afterFirst, 0u);
+    openings(15);
+    EXPECT_EQ(rec.shown, 18);
+    EXPECT_EQ(drawn.count(), afterFirst) << "a palette of its own for every opening";
+    EXPECT_EQ(w->LitIndex(), 2) << "state 3 read back";
 }
 
 TEST_F(SwitchWindowTest, SequenceModeInDemoForcesPcControl)

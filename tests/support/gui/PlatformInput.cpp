@@ -50,6 +50,44 @@ void PlatformInput::drag(QWidget *from, QWidget *to)
     mouse(to, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
 }
 
+void PlatformInput::press(QWidget *control, Qt::MouseButton button)
+{
+    mouse(control, QEvent::MouseButtonPress, button, button);
+}
+
+void PlatformInput::release(QWidget *control, Qt::MouseButton button)
+{
+    mouse(control, QEvent::MouseButtonRelease, Qt::NoButton, button);
+}
+
+void PlatformInput::move(QWidget *control, Qt::MouseButtons buttons)
+{
+    mouse(control, QEvent::MouseMove, buttons, Qt::NoButton);
+}
+
+void PlatformInput::doubleClick(QWidget *control)
+{
+    click(control);
+    click(control);
+}
+
+void PlatformInput::wheel(QWidget *control, int angle)
+{
+    QWindow *win = handleOf(control);
+    if (!win)
+        return;
+    const QPoint centre = control->rect().center();
+    const QPointF local = control->mapTo(control->window(), centre);
+    const QPointF global = control->mapToGlobal(centre);
+    QWindowSystemInterface::handleWheelEvent(win, local, global, QPoint(), QPoint(0, angle));
+}
+
+void PlatformInput::type(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        key(w, Qt::Key(c.toUpper().unicode()));
+}
+
 void PlatformInput::key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;

@@ -3,6 +3,7 @@
 #include <Qt>
 
 class QAbstractButton;
+class QString;
 class QWidget;
 
 // Input sent the way the window system sends it: queued, to be delivered when
@@ -17,9 +18,22 @@ void click(QWidget *control);
 // A left-button press at `from`'s centre, a move to `to`'s centre and a release
 // there (`from` and `to` in one top-level window).
 void drag(QWidget *from, QWidget *to);
+// One half of a click at the centre of `control`: the press, or the release
+// (no button down after it).
+void press(QWidget *control, Qt::MouseButton button = Qt::LeftButton);
+void release(QWidget *control, Qt::MouseButton button = Qt::LeftButton);
+// A move to the centre of `control` with `buttons` down.
+void move(QWidget *control, Qt::MouseButtons buttons = Qt::NoButton);
+// Two clicks in quick succession at the centre of `control` (the window's
+// own handling makes the second press a double-click).
+void doubleClick(QWidget *control);
+// A turn of the wheel over the centre of `control` (one notch is 120).
+void wheel(QWidget *control, int angle);
 // A key press and release, sent to the window that has the focus (or `w`'s);
 // a printable key carries its character.
 void key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Each character of `text` as a key press and release.
+void type(QWidget *w, const QString &text);
 // What a screen reader's press of the button does (its accessible press action).
 void accessiblePress(QAbstractButton *button);
 // Lets the event loop deliver whatever is queued (real time, `ms` at most).
