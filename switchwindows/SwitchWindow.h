@@ -24,6 +24,12 @@ class WindowHost;
 // position, the unit's own address, "Sequence Mode", "(fw)" and the
 // once-a-second connection poll PSTimer. The four windows are this class
 // with their row of the variant table.
+//
+// A handler's run with the unit (its exchanges, and a transport's message
+// box between them) is one EventPump::Wait: the window's activation and a
+// position that code asks for meanwhile wait until it is over, and no tick
+// runs inside it (the pump's tick rule, which also keeps a PSTimer tick out
+// of the tick before it). The window keeps no flags of its own for it.
 class SwitchWindow : public QWidget, public SwitchWindowPoll
 {
     Q_OBJECT
@@ -49,7 +55,7 @@ public:
 
     // The index of the marked position button.
     int16_t LitIndex() const { return litIndex_; }
-    // The reply text of the last text state query.
+    // The window's reply text: the last answered text query of the load or of "Sequence Mode".
     const QString &replyText() const { return replyText_; }
 
 protected:
@@ -57,27 +63,41 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Building the controls (SwitchWindowControls.cpp).
     void buildControls();
+    static void setTextColour(QWidget *w, uint32_t colour);
+
     void setCaption(const QString &text);
     void endProgram();
-    void startPoll();
-    void stopPoll();
+
+    // The load and the activation (SwitchWindowLoad.cpp).
+    void loadConnected();
+    // The text state query of the variant into the reply text, or the typed read.
+    int readState();
+    // The text queries of the load and of "Sequence Mode" answer into the
+    // window's one reply text; an unanswered one leaves it as it was.
+    const QString &askIntoReplyText(const QString &command);
+    void recoverFirmware();
+    // The activation; `pollNow`: with its one poll at once.
+    void activate(bool pollNow);
+    void activateControls();
+
+    // The positions (SwitchWindowPositions.cpp).
     QPushButton *button(int index) const;
     uint32_t backColour(int index) const;
     void setBackColour(int index, uint32_t colour);
-    // The text state query of the variant into the reply text, or the typed read.
-    int readState();
-    void loadConnected();
-    void activateControls();
-    void recoverFirmware();
-    void ethernetPoll();
-    void usbCheck();
-    void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly, const QString &model,
-                            const QString &serial);
-    // The activation; `pollNow`: with its one poll at once.
-    void activate(bool pollNow);
     // The note under the position buttons: what became of a position the unit did not take.
     void showPositionNote(SwitchUnit::Sent sent);
+
+    // The connection poll (SwitchWindowConnectionPoll.cpp).
+    void startPoll();
+    void stopPoll();
+    void ethernetPoll();
+    void usbCheck();
+
+    // The firmware and sequence windows (SwitchWindowChildWindows.cpp).
+    void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly, const QString &model,
+                            const QString &serial);
 
     const SwitchVariant &variant_;
     WindowHost &host_;

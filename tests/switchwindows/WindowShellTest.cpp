@@ -689,6 +689,29 @@ TEST_F(SwitchWindowTest, SequenceModeOfTheLargerWindowsOpensTheSecondSequenceWin
     }
 }
 
+// The text state queries answer into the window's one reply text: a query the
+// unit leaves unanswered leaves it as it was, and the state it holds is lit
+// and sent again.
+TEST_F(SwitchWindowTest, AnUnansweredStateQueryLeavesTheReplyTextAsItWas)
+{
+    prepare(Via::Usb);
+    unit.master().switchStates[QStringLiteral("SP8T")] = QStringLiteral("6");
+    SwitchWindow *w = open(WindowKind::TestForm_1to8);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->replyText(), QStringLiteral("6"));
+    SequenceStandIn rec;
+    standIn(WindowKind::SequenceForm2, rec, w);
+    unit.unansweredCommands.insert(QStringLiteral(":SP8T:STATE?"));
+    unit.clearLog();
+    child<QPushButton>(w, QStringLiteral("Command3"))->click();
+    EXPECT_EQ(rec.shown, 1);
+    EXPECT_EQ(w->replyText(), QStringLiteral("6"));
+    EXPECT_EQ(w->LitIndex(), 5);
+    const std::vector<QString> sent = unit.texts(SimTransport::Hid);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), QStringLiteral(":SP8T:STATE?")), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), QStringLiteral(":SP8T:State:6")), 1);
+}
+
 TEST_F(SwitchWindowTest, SequenceModeWithoutTheSequenceWindowIsRequestedThroughTheHost)
 {
     prepare(Via::Usb);
