@@ -1,9 +1,11 @@
 # The layering check's own test. It writes two small source trees: one whose
 # includes and geometry rows keep the rules (also when written with "./",
-# "//" or ".."), on which the check must pass, and the same tree with
-# includes that reach a forbidden folder by a path written another way and a
-# positional row in each geometry table, on which it must fail and name each
-# of them.
+# "//" or "..", and in a .inl file a header includes), on which the check must
+# pass, and the same tree with includes that reach a forbidden folder by a
+# path written another way or from a file that is neither .h nor .cpp (a .inl
+# beside its includer, a .hpp at the tree's root, held to its includer's row)
+# and a positional row in each geometry table, on which it must fail and name
+# each of them.
 #
 # Run as: cmake -DCHECK=<Layering.cmake> -DWORK_DIR=<a folder of the build> -P LayeringCatches.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -29,7 +31,8 @@ function(write_keeping tree)
   put(${tree} host/WindowHost.h "#pragma once")
   put(${tree} platform/Dialogs.h "#pragma once")
   put(${tree} platform/gui/HeldInput.h "#include \"platform/./Dialogs.h\"")
-  put(${tree} sequence/Seq.h "#pragma once")
+  put(${tree} sequence/Seq.h "#pragma once\n#include \"Seq.inl\"")
+  put(${tree} sequence/Seq.inl "#include \"host/WindowHost.h\"")
   put(${tree} sequence/Seq.cpp
       "#include \"./host/WindowHost.h\"\n#include \"sequence//Seq.h\"\n#include \"../platform/gui/HeldInput.h\"\n#include <QString>")
   put(${tree} mainwindow/Form2.h "#pragma once")
@@ -55,6 +58,10 @@ put(${walking} maintenance/Up.cpp "#include \"../mainwindow/Form2.h\"")
 put(${walking} startup/Round.cpp "#include <host/../sequence/Seq.h>")
 put(${walking} platform/Beside.cpp "#include \"gui/HeldInput.h\"")
 put(${walking} model/Out.h "#include \"../../outside/Form2.h\"")
+put(${walking} sequence/Inline.cpp "#include \"Inline.inl\"")
+put(${walking} sequence/Inline.inl "#include \"mainwindow/Form2.h\"")
+put(${walking} model/Root.cpp "#include \"Shared.hpp\"")
+put(${walking} Shared.hpp "#include \"platform/gui/HeldInput.h\"")
 put(${walking} devicelink/Named.cpp "#define WINDOW \"mainwindow/Form2.h\"\n#include WINDOW")
 put(${walking} mainwindow/Form2.cpp "const PanelPlace kPlaces[] = {\n    {1, 0, 0, 3127, 3105},\n};")
 put(${walking} model/SchematicGeometry.cpp "Frame f()\n{\n    return {480, 3000};\n}")
@@ -71,6 +78,8 @@ foreach(named
     "maintenance/Up.cpp includes mainwindow/"
     "startup/Round.cpp includes sequence/"
     "platform/Beside.cpp includes platform/gui/"
+    "sequence/Inline.inl includes mainwindow/"
+    "Shared.hpp includes platform/gui/ (model may include: platform)"
     "model/Out.h includes ../../outside/Form2.h (a path out of the source tree)"
     "devicelink/Named.cpp: #include WINDOW (an include whose path is not written out)"
     "mainwindow/Form2.cpp: a row without field names: {1, 0, 0, 3127, 3105},"
