@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FirmwareFileSupport.h"
+#include "support/FirmwareFileSupport.h"
 #include "app/App.h"
 #include "devicelink/HidProtocol.h"
 #include "devicelink/USB_Control.h"

@@ -15,15 +15,32 @@
 # tree, an absolute path and an include whose path is not written out (a
 # macro) are refused outright: they could reach any folder.
 #
+# The widget-free files. platform, model and devicelink build the link
+# library, on QtCore and QtNetwork alone; so do the files of the window
+# folders that need no widgets (rules, file readers, the boot loader's link),
+# which stay beside their windows and are named, without their extension, in
+# one list (SWC_WIDGET_FREE in CMakeLists.txt, given here as WIDGET_FREE, its
+# entries parted by ","). A widget-free file includes Qt's headers of QtCore
+# and QtNetwork only (looked up below QT_HEADERS, Qt's include folder), and of
+# ours only model, devicelink, platform and widget-free files of its own
+# folder: never host/, platform/gui/ nor a file of its folder that needs
+# widgets. A window folder's .h and .cpp that need none must be named in the
+# list: a new rule goes where the old ones are without anyone remembering.
+#
 # Also fails when a row of the geometry tables is written positionally:
 # every row names its fields, so that a margin cannot stand in a height's
 # place unseen.
 #
-# Run as: cmake -DSOURCE_DIR=<the source tree> -P Layering.cmake
+# Run as: cmake -DSOURCE_DIR=<the source tree> -DWIDGET_FREE=<a,b,...> -DQT_HEADERS=<Qt's include folder>
+#         -P Layering.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+if(NOT DEFINED WIDGET_FREE OR NOT IS_DIRECTORY "${QT_HEADERS}/QtCore")
+  message(FATAL_ERROR "WIDGET_FREE and QT_HEADERS (a folder holding QtCore/) must be set")
+endif()
+string(REPLACE "," ";" widget_free "${WIDGET_FREE}")
 
 # What each folder may include besides itself.
 #   platform:     the seams over the system and the libraries; nothing of ours.
@@ -38,6 +55,10 @@ endif()
 #                 application nor one another (what one window reads of another
 #                 goes through an interface in host/).
 #   app:          creates the windows: everything.
+#   a window folder's widget-free files (SWC_WIDGET_FREE): model, devicelink,
+#                 platform and the widget-free files of their own folder, Qt's
+#                 QtCore and QtNetwork; the link's folders Qt's QtCore and
+#                 QtNetwork too (the widget-free rule below).
 set(windows startup mainwindow switchwindows sequence maintenance)
 set(allowed_platform)
 set(allowed_platform/gui platform)
@@ -52,6 +73,39 @@ set(allowed_app host devicelink model platform platform/gui ${windows})
 set(layers app host model devicelink platform platform/gui ${windows})
 # Folders of ours that no production folder may include.
 set(ours ${layers} tests sim support tools bench)
+
+# The folders whose files are all widget-free: the link library.
+set(link_layers platform model devicelink)
+# Qt's modules a widget-free file may use.
+set(link_qt QtCore QtNetwork)
+# What marks a window folder's file as one that needs widgets.
+set(widget_side host platform/gui app)
+
+# The Qt module of an include's path, or "" when it is none of Qt's:
+# <QtWidgets/QWidget>, <QtWidgets>, <QWidget>, <qwidget.h>.
+file(GLOB qt_modules LIST_DIRECTORIES true RELATIVE ${QT_HEADERS} ${QT_HEADERS}/Qt*)
+list(REMOVE_ITEM qt_modules ${link_qt})
+list(PREPEND qt_modules ${link_qt}) # a header both could hold is QtCore's
+function(qt_module_of path out)
+  set(module "")
+  if(path MATCHES "^(Qt[A-Za-z0-9]+)(/|$)" AND IS_DIRECTORY "${QT_HEADERS}/${CMAKE_MATCH_1}")
+    set(module ${CMAKE_MATCH_1})
+  elseif(path MATCHES "^[Qq][A-Za-z0-9_]*(\\.h)?$")
+    foreach(candidate ${qt_modules})
+      if(EXISTS "${QT_HEADERS}/${candidate}/${path}")
+        set(module ${candidate})
+        break()
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${module}" PARENT_SCOPE)
+endfunction()
+
+# A path without its extension: the entry of the widget-free list it falls under.
+function(stem_of path out)
+  string(REGEX REPLACE "\\.[^./]*$" "" stem "${path}")
+  set(${out} "${stem}" PARENT_SCOPE)
+endfunction()
 
 # The folder a path below SOURCE_DIR (a file, or an include's path) stands in.
 function(folder_of path out)
@@ -132,6 +186,19 @@ while(queue)
     if(folder IN_LIST layers)
       set(row ${folder})
     endif()
+    if(folder IN_LIST widget_side AND NOT folder STREQUAL layer)
+      list(APPEND side_${shown} "includes ${folder}/")
+    elseif(NOT folder IN_LIST ours AND NOT EXISTS "${SOURCE_DIR}/${path}")
+      qt_module_of("${path}" module)
+      if(module AND NOT module IN_LIST link_qt)
+        if(layer IN_LIST link_layers)
+          list(APPEND faults "${shown} includes <${path}> (${layer} builds on QtCore and QtNetwork only)")
+        endif()
+        list(APPEND side_${shown} "includes <${path}> (${module})")
+      endif()
+    elseif(row STREQUAL layer AND EXISTS "${SOURCE_DIR}/${path}")
+      list(APPEND beside_${shown} "${path}") # its folder's file: needs widgets if that one does
+    endif()
     if(folder IN_LIST ours AND NOT folder STREQUAL layer AND NOT folder IN_LIST allowed_${layer})
       list(JOIN allowed_${layer} ", " may)
       if(NOT may)
@@ -149,6 +216,62 @@ endwhile()
 if(files EQUAL 0)
   list(APPEND faults "no source file found below ${SOURCE_DIR}")
 endif()
+
+# Which files of the window folders need widgets: those that include a
+# widget-side folder or a Qt module beyond the link's, and those that include
+# a file of their folder that does.
+set(window_files "")
+foreach(entry ${seen})
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 shown)
+  list(GET entry 1 layer)
+  if(layer IN_LIST windows)
+    list(APPEND window_files ${shown})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES window_files)
+set(changed ON)
+while(changed)
+  set(changed OFF)
+  foreach(file ${window_files})
+    if(side_${file})
+      continue()
+    endif()
+    foreach(other ${beside_${file}})
+      if(side_${other})
+        set(side_${file} "includes ${other}, which needs widgets")
+        set(changed ON)
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endwhile()
+# A stem needs widgets when one of its files does.
+set(stems "")
+foreach(file ${window_files})
+  stem_of(${file} stem)
+  list(APPEND stems ${stem})
+  if(side_${file} AND NOT needs_${stem})
+    list(GET side_${file} 0 why)
+    set(needs_${stem} "${file} ${why}")
+  endif()
+  if(file MATCHES "\\.(h|cpp)$")
+    set(own_${stem} ON)
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES stems)
+foreach(stem ${widget_free})
+  if(NOT stem IN_LIST stems)
+    list(APPEND faults "${stem} is named widget-free, but no window folder holds ${stem}.h or ${stem}.cpp")
+  elseif(needs_${stem})
+    list(APPEND faults "${stem} is named widget-free, but ${needs_${stem}}")
+  endif()
+endforeach()
+foreach(stem ${stems})
+  if(own_${stem} AND NOT needs_${stem} AND NOT stem IN_LIST widget_free)
+    list(APPEND faults "${stem} needs no widgets: name it in the widget-free list (SWC_WIDGET_FREE in CMakeLists.txt)")
+  endif()
+endforeach()
 
 # Positional rows: "return {480, ..." in frameOf(), "{QStringLiteral(..." in the
 # layout table, "{1, 0, ..." and "{"Frame1", ..." in the main window's panel,
@@ -173,4 +296,6 @@ if(faults)
   list(JOIN faults "\n  " shown)
   message(FATAL_ERROR "Layering:\n  ${shown}")
 endif()
-message(STATUS "${files} files include only the folders their own may; the geometry rows name their fields")
+list(LENGTH widget_free named)
+message(STATUS "${files} files include only the folders their own may, the ${named} widget-free ones of the "
+               "window folders nothing that needs widgets; the geometry rows name their fields")

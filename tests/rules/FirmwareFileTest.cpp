@@ -1,4 +1,4 @@
-#include "FirmwareFileSupport.h"
+#include "support/FirmwareFileSupport.h"
 #include "maintenance/FirmwareFile.h"
 
 #include <QFile>
