@@ -176,11 +176,13 @@ private:
     void OpenDeviceBySN(int32_t position, const QString &SN);
     void OpenDeviceByAddress(int32_t position, int16_t Address);
     int16_t connectBySN(const QString &SN, bool readIdentity);
+    int16_t openAndConnect(const std::function<void()> &open, const std::function<void()> &identify);
     int16_t listUnits(QString &SN_List, bool addresses);
     void disconnectImpl();
     int16_t firmwareQuery();
     int16_t modelNameRead(QString &ModelName);
     uint8_t reset(bool bootLoader);
+    static QString textAt(const HidReport &r, int from, int maxChars);
 
     // Sequence.
     int16_t sequenceStore(std::initializer_list<int> bytes);
