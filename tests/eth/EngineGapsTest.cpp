@@ -18,14 +18,14 @@ TEST_F(EngineGaps, SendScpiReturnsZeroAndTheReplyTellsTheOutcome)
         int16_t protocol;
         const char *failed; // the reply when the unit stays silent
     };
-    for (const Case &c : {Case{0, "-1"}, Case{1, "-1"}, Case{5, ""}}) {
+    for (const Case &c : {Case{EthProtocols::Http, "-1"}, Case{EthProtocols::Telnet, "-1"}, Case{EthProtocols::Ssh, ""}}) {
         ETR_Switch l;
         pointAtUnit(l);
         l.PreferedProtocol = c.protocol;
         l.limits().httpPhaseMs = 150;
         l.limits().telnetQueryMs = 150;
         l.limits().sshTimeoutMs = 5000;
-        if (c.protocol == 5 && dialogs.boxes.empty())
+        if (c.protocol == EthProtocols::Ssh && dialogs.boxes.empty())
             dialogs.answer(Dialogs::Answer::Yes);
         unit.knobs.silent = false;
         QString reply;

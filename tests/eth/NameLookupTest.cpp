@@ -1,5 +1,6 @@
 #include "EthFixture.h"
 
+#include "model/LinkModes.h"
 #include "support/TableHostLookup.h"
 
 namespace {
@@ -19,9 +20,9 @@ protected:
 
 TEST_F(NameLookup, EachProtocolReachesTheUnitByName)
 {
-    for (int16_t protocol : {int16_t(0), int16_t(1), int16_t(5)}) {
+    for (int16_t protocol : {EthProtocols::Http, EthProtocols::Telnet, EthProtocols::Ssh}) {
         link.PreferedProtocol = protocol;
-        if (protocol == 5)
+        if (protocol == EthProtocols::Ssh)
             dialogs.answer(Dialogs::Answer::Yes);
         QString reply;
         link.Send_SCPI(QStringLiteral(":SN?"), reply);

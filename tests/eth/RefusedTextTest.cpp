@@ -36,9 +36,9 @@ struct ProtocolCase
 };
 
 const ProtocolCase kProtocols[] = {
-    {"HTTP", 0, SimTransport::Http},
-    {"Telnet", 1, SimTransport::Telnet},
-    {"SSH", 5, SimTransport::Ssh},
+    {"HTTP", EthProtocols::Http, SimTransport::Http},
+    {"Telnet", EthProtocols::Telnet, SimTransport::Telnet},
+    {"SSH", EthProtocols::Ssh, SimTransport::Ssh},
 };
 
 class RefusedText : public EthFixture
@@ -57,7 +57,7 @@ TEST_F(RefusedText, OnlyControlCharactersAreRefusedOverEachProtocol)
             ETR_Switch l;
             pointAtUnit(l);
             l.PreferedProtocol = p.protocol;
-            if (p.protocol == 5) {
+            if (p.protocol == EthProtocols::Ssh) {
                 if (!QFile::exists(SshClient::knownHostsPath()))
                     dialogs.answer(Dialogs::Answer::Yes); // keeps the unit's key the first time
                 ASSERT_EQ(l.OpenSSH(), 1);
@@ -69,10 +69,10 @@ TEST_F(RefusedText, OnlyControlCharactersAreRefusedOverEachProtocol)
             if (c.sent) {
                 EXPECT_EQ(sent(p.transport), std::vector<QString>{command});
                 const QByteArray wire = raw(p.transport).empty() ? QByteArray() : raw(p.transport)[0];
-                if (p.protocol == 0)
+                if (p.protocol == EthProtocols::Http)
                     EXPECT_EQ(wire, "GET /:ETHERNET:Config:PWD:MY" + QByteArray(c.inHttp) + "PASS; HTTP/1.1");
                 else
-                    EXPECT_EQ(wire, *Ansi::encode(command) + (p.protocol == 1 ? "\r\n" : "\n"));
+                    EXPECT_EQ(wire, *Ansi::encode(command) + (p.protocol == EthProtocols::Telnet ? "\r\n" : "\n"));
             } else {
                 EXPECT_TRUE(unit.log.empty());
                 // The query path refuses it the same way, with its failure reply.

@@ -124,7 +124,7 @@ TEST_F(Form2EthernetTest, TelnetChosenSendsTheHeartbeatByHttpWithThePassword)
 // drew stays as it was after the first clicks, however many follow.
 TEST_F(Form2EthernetTest, PanelClicksOverTelnetKeepNoNewButtonFaces)
 {
-    ethernetMode(1);
+    ethernetMode(EthProtocols::Telnet);
     ASSERT_TRUE(open());
     select(1);
     DrawnPalettes drawn;
@@ -242,7 +242,7 @@ TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack
 // setting reaches it and the label shows the state it holds.
 TEST_F(Form2EthernetTest, OverTelnetAUnitThatClosesItsSessionEveryFiveCommandsLosesNoClick_Deviation)
 {
-    ethernetMode(1);
+    ethernetMode(EthProtocols::Telnet);
     ASSERT_TRUE(open());
     ASSERT_EQ(lines().size(), 2);
     select(1);
@@ -265,7 +265,7 @@ TEST_F(Form2EthernetTest, OverTelnetAUnitThatClosesItsSessionEveryFiveCommandsLo
     }
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(exits.count(), 0);
-    EXPECT_EQ(App::ETR_Main().PreferedProtocol, 1);
+    EXPECT_EQ(App::ETR_Main().PreferedProtocol, EthProtocols::Telnet);
 }
 
 TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
-
-
+#include <set>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,44 +22,79 @@ const PanelRow &panel(int n)
     return *p;
 }
 
-TEST(PanelTableTest, ElevenPanelsWithTheirControls)
+// The switch name a panel's buttons send: the caption of its selector label,
+// which is the title label of a panel (its own, or for HVS the SP4T panel's).
+QString switchNameSent(const PanelRow &p)
+{
+    for (const PanelRow &other : PanelTable::panels())
+        if (std::string_view(other.titleLabel) == p.selectorLabel)
+            return other.title;
+    ADD_FAILURE() << p.number << ": no panel's title label is " << p.selectorLabel;
+    return QString();
+}
+
+// What each panel's buttons do: the commands the buttons shown at design send
+// (to the unit at chain address 1, in the order of the buttons), and the
+// switch name its state is read back by.
+TEST(PanelTableTest, WhatEachPanelsButtonsSend)
 {
     struct Row
     {
         int number;
-        const char *frame, *title, *selectorLabel, *buttons, *result, *state;
-        int buttonCount;
+        const char *switchName;
+        const char *valuesShown; // the values the buttons shown at design send, in their order
+        const char *valuesHidden;
     };
     const Row rows[] = {
-        {1, "Frame1", "SP2T:A", "Label8", "Command10", "Label7", "Label6", 2},
-        {2, "Frame1", "SP2T:B", "Label9", "Command11", "Label10", "Label11", 2},
-        {3, "Frame2", "SP2T:C", "Label14", "Command12", "Label15", "Label16", 2},
-        {4, "Frame2", "SP2T:D", "Label19", "Command13", "Label20", "Label21", 2},
-        {5, "Frame3", "SP8T", "Label3", "Command14", "Label24", "Label25", 9},
-        {6, "Frame4", "SP4T:A", "Label31", "Command17", "Label34", "Label28", 5},
-        {7, "Frame4", "SP4T:B", "Label30", "Command16", "Label35", "Label36", 5},
-        {8, "Frame5", "SP16T", "Label40", "Command18", "Label43", "Label39", 17},
-        {9, "Frame6", "SP2T", "Label44", "Command19", "Label46", "Label47", 3},
-        {55, "Frame7", "SP4T", "Label333", "Command144", "Label54", "Label50", 5},
-        {56, "Frame18", "HVS - SP4T", "Label333", "Command145", "Label55", "Label58", 12},
+        {1, "SP2T:A", "1 2", ""},
+        {2, "SP2T:B", "1 2", ""},
+        {3, "SP2T:C", "1 2", ""},
+        {4, "SP2T:D", "1 2", ""},
+        {5, "SP8T", "1 2 3 4 5 6 7 8", "0"}, // no Disconnect on the SP8T panel
+        {6, "SP4T:A", "0 1 2 3 4", ""},
+        {7, "SP4T:B", "0 1 2 3 4", ""},
+        {8, "SP16T", "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", ""},
+        {9, "SP2T", "0 1 2", ""},
+        {55, "SP4T", "0 1 2 3 4", ""},
+        {56, "SP4T", "0 1 2 3 4", "A B C D E F G"}, // HVS sends as the SP4T panel; its combined states wait hidden
     };
     ASSERT_EQ(PanelTable::panels().size(), std::size(rows));
     for (const Row &r : rows) {
         SCOPED_TRACE(r.number);
         const PanelRow &p = panel(r.number);
-        EXPECT_STREQ(p.frame, r.frame);
-        EXPECT_EQ(p.title, QString::fromLatin1(r.title));
-        EXPECT_STREQ(p.selectorLabel, r.selectorLabel);
-        EXPECT_STREQ(p.buttons, r.buttons);
-        EXPECT_STREQ(p.resultLabel, r.result);
-        EXPECT_STREQ(p.stateLabel, r.state);
-        EXPECT_EQ(p.captions.size(), r.buttonCount);
+        const QString name = switchNameSent(p);
+        EXPECT_EQ(name, QString::fromLatin1(r.switchName));
+        QStringList shown, hidden, commands;
+        for (int i = 0; i < int(p.captions.size()); ++i) {
+            const bool isHidden = std::find(p.hidden.begin(), p.hidden.end(), i) != p.hidden.end();
+            (isHidden ? hidden : shown) << PanelTable::valueSent(p, i);
+            if (!isHidden)
+                commands << PanelTable::setCommand(1, name, PanelTable::valueSent(p, i));
+        }
+        EXPECT_EQ(shown.join(u' '), QString::fromLatin1(r.valuesShown));
+        EXPECT_EQ(hidden.join(u' '), QString::fromLatin1(r.valuesHidden));
+        for (int i = 0; i < int(commands.size()); ++i)
+            EXPECT_EQ(commands[i], QStringLiteral(":01:%1:State:%2").arg(QString::fromLatin1(r.switchName), shown[i]));
+        EXPECT_EQ(PanelTable::stateQuery(1, name), QStringLiteral(":01:%1:State?").arg(QString::fromLatin1(r.switchName)));
+        EXPECT_TRUE(p.toolTips.isEmpty() || p.toolTips.size() == p.captions.size());
     }
     EXPECT_EQ(PanelTable::find(10), nullptr);
     EXPECT_EQ(PanelTable::find(0), nullptr);
     EXPECT_EQ(panel(56).captions[5], QStringLiteral("A: 1,2-3"));
     EXPECT_EQ(panel(56).toolTips[11], QStringLiteral("StateG: 1-4 and 2-3"));
-    EXPECT_EQ(panel(5).hidden, std::vector<int>{0});
+}
+
+// A click's command, its result and the state read back land on the panel
+// clicked: no two panels share a button array, a result label or a state label.
+TEST(PanelTableTest, PanelsKeepTheirControlsApart)
+{
+    std::set<std::string> buttons, results, states;
+    for (const PanelRow &p : PanelTable::panels()) {
+        SCOPED_TRACE(p.number);
+        EXPECT_TRUE(buttons.insert(p.buttons).second) << p.buttons;
+        EXPECT_TRUE(results.insert(p.resultLabel).second) << p.resultLabel;
+        EXPECT_TRUE(states.insert(p.stateLabel).second) << p.stateLabel;
+    }
 }
 
 TEST(PanelTableTest, ValueSentByIndex)

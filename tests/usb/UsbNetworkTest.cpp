@@ -344,8 +344,10 @@ TEST_F(UsbNetworkTest, LateSettingsAnswerDoesNotShiftTheNextReads)
 }
 
 // The password is stored in upper case, mapped character by character inside
-// Windows-1252 (never "SS" for "ß"), the caller's text unchanged. Its
-// characters never appear in the unit's transcript or in any message; the
+// Windows-1252 (never "SS" for "ß"), the caller's text unchanged. Nothing the
+// program writes holds it, as given or as stored: not its Qt messages, not its
+// standard output or error (what the simulated unit keeps of the report is
+// the simulator's own affair, and it masks the password there itself). The
 // checks below compare without printing it.
 TEST_F(UsbNetworkTest, PasswordIsUpperCasedInWindows1252AndNeverLogged)
 {
@@ -353,6 +355,8 @@ TEST_F(UsbNetworkTest, PasswordIsUpperCasedInWindows1252AndNeverLogged)
     messages.clear();
     const QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { messages << m; });
     connect();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     struct Case
     {
         QString given;
@@ -371,13 +375,23 @@ TEST_F(UsbNetworkTest, PasswordIsUpperCasedInWindows1252AndNeverLogged)
         ASSERT_EQ(reports().size(), 1u);
         const QByteArray logged = reports()[0];
         EXPECT_EQ(uint8_t(logged[3]), c.stored.size()); // same length as given
-        EXPECT_TRUE(c.stored.isEmpty() || !logged.contains(Ansi::encode(c.stored)->left(2))) << "password in the transcript";
         QString back;
         EXPECT_EQ(usb.GetEthernet_PWD(back), 1);
         EXPECT_TRUE(back == c.stored) << "password read back differs";
     }
+    const QByteArray output = QByteArray::fromStdString(testing::internal::GetCapturedStdout());
+    const QByteArray errors = QByteArray::fromStdString(testing::internal::GetCapturedStderr());
     qInstallMessageHandler(old);
-    for (const Case &c : cases)
-        for (const QString &m : messages)
-            EXPECT_FALSE(!c.stored.isEmpty() && m.contains(c.stored)) << "a message holds the password";
+    for (const Case &c : cases) {
+        for (const QString &password : {c.given, c.stored}) {
+            if (password.isEmpty())
+                continue;
+            for (const QString &m : messages)
+                EXPECT_FALSE(m.contains(password, Qt::CaseInsensitive)) << "a message holds the password";
+            for (const QByteArray &form : {password.toUtf8(), *Ansi::encode(password)}) {
+                EXPECT_FALSE(output.contains(form)) << "the standard output holds the password";
+                EXPECT_FALSE(errors.contains(form)) << "the standard error holds the password";
+            }
+        }
+    }
 }
