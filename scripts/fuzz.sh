@@ -11,7 +11,7 @@ fi
 secs=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSWC_FUZZ=ON -DSWC_TESTS=OFF -DSWC_BENCH=OFF
-cmake --build build-fuzz --parallel "$(nproc)"
+cmake --build build-fuzz --parallel "$(nproc)" --target fuzzers
 for f in build-fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] || continue
   echo "== $f"
