@@ -14,7 +14,11 @@ struct ScpiAnswer
 
 // The one call through which any command text reaches a unit, whatever the
 // transport. Windows hold a ScpiLink& where they may use either transport and
-// read ask()'s answer, never a transport's raw status.
+// read ask()'s answer, never a transport's raw status. Only where the raw
+// reply is the point does a window call Send_SCPI, and says why there: the
+// diagnostics' command box (it shows whatever came back) and the
+// single-switch window's Ethernet poll (the failure "-1" and an empty reply
+// lead to different things).
 // Send_SCPI: USB: 1 answered, 0 failed (RetSTR unchanged), 99 command too long.
 // Ethernet: always 0; the reply text tells the outcome.
 class ScpiLink

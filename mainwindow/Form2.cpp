@@ -390,6 +390,9 @@ OnceOnlyMessages &Form2::linkMessages() { return linkMessages_; }
 
 void Form2::Command2_Click()
 {
+    // Code may call it inside an exchange (Form2HeldInputTest's
+    // AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation does, from
+    // the pump): it then runs once the exchange is over.
     if (EventPump::deferWhileExchange(this, [this] { Command2_Click(); }))
         return;
     // The user asked anew: a failure is told again, once for the whole enumeration.
@@ -487,6 +490,8 @@ void Form2::selectFirstLine()
 
 void Form2::List1_Click()
 {
+    // A line that code sets inside an exchange selects once the exchange is
+    // over (Form2HeldInputTest's AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation).
     if (EventPump::deferWhileExchange(this, [this] { List1_Click(); }))
         return;
     const AppState &s = WindowHost::get().state();
@@ -610,8 +615,6 @@ QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
 
 void Form2::SetAddressButton_Click()
 {
-    if (EventPump::deferWhileExchange(this, [this] { SetAddressButton_Click(); }))
-        return;
     WindowHost &host = WindowHost::get();
     const AppState &s = host.state();
     const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());

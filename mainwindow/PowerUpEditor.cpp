@@ -70,8 +70,6 @@ void PowerUpEditor::probe()
 
 void PowerUpEditor::toggle()
 {
-    if (EventPump::deferWhileExchange(this, [this] { toggle(); }))
-        return;
     // The module is the one selected when the user clicked (the command path may let other events run).
     const int nn = context_.chainAddress();
     ScpiLink *link = context_.commandPath();
@@ -103,6 +101,9 @@ void PowerUpEditor::toggle()
 
 void PowerUpEditor::save()
 {
+    // Code may call it inside an exchange (Form2HeldInputTest's
+    // AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation
+    // does, from the pump): it then runs once the exchange is over.
     if (EventPump::deferWhileExchange(this, [this] { save(); }))
         return;
     // The module and the ticked state are those of the moment of the click.

@@ -109,6 +109,9 @@ QString SwitchPanel::selector() const { return context_.caption(row_.selectorLab
 
 void SwitchPanel::click(int index)
 {
+    // Code may call it inside an exchange (Form2HeldInputTest's
+    // AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation does, from
+    // the pump): it then runs once the exchange is over.
     if (EventPump::deferWhileExchange(this, [this, index] { click(index); }))
         return;
     // The module and the switch are those shown when the user clicked, taken
