@@ -1,6 +1,7 @@
 #include "maintenance/FirmwareInfoForm.h"
 
 #include "devicelink/USB_Control.h"
+#include "host/Links.h"
 #include "host/MainWindowUsb.h"
 #include "host/MainWindowView.h"
 #include "host/WindowHost.h"
@@ -92,7 +93,7 @@ void FirmwareInfoForm::load()
     opener_ = s.openerKind();
     WindowPlacement::place(this);
 
-    if (s.DemoMode) {
+    if (Links::inDemo(s, Links::Demo::Mode)) {
         Command1->setEnabled(false);
         const MainWindowView *form2 = host.mainWindow();
         const QString model = form2 ? form2->masterModelName() : QString();
@@ -142,7 +143,7 @@ void FirmwareInfoForm::Command1_Click()
 {
     WindowHost &host = WindowHost::get();
     AppState &s = host.state();
-    if (s.DemoMode) {
+    if (Links::inDemo(s, Links::Demo::Mode)) {
         Command1->setEnabled(false);
         return;
     }

@@ -411,17 +411,17 @@ bool Form2::enumerate()
     if (!reached) {
         Label88->setText(QStringLiteral("Demo Mode"));
         heartbeat_->setIndicator(Heartbeat::kLightRed);
-        if (s.DemoMode == 0 && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
+        if (!Links::inDemo(s, Links::Demo::Mode) && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
                                                       Dialogs::Icon::Question) == Dialogs::Answer::No) {
             WindowHost::get().endProgram();
             return false;
         }
-        s.DemoMode = -1;
+        Links::setDemo(s, Links::Demo::Mode, true);
     } else {
         heartbeat_->setIndicator(Heartbeat::kGreen);
     }
 
-    if (s.DemoMode != 0)
+    if (Links::inDemo(s, Links::Demo::Mode))
         listDemoChain();
     else
         listUnitChain(*link);
@@ -497,7 +497,7 @@ void Form2::List1_Click()
     Label45->hide();
 
     QString model, sn;
-    if (s.DemoMode != 0) {
+    if (Links::inDemo(s, Links::Demo::Mode)) {
         const int n = ChainList::chainAddress(line);
         model = ChainList::demoModel(n, s.DemoModel);
         sn = ChainList::demoSerial(n);
@@ -634,7 +634,7 @@ void Form2::Command20_Click()
     WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
     if (!self)
         return;
-    if (WindowHost::get().state().SwitchDemo == 0)
+    if (!Links::inDemo(WindowHost::get().state(), Links::Demo::SwitchWindow))
         List1_Click();
     heartbeat_->resume();
 }

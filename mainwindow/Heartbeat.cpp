@@ -3,6 +3,7 @@
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
 #include "devicelink/EthernetAim.h"
+#include "host/Links.h"
 #include "host/WindowHost.h"
 #include "mainwindow/OnceOnlyMessages.h"
 #include "mainwindow/PanelContext.h"
@@ -52,7 +53,7 @@ void Heartbeat::Timer1_Timer()
     // The tick is connected through the pump's rule: it never runs inside an
     // exchange but a Telnet one of ETR_Main, nor while the tick before is
     // still under way (a transport's message it shows included).
-    if (s.DemoMode != 0)
+    if (Links::inDemo(s, Links::Demo::Mode))
         return;
     // Over USB the command path connects m1 to the master first.
     ScpiLink *link = context_.commandPath();

@@ -33,7 +33,7 @@ void SequenceForm1::LoadSequenceFromDevice()
     // Without a unit (or in demo mode) every read answers 0.
     setCycles(QString::number(u ? u->GetSequence_NoOfCycles() : 0));
     setTicked(Check1, u && u->GetSequence_ContinuousMode() == 1);
-    if (WindowHost::get().state().SwitchDemo == 1) {
+    if (Links::inDemo(WindowHost::get().state(), Links::Demo::SwitchWindow)) {
         setTicked(Check1, true);
         setCycles(QStringLiteral("1"));
     }

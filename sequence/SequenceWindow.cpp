@@ -1,5 +1,6 @@
 #include "sequence/SequenceWindow.h"
 
+#include "host/Links.h"
 #include "host/WindowHost.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
@@ -133,7 +134,7 @@ void SequenceWindow::allowPcControlOnly()
 
 void SequenceWindow::beginLoad()
 {
-    if (WindowHost::get().state().SwitchDemo == 1)
+    if (Links::inDemo(WindowHost::get().state(), Links::Demo::SwitchWindow))
         setWindowTitle(windowTitle() + QStringLiteral("     (Demo Mode)"));
     WindowPlacement::place(this);
 }

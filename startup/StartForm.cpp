@@ -6,6 +6,7 @@
 #include "devicelink/USB_Control.h"
 #include "platform/gui/WaitCursor.h"
 #include "platform/Dialogs.h"
+#include "host/Links.h"
 #include "host/WindowHost.h"
 #include "model/ModelTable.h"
 #include "platform/gui/Controls.h"
@@ -148,9 +149,9 @@ void StartForm::open(WindowKind kind) { WindowHost::get().open(kind); }
 void StartForm::Command3_Click()
 {
     AppState &s = WindowHost::get().state();
-    s.DemoMode = 0;
+    Links::setDemo(s, Links::Demo::Mode, false);
     s.TransportMode = TransportModes::Usb;
-    s.DemoChosen = 0;
+    Links::setDemo(s, Links::Demo::Chosen, false);
     USB_Control &usb = WindowHost::get().USB_Main();
     QString serials;
     if (usb.Get_Available_SN_List(serials) == 0) {
@@ -182,7 +183,7 @@ void StartForm::Command3_Click()
 void StartForm::Command2_Click()
 {
     AppState &s = WindowHost::get().state();
-    s.DemoMode = 0;
+    Links::setDemo(s, Links::Demo::Mode, false);
     s.TransportMode = TransportModes::Ethernet;
     // The transports trap their own errors and report failure values.
     ethernetStart();
@@ -278,7 +279,7 @@ bool StartForm::readIdentity(ETR_Switch &etr)
     s.DeviceSN = SN;
     s.MasterSN = SN;
     s.EthConnected = -1;
-    s.SwitchDemo = 0;
+    Links::setDemo(s, Links::Demo::SwitchWindow, false);
     return true;
 }
 
@@ -287,8 +288,8 @@ void StartForm::Command4_Click()
     hide();
     AppState &s = WindowHost::get().state();
     s.TransportMode = TransportModes::Demo;
-    s.DemoChosen = -1;
-    s.DemoMode = -1;
+    Links::setDemo(s, Links::Demo::Chosen, true);
+    Links::setDemo(s, Links::Demo::Mode, true);
     const ModelTable::DemoEntry entry = ModelTable::demoEntry(DemoList->currentText());
     if (entry.demoModel)
         s.DemoModel = *entry.demoModel;

@@ -5,6 +5,7 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/USB_Control.h"
+#include "host/Links.h"
 #include "host/WindowHost.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -38,9 +39,9 @@ void SwitchWindow::Load()
         start->hide();
     s.setOpener(this, variant_.kind);
 
-    if (s.DemoChosen != 0) {
+    if (Links::inDemo(s, Links::Demo::Chosen)) {
         setCaption(windowTitle() + SwitchRules::demoSuffix());
-        s.SwitchDemo = 1;
+        Links::setDemo(s, Links::Demo::SwitchWindow, true);
         return;
     }
     if (s.DeviceSN == QLatin1String("FN")) {
@@ -65,7 +66,7 @@ void SwitchWindow::Load()
         return;
     }
     if (variant_.clearsDemoChosen)
-        s.DemoChosen = 0;
+        Links::setDemo(s, Links::Demo::Chosen, false);
     USB_Control &usb = host_.USB_Main();
     // 2: the unit was still connected and answers (a restart after a firmware
     // update reaches this): as connected as 1.
@@ -75,9 +76,9 @@ void SwitchWindow::Load()
         return;
     }
     if (Dialogs::get().message(kNotFound, Dialogs::Buttons::OkCancel, Dialogs::Icon::None) == Dialogs::Answer::Ok) {
-        s.DemoChosen = -1;
+        Links::setDemo(s, Links::Demo::Chosen, true);
         setCaption(windowTitle() + SwitchRules::demoSuffix());
-        s.SwitchDemo = 1;
+        Links::setDemo(s, Links::Demo::SwitchWindow, true);
         usb.Disconnect();
     } else {
         endProgram();
@@ -178,9 +179,10 @@ void SwitchWindow::activateControls()
             LabelControl->move(std::max(0, right - LabelControl->width()), LabelControl->y());
         LabelControl->show();
     } else {
-        LabelControl->setText(s.SwitchDemo == 1 ? QStringLiteral("DEMO Mode") : QStringLiteral(" USB Control "));
+        LabelControl->setText(Links::inDemo(s, Links::Demo::SwitchWindow) ? QStringLiteral("DEMO Mode")
+                                                                          : QStringLiteral(" USB Control "));
         setTextColour(LabelFW, 0x00000000);
-        if (s.SwitchDemo == 1)
+        if (Links::inDemo(s, Links::Demo::SwitchWindow))
             PositionClick(0);
         AddressTextbox->setText(QString::number(unit_.address()));
         if (sp4t) {
@@ -190,7 +192,7 @@ void SwitchWindow::activateControls()
         } else {
             Command3->show();
         }
-        if (s.SwitchDemo == 1)
+        if (Links::inDemo(s, Links::Demo::SwitchWindow))
             Command3->show();
         if (sp4t && SwitchVariant::hidesDisconnectAtActivation(ModelName->text()))
             button(variant_.disconnectIndex)->hide();
