@@ -2,6 +2,7 @@
 
 #include "model/CommandLanguage.h"
 #include "devicelink/ETR_Switch.h"
+#include "host/DamagedFirmware.h"
 #include "host/Links.h"
 #include "host/MainWindowUsb.h"
 #include "host/StartWindowView.h"
@@ -300,16 +301,8 @@ void Form2::load()
     if (link == &m1) {
         QString list;
         m1.Get_Available_SN_List(list);
-        if (list == QLatin1String("FN")) {
-            Dialogs &d = Dialogs::get();
-            d.beep();
-            s.FirmwareRecovery = -1;
-            if (d.message(QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover "
-                                         "the firmware? "),
-                          Dialogs::Buttons::YesNo, Dialogs::Icon::Question) == Dialogs::Answer::Yes) {
-                s.FirmwareRecovery = -1;
-                host.open(WindowKind::FirmwareInfoForm);
-            }
+        if (list == CommandLanguage::kDamagedFirmwareSerial) {
+            DamagedFirmware::offerRecovery(host, DamagedFirmware::Declined::LeavesRecoverySet);
             return;
         }
         if (s.FirmwareRecovery != 0)

@@ -6,8 +6,10 @@
 #include "devicelink/USB_Control.h"
 #include "platform/gui/WaitCursor.h"
 #include "platform/Dialogs.h"
+#include "host/DamagedFirmware.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
+#include "model/CommandLanguage.h"
 #include "model/ModelTable.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
@@ -159,15 +161,8 @@ void StartForm::Command3_Click()
                                Dialogs::Icon::Information);
         return;
     }
-    if (serials == QLatin1String("FN")) {
-        Dialogs::get().beep();
-        const auto answer = Dialogs::get().message(
-            QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover the firmware? "),
-            Dialogs::Buttons::YesNo, Dialogs::Icon::Question);
-        if (answer == Dialogs::Answer::Yes) {
-            s.FirmwareRecovery = -1;
-            open(WindowKind::FirmwareInfoForm);
-        }
+    if (serials == CommandLanguage::kDamagedFirmwareSerial) {
+        DamagedFirmware::offerRecovery(WindowHost::get(), DamagedFirmware::Declined::ChangesNothing);
         return;
     }
     const QString sn = Combo1->currentText();

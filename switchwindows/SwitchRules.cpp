@@ -86,7 +86,7 @@ bool readsCounters(const QString &fw)
 std::optional<QString> serialAfterRecovery(const QString &serialList)
 {
     const QStringList serials = serialList.split(u' ', Qt::SkipEmptyParts);
-    if (serials.isEmpty() || serials.contains(QStringLiteral("FN")))
+    if (serials.isEmpty() || serials.contains(CommandLanguage::kDamagedFirmwareSerial))
         return std::nullopt;
     return serials.front();
 }

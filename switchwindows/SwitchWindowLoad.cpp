@@ -5,8 +5,10 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/USB_Control.h"
+#include "host/DamagedFirmware.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
+#include "model/CommandLanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/gui/Twips.h"
@@ -22,8 +24,6 @@
 #include <algorithm>
 
 namespace {
-const QString kDamaged =
-    QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover the firmware? ");
 const QString kNotFound =
     QStringLiteral("'Zentriq' USB controlled solid state switch not found, continue in demo mode?");
 } // namespace
@@ -44,7 +44,7 @@ void SwitchWindow::Load()
         Links::setDemo(s, Links::Demo::SwitchWindow, true);
         return;
     }
-    if (s.DeviceSN == QLatin1String("FN")) {
+    if (s.DeviceSN == CommandLanguage::kDamagedFirmwareSerial) {
         // A recovery's upload shows this window again with "FN" still kept:
         // the unit now reports its serial number, and the window goes on with it.
         QString serials;
@@ -52,17 +52,15 @@ void SwitchWindow::Load()
             if (const auto serial = SwitchRules::serialAfterRecovery(serials))
                 s.DeviceSN = *serial;
     }
-    if (s.DeviceSN == QLatin1String("FN")) {
-        Dialogs::get().beep();
-        if (Dialogs::get().message(kDamaged, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) ==
-            Dialogs::Answer::Yes) {
-            s.FirmwareRecovery = -1;
-            closing_ = true;
-            stopPoll();
-            recoverFirmware();
-        } else {
-            endProgram();
-        }
+    if (s.DeviceSN == CommandLanguage::kDamagedFirmwareSerial) {
+        DamagedFirmware::offerRecovery(
+            host_, DamagedFirmware::Declined::EndsProgram,
+            [this] {
+                closing_ = true;
+                stopPoll();
+                recoverFirmware();
+            },
+            [this] { endProgram(); });
         return;
     }
     if (variant_.clearsDemoChosen)
