@@ -142,7 +142,7 @@ const FramePlace kFrames[] = {
 
 } // namespace
 
-Form2::Form2(QWidget *parent) : QWidget(parent)
+Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -245,7 +245,7 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     // The hidden test controls; the window owns them. Their LED loop reads the count of the modules.
     new Diagnostics(*this, this, Label1[6]);
 
-    heartbeat_ = new Heartbeat(*this, this, Label88);
+    heartbeat_ = new Heartbeat(host_, *this, this, Label88);
     Timer1 = heartbeat_->timer();
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
@@ -277,7 +277,7 @@ void Form2::resumeHeartbeat() { heartbeat_->resume(); }
 
 void Form2::load()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     AppState &s = host.state();
     if (QWidget *start = host.find(WindowKind::StartForm))
         setWindowTitle(start->windowTitle());
@@ -336,8 +336,8 @@ void Form2::closeEvent(QCloseEvent *event)
 {
     event->accept();
     heartbeat_->pause();
-    if (WindowHost::get().state().RestartInProgress == 0)
-        WindowHost::get().endProgram();
+    if (host_.state().RestartInProgress == 0)
+        host_.endProgram();
 }
 
 // ---------------------------------------------------------------------------
@@ -345,7 +345,7 @@ void Form2::closeEvent(QCloseEvent *event)
 
 ScpiLink *Form2::commandPath()
 {
-    const AppState &s = WindowHost::get().state();
+    const AppState &s = host_.state();
     // A demo reaches no unit, not even to connect to it: whatever is plugged
     // in hears nothing from a demo.
     if (demo())
@@ -356,7 +356,7 @@ ScpiLink *Form2::commandPath()
     return link;
 }
 
-bool Form2::demo() const { return Links::sendsNothing(WindowHost::get().state()); }
+bool Form2::demo() const { return Links::sendsNothing(host_.state()); }
 
 QString Form2::selectedLine() const
 {
@@ -393,7 +393,7 @@ void Form2::Command2_Click()
 
 bool Form2::enumerate()
 {
-    AppState &s = WindowHost::get().state();
+    AppState &s = host_.state();
     Label1[2]->clear();
     Label1[4]->clear();
     Label1[6]->clear();
@@ -406,7 +406,7 @@ bool Form2::enumerate()
         heartbeat_->setIndicator(Heartbeat::kLightRed);
         if (!Links::inDemo(s, Links::Demo::Mode) && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
                                                       Dialogs::Icon::Question) == Dialogs::Answer::No) {
-            WindowHost::get().endProgram();
+            host_.endProgram();
             return false;
         }
         Links::setDemo(s, Links::Demo::Mode, true);
@@ -426,7 +426,7 @@ bool Form2::enumerate()
 
 void Form2::listDemoChain()
 {
-    const AppState &s = WindowHost::get().state();
+    const AppState &s = host_.state();
     Label1[2]->setText(QStringLiteral("Demo Mode"));
     Label1[4]->setText(QStringLiteral("123450000"));
     const int modules = std::clamp(int(s.DemoSlaves), -1, ChainList::kMostSlaves) + 1;
@@ -482,7 +482,7 @@ void Form2::List1_Click()
 {
     if (EventPump::deferWhileExchange(this, [this] { List1_Click(); }))
         return;
-    const AppState &s = WindowHost::get().state();
+    const AppState &s = host_.state();
     // The line is the one selected now, before the command path may let other events run.
     const QString line = selectedLine();
     const QString a = ChainList::addressText(line);
@@ -605,7 +605,7 @@ void Form2::SetAddressButton_Click()
 {
     if (EventPump::deferWhileExchange(this, [this] { SetAddressButton_Click(); }))
         return;
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     const AppState &s = host.state();
     const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
     if (!address) {
@@ -624,10 +624,10 @@ void Form2::Command20_Click()
 {
     QPointer<Form2> self(this);
     heartbeat_->pause();
-    WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
+    host_.open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
     if (!self)
         return;
-    if (!Links::inDemo(WindowHost::get().state(), Links::Demo::SwitchWindow))
+    if (!Links::inDemo(host_.state(), Links::Demo::SwitchWindow))
         List1_Click();
     heartbeat_->resume();
 }
@@ -636,14 +636,14 @@ void Form2::Ethernet_Command_Click()
 {
     setEnabled(false);
     // The settings window enables this window again when it closes.
-    if (!WindowHost::get().open(WindowKind::EthernetForm))
+    if (!host_.open(WindowKind::EthernetForm))
         setEnabled(true);
 }
 
 void Form2::LabelFW_Click()
 {
     setEnabled(false);
-    WindowHost::get().state().setOpener(this, WindowKind::Form2);
-    if (!WindowHost::get().open(WindowKind::FirmwareInfoForm))
+    host_.state().setOpener(this, WindowKind::Form2);
+    if (!host_.open(WindowKind::FirmwareInfoForm))
         setEnabled(true);
 }

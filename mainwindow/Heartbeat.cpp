@@ -16,8 +16,8 @@
 #include <QPointer>
 #include <QTimer>
 
-Heartbeat::Heartbeat(PanelContext &context, QWidget *window, QLabel *indicator)
-    : QObject(window), context_(context), Label88(indicator)
+Heartbeat::Heartbeat(WindowHost &host, PanelContext &context, QWidget *window, QLabel *indicator)
+    : QObject(window), host_(host), context_(context), Label88(indicator)
 {
     setIndicator(kGreen);
 
@@ -48,7 +48,7 @@ void Heartbeat::resume() { Timer1->start(); }
 
 void Heartbeat::Timer1_Timer()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     const AppState &s = host.state();
     // The tick is connected through the pump's rule: it never runs inside an
     // exchange but a Telnet one of ETR_Main, nor while the tick before is

@@ -1,7 +1,9 @@
 # Fails when a file below a window folder names one of the program state's
 # demo fields (DemoMode, DemoChosen, SwitchDemo): a window asks and sets a
 # demo through Links::inDemo and Links::setDemo, which alone know how each is
-# held. Every file below the folders is read, whatever its extension.
+# held. Fails also when it reaches the host through WindowHost::get(): a
+# window uses the host it was given when it was made, as does a part of it.
+# Every file below the folders is read, whatever its extension.
 #
 # Run as: cmake -DSOURCE_DIR=<the source tree> -P WindowsAskTheHost.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -14,7 +16,8 @@ set(windows startup mainwindow switchwindows sequence maintenance)
 set(rules
     "DemoMode|Links::inDemo / Links::setDemo"
     "DemoChosen|Links::inDemo / Links::setDemo"
-    "SwitchDemo|Links::inDemo / Links::setDemo")
+    "SwitchDemo|Links::inDemo / Links::setDemo"
+    "WindowHost::get|the host the window was given")
 
 set(faults "")
 set(files 0)
@@ -44,4 +47,4 @@ if(faults)
   list(JOIN faults "\n  " shown)
   message(FATAL_ERROR "Windows ask the host:\n  ${shown}")
 endif()
-message(STATUS "${files} window files ask the host for a demo")
+message(STATUS "${files} window files ask the host they were given for a demo")

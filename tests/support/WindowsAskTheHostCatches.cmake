@@ -1,6 +1,7 @@
-# The check's own test: on a small tree whose windows ask through the host it
-# passes; with a window file of each folder, of any extension, naming a demo
-# field it fails and names each of them.
+# The check's own test: on a small tree whose windows ask through the host
+# they were given it passes; with a window file of each folder, of any
+# extension, naming a demo field or reaching for WindowHost::get() it fails
+# and names each of them.
 #
 # Run as: cmake -DCHECK=<WindowsAskTheHost.cmake> -DWORK_DIR=<a folder of the build> -P WindowsAskTheHostCatches.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -28,7 +29,8 @@ function(write_keeping tree)
   put(${tree} mainwindow/Form2.cpp "if (Links::inDemo(s, Links::Demo::Mode))\n    say(\"Demo Mode\");")
   put(${tree} switchwindows/SwitchWindowLoad.cpp "if (variant_.clearsDemoChosen)")
   put(${tree} sequence/SequenceForm1.cpp "bool runsSwitchDemos = false;")
-  put(${tree} maintenance/FirmwareInfoForm.cpp "// a demo mode")
+  put(${tree} maintenance/FirmwareInfoForm.cpp "// a demo mode\nAppState &s = host_.state();")
+  put(${tree} host/WindowHost.cpp "WindowHost &WindowHost::get() { return *current; }")
 endfunction()
 
 set(keeping "${WORK_DIR}/keeping")
@@ -45,16 +47,19 @@ put(${naming} mainwindow/Heartbeat.cpp "if (s.DemoMode != 0)")
 put(${naming} switchwindows/SwitchWindowLoad.cpp "s.SwitchDemo=1;")
 put(${naming} sequence/SequenceRun.inl "if (state().SwitchDemo == 1)")
 put(${naming} maintenance/deep/Nested.h "// reads DemoChosen")
+put(${naming} maintenance/FirmwareUpdate.cpp "WindowHost &host = WindowHost::get();")
+put(${naming} sequence/BrowseForm.cpp "    WindowHost::get ().state();")
 run_check("${naming}" rc text)
 if(rc EQUAL 0)
   message(FATAL_ERROR "The check passed a tree whose windows name the demo fields")
 endif()
 foreach(expected "startup/StartForm.cpp names DemoMode" "mainwindow/Heartbeat.cpp names DemoMode"
                  "switchwindows/SwitchWindowLoad.cpp names SwitchDemo" "sequence/SequenceRun.inl names SwitchDemo"
-                 "maintenance/deep/Nested.h names DemoChosen")
+                 "maintenance/deep/Nested.h names DemoChosen" "maintenance/FirmwareUpdate.cpp names WindowHost::get"
+                 "sequence/BrowseForm.cpp names WindowHost::get")
   string(FIND "${text}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "The check did not name \"${expected}\": ${text}")
   endif()
 endforeach()
-message(STATUS "The check passes windows that ask the host and names each window that names a demo field")
+message(STATUS "The check passes windows that ask the host they were given and names each one that does not")
