@@ -89,19 +89,21 @@ App::~App() { WindowHost::set(nullptr); }
 void App::registerWindows()
 {
     factories_.clear();
-    factories_[WindowKind::StartForm] = [] { return new StartForm; };
-    factories_[WindowKind::ListForm] = [] { return new ListForm; };
-    factories_[WindowKind::EthernetFindDevicesForm] = [] { return new EthernetFindDevicesForm; };
-    factories_[WindowKind::Form2] = [] { return new Form2; };
-    factories_[WindowKind::TestForm_1to2] = [] { return new TestForm_1to2; };
-    factories_[WindowKind::TestForm_1to4] = [] { return new TestForm_1to4; };
-    factories_[WindowKind::TestForm_1to8] = [] { return new TestForm_1to8; };
-    factories_[WindowKind::TestForm_1to16] = [] { return new TestForm_1to16; };
-    factories_[WindowKind::SequenceForm1] = [] { return new SequenceForm1; };
-    factories_[WindowKind::SequenceForm2] = [] { return new SequenceForm2; };
-    factories_[WindowKind::BrowseForm] = [] { return new BrowseForm; };
-    factories_[WindowKind::EthernetForm] = [] { return new EthernetForm; };
-    factories_[WindowKind::FirmwareInfoForm] = [] { return new FirmwareInfoForm; };
+    // Each window is given the host it reaches the program through.
+    WindowHost *host = host_.get();
+    factories_[WindowKind::StartForm] = [host] { return new StartForm(*host); };
+    factories_[WindowKind::ListForm] = [host] { return new ListForm(*host); };
+    factories_[WindowKind::EthernetFindDevicesForm] = [host] { return new EthernetFindDevicesForm(*host); };
+    factories_[WindowKind::Form2] = [host] { return new Form2(*host); };
+    factories_[WindowKind::TestForm_1to2] = [host] { return new TestForm_1to2(*host); };
+    factories_[WindowKind::TestForm_1to4] = [host] { return new TestForm_1to4(*host); };
+    factories_[WindowKind::TestForm_1to8] = [host] { return new TestForm_1to8(*host); };
+    factories_[WindowKind::TestForm_1to16] = [host] { return new TestForm_1to16(*host); };
+    factories_[WindowKind::SequenceForm1] = [host] { return new SequenceForm1(*host); };
+    factories_[WindowKind::SequenceForm2] = [host] { return new SequenceForm2(*host); };
+    factories_[WindowKind::BrowseForm] = [host] { return new BrowseForm(*host); };
+    factories_[WindowKind::EthernetForm] = [host] { return new EthernetForm(*host); };
+    factories_[WindowKind::FirmwareInfoForm] = [host] { return new FirmwareInfoForm(*host); };
     factories_[WindowKind::FWForm] = [] { return new FWForm; };
 }
 

@@ -80,7 +80,7 @@ void BM_FirmwareUploadPerRecord(benchmark::State &state)
     for (auto _ : state) {
         Rig rig;
         auto *fw = qobject_cast<FWForm *>(WindowHost::get().open(WindowKind::FWForm));
-        FirmwareUpdate update(*file, WindowKind::StartForm);
+        FirmwareUpdate update(WindowHost::get(), *file, WindowKind::StartForm);
         update.setProgress(fw, fw);
         QElapsedTimer t;
         t.start();

@@ -121,7 +121,7 @@ void BM_PcRunTiming(benchmark::State &state)
         timing.clear();
         for (const DwellCase &c : cases) {
             storeSequence(unit, c);
-            auto w = std::make_unique<SequenceForm1>();
+            auto w = std::make_unique<SequenceForm1>(WindowHost::get());
             w->show();
             QApplication::setActiveWindow(w.get());
             QCoreApplication::processEvents();

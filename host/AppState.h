@@ -13,14 +13,16 @@
 // The program-wide values through which the windows hand a run's choices to
 // one another. Everything is zero, empty or absent when the program starts;
 // nothing is read from or written to a file. Flags hold -1 (set) or 0 (clear)
-// and are tested for non-zero. The shared transport objects live in App.
+// and are tested for non-zero. The demos (DemoMode, DemoChosen, SwitchDemo)
+// are asked and set through Links::inDemo and Links::setDemo only, which keep
+// their representation. The shared transport objects live in App.
 struct AppState
 {
     // Transport and demo choice.
     int16_t TransportMode = 0; // 0 demo, 1 USB, 3 Ethernet
     int16_t DemoMode = 0;
     int16_t DemoChosen = 0;
-    int16_t SwitchDemo = 0;    // 1 / 0
+    int16_t SwitchDemo = 0;    // 1 when set, not a flag
     QString DemoModel;
     int16_t DemoSlaves = 0;
     int16_t DemoAltSP4T = 0;

@@ -11,10 +11,32 @@ class USB_Control;
 // branch on the transport mode themselves.
 namespace Links {
 
+// The demos of a run, each with its own writers and readers. Windows ask and
+// set them here only, never through the program state's fields.
+enum class Demo {
+    // The run's demo mode (DemoMode): the start window's Demo button, or the
+    // main window that went on in demo when no unit answered; its USB and
+    // Ethernet buttons clear it. The main window and the firmware window act
+    // as a demo by it.
+    Mode,
+    // A demo chosen (DemoChosen): the Demo button, or a single-switch window's
+    // offer accepted after no unit answered; the USB button and a single-switch
+    // window's load before it connects clear it. A single-switch window's load
+    // then connects nothing, and its poll does nothing while it is set.
+    Chosen,
+    // A single-switch window runs in demo (SwitchDemo), chosen or accepted;
+    // the start window's Ethernet start clears it once a unit has answered.
+    // The single-switch and sequence windows act as a demo by it, and the main
+    // window's "Sequence Mode" reads the selected module again only without it.
+    SwitchWindow,
+};
+bool inDemo(const AppState &s, Demo which);
+void setDemo(AppState &s, Demo which, bool on);
+
 // A demo: nothing is sent to any unit, whatever link the program started on.
 // The start window's Demo button (TransportMode 0), the main window that went
-// on in demo (DemoMode set), a single-switch window that found no unit and
-// went on in demo (SwitchDemo 1). Every window that can run in demo asks here.
+// on in demo (Demo::Mode), a single-switch window that found no unit and went
+// on in demo (Demo::SwitchWindow). Every window that can run in demo asks here.
 bool sendsNothing(const AppState &s);
 // The start window's Demo button was the start (TransportMode 0): the network
 // settings window shows its demo fields by it.

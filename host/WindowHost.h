@@ -27,6 +27,9 @@ public:
 
     virtual ~WindowHost() = default;
 
+    // The program's host, for what is no window (the link choice in host/,
+    // tests, benchmarks): a window, and each part of it, uses the host it was
+    // given when app/ made it.
     static WindowHost &get();
     static void set(WindowHost *host);
 
@@ -72,9 +75,15 @@ public:
     virtual void endProgram() = 0;
 };
 
-// The loaded window of a kind as its own class, or nullptr.
+// The loaded window of a kind as its own class, or nullptr: in the host
+// given, or in the program's.
+template <class T>
+T *findWindow(const WindowHost &host, WindowKind kind)
+{
+    return qobject_cast<T *>(host.find(kind));
+}
 template <class T>
 T *findWindow(WindowKind kind)
 {
-    return qobject_cast<T *>(WindowHost::get().find(kind));
+    return findWindow<T>(WindowHost::get(), kind);
 }

@@ -19,7 +19,7 @@
 
 using S = EthernetSettings;
 
-EthernetForm::EthernetForm(QWidget *parent) : QWidget(parent)
+EthernetForm::EthernetForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     buildControls();
     load();
@@ -64,13 +64,13 @@ void EthernetForm::Command3_Click()
     }
 }
 
-bool EthernetForm::demo() const { return Links::demoStart(WindowHost::get().state()); }
+bool EthernetForm::demo() const { return Links::demoStart(host_.state()); }
 
-bool EthernetForm::overEthernet() const { return Links::settingsOverEthernet(WindowHost::get().state()); }
+bool EthernetForm::overEthernet() const { return Links::settingsOverEthernet(host_.state()); }
 
 NetworkSettingsLink &EthernetForm::link() const
 {
-    return Links::networkSettings(WindowHost::get().state(), WindowHost::get().USB_Main());
+    return Links::networkSettings(host_.state(), host_.USB_Main());
 }
 
 bool EthernetForm::eventFilter(QObject *watched, QEvent *event)
@@ -83,7 +83,7 @@ bool EthernetForm::eventFilter(QObject *watched, QEvent *event)
 
 void EthernetForm::closeEvent(QCloseEvent *event)
 {
-    if (QWidget *form2 = WindowHost::get().find(WindowKind::Form2))
+    if (QWidget *form2 = host_.find(WindowKind::Form2))
         form2->setEnabled(true);
     event->accept();
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class WindowHost;
 
 // The network settings window: reads a unit's stored Ethernet settings over
 // the start window's transport, shows the configuration in use, checks what
@@ -29,7 +30,7 @@ class EthernetForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EthernetForm(QWidget *parent = nullptr);
+    explicit EthernetForm(WindowHost &host, QWidget *parent = nullptr);
 
     QLabel *Label14 = nullptr, *Label15 = nullptr;
     QPushButton *Command2 = nullptr; // "Help"
@@ -57,6 +58,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    WindowHost &host_;
     // Building the controls (EthernetFormControls.cpp): the window, its three
     // columns left to right, the help frame over them, the handlers and the
     // setting each box shows.

@@ -64,7 +64,7 @@ void EthernetForm::refresh()
 // actually read are shown.
 void EthernetForm::configurationPoll(bool reconnectUsb)
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     WaitCursor wait;
     if (reconnectUsb)
         host.USB_Main().Disconnect();

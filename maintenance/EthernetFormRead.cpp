@@ -18,7 +18,7 @@ using S = EthernetSettings;
 
 S::Identity EthernetForm::readIdentity()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     S::Identity id;
     if (overEthernet()) {
         id.text = host.ETR_Main().GetFirmware();
@@ -32,7 +32,7 @@ S::Identity EthernetForm::readIdentity()
 
 void EthernetForm::load()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     const AppState &s = host.state();
     if (demo())
         Label14->setText(QStringLiteral("Demo Mode"));

@@ -42,7 +42,7 @@ S::Boxes EthernetForm::boxes() const
 // status of the set path.
 bool EthernetForm::store(const S::Store &s)
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     NetworkSettingsLink &l = link();
     const auto &n = s.n;
     int16_t r = 0;
@@ -72,7 +72,7 @@ bool EthernetForm::store(const S::Store &s)
 
 void EthernetForm::Command7_Click()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     Dialogs &d = Dialogs::get();
     if (demo()) {
         d.message(QStringLiteral("Operation does not availiable in Demo mode"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);

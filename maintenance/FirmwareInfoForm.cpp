@@ -1,6 +1,7 @@
 #include "maintenance/FirmwareInfoForm.h"
 
 #include "devicelink/USB_Control.h"
+#include "host/Links.h"
 #include "host/MainWindowUsb.h"
 #include "host/MainWindowView.h"
 #include "host/WindowHost.h"
@@ -39,7 +40,7 @@ const QString kNoWindowToReturnTo = QStringLiteral(
     "The window that opened the firmware window cannot be started again after the update: nothing was sent to the unit.");
 } // namespace
 
-FirmwareInfoForm::FirmwareInfoForm(QWidget *parent) : QWidget(parent)
+FirmwareInfoForm::FirmwareInfoForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("FirmwareInfoForm"));
     setWindowTitle(QStringLiteral("Firmware - Info."));
@@ -85,14 +86,14 @@ FirmwareInfoForm::FirmwareInfoForm(QWidget *parent) : QWidget(parent)
 
 void FirmwareInfoForm::load()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     const AppState &s = host.state();
     // As the opener said it: a single-switch window that opens this one for a
     // recovery has already closed itself, so no longer counts as loaded.
     opener_ = s.openerKind();
     WindowPlacement::place(this);
 
-    if (s.DemoMode) {
+    if (Links::inDemo(s, Links::Demo::Mode)) {
         Command1->setEnabled(false);
         const MainWindowView *form2 = host.mainWindow();
         const QString model = form2 ? form2->masterModelName() : QString();
@@ -125,7 +126,7 @@ void FirmwareInfoForm::ShowFirmwareVersion()
 {
     int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
     QString doc;
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     host.USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
     // An unanswered query leaves the text's characters zero: nothing to show.
     doc.remove(QChar(0));
@@ -140,9 +141,9 @@ void FirmwareInfoForm::ShowFirmwareVersion()
 
 void FirmwareInfoForm::Command1_Click()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     AppState &s = host.state();
-    if (s.DemoMode) {
+    if (Links::inDemo(s, Links::Demo::Mode)) {
         Command1->setEnabled(false);
         return;
     }
@@ -197,7 +198,7 @@ void FirmwareInfoForm::Command1_Click()
 // without another reset.
 void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     AppState &s = host.state();
     const UpdaterCommand c = UpdaterCommand::build(ProcessLauncher::get().ownProgramFile(), path);
     if (!c.startable()) {
@@ -224,7 +225,7 @@ void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
 
 void FirmwareInfoForm::StartFirmwareUpdate(const QString &path, const FirmwareFile &file)
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     // The window to start anew after the update: the main control window, or
     // the opener as it said its kind. Without either the update would end
     // with no window to go back to.
@@ -243,14 +244,14 @@ void FirmwareInfoForm::StartFirmwareUpdate(const QString &path, const FirmwareFi
     fw->setHeading(path);
     // The update lives here, not in either window: it runs to its end even
     // when a window closes meanwhile. Nothing of this window is touched after it.
-    FirmwareUpdate update(file, opener_.value_or(WindowKind::Form2));
+    FirmwareUpdate update(host_, file, opener_.value_or(WindowKind::Form2));
     update.setProgress(fw, fw);
     update.run();
 }
 
 void FirmwareInfoForm::closeEvent(QCloseEvent *event)
 {
-    if (QWidget *opener = WindowHost::get().state().OpenerForm)
+    if (QWidget *opener = host_.state().OpenerForm)
         opener->setEnabled(true);
     event->accept();
 }

@@ -9,6 +9,7 @@
 class FirmwareFile;
 class QLabel;
 class QPushButton;
+class WindowHost;
 
 // The firmware window: the model and firmware of the first USB unit found,
 // and "Update Firmware": the file choice, the checks of its name and its
@@ -19,7 +20,7 @@ class FirmwareInfoForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FirmwareInfoForm(QWidget *parent = nullptr);
+    explicit FirmwareInfoForm(WindowHost &host, QWidget *parent = nullptr);
 
     std::array<QLabel *, 5> Label7{};
     QLabel *Label2 = nullptr;
@@ -35,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    WindowHost &host_;
     void load();
     void Command1_Click();
     void ShowFirmwareVersion();

@@ -30,7 +30,10 @@ QString FirmwareUpdate::recoveryHowTo()
                           "offers to recover the firmware");
 }
 
-FirmwareUpdate::FirmwareUpdate(const FirmwareFile &file, WindowKind opener) : file_(file), opener_(opener) {}
+FirmwareUpdate::FirmwareUpdate(WindowHost &host, const FirmwareFile &file, WindowKind opener)
+    : host_(host), file_(file), opener_(opener)
+{
+}
 
 FirmwareUpdate::~FirmwareUpdate() = default;
 
@@ -44,7 +47,7 @@ FirmwareUpdate::Progress *FirmwareUpdate::progress() const { return progressLife
 
 FirmwareUpdate::Outcome FirmwareUpdate::run()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     const auto end = [this](Outcome o) {
         if (Progress *p = progress())
             p->ended();
@@ -99,7 +102,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
 
 void FirmwareUpdate::stopPolling()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     const AppState &s = host.state();
     // Nothing else may reach the unit while it is in its boot loader: a
     // heartbeat would go to the boot loader between two records.
@@ -141,7 +144,7 @@ bool FirmwareUpdate::writeMark(USB_Control &usb, int value)
 // from others or does not take the mark.
 QString FirmwareUpdate::prepare()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     if (host.state().FirmwareRecovery) {
         USB_Control recover;
         // The first unit found would be taken: with two, it may be a running one.
@@ -194,7 +197,7 @@ std::unique_ptr<BootLoaderLink> FirmwareUpdate::open(const QString &path)
         return link;
     int16_t total = 0;
     QString first;
-    WindowHost::get().USB_FW().GetMyHid_Info(total, 0, first);
+    host_.USB_FW().GetMyHid_Info(total, 0, first);
     if (total > 1) {
         // The first unit found may be another, running unit.
         Dialogs::get().message(kUnplugOthers, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
@@ -230,7 +233,7 @@ bool FirmwareUpdate::send(BootLoaderLink &link)
 
 void FirmwareUpdate::giveBack()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     if (resumePoll_)
         resumePoll_();
     if (disabledForm2_)
@@ -243,7 +246,7 @@ void FirmwareUpdate::giveBack()
 
 void FirmwareUpdate::restart()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     AppState &s = host.state();
     if (QWidget *info = host.find(WindowKind::FirmwareInfoForm)) {
         if (s.OpenerForm) // what its close handler does

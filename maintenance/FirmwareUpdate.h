@@ -12,6 +12,7 @@
 class BootLoaderLink;
 class QObject;
 class USB_Control;
+class WindowHost;
 
 // The in-program firmware update, step by step, apart from the window that
 // shows it: the control window's poll stopped, the unit marked for its boot
@@ -51,10 +52,11 @@ public:
         Ended,     // failed after the reset: the program was ended
     };
 
-    // `file`: read and checked; `opener`: the kind of the window in
+    // `host`: the program the update reaches the unit and the windows
+    // through; `file`: read and checked; `opener`: the kind of the window in
     // OpenerForm, started anew after success when the main control window is
     // not in use.
-    FirmwareUpdate(const FirmwareFile &file, WindowKind opener);
+    FirmwareUpdate(WindowHost &host, const FirmwareFile &file, WindowKind opener);
     ~FirmwareUpdate();
     FirmwareUpdate(const FirmwareUpdate &) = delete;
     FirmwareUpdate &operator=(const FirmwareUpdate &) = delete;
@@ -99,6 +101,7 @@ private:
     Progress *progress() const;
     void advanced(qsizetype k);
 
+    WindowHost &host_;
     const FirmwareFile &file_;
     const WindowKind opener_;
     Progress *progress_ = nullptr;

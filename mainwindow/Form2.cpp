@@ -2,6 +2,7 @@
 
 #include "model/CommandLanguage.h"
 #include "devicelink/ETR_Switch.h"
+#include "host/DamagedFirmware.h"
 #include "host/Links.h"
 #include "host/MainWindowUsb.h"
 #include "host/StartWindowView.h"
@@ -141,7 +142,7 @@ const FramePlace kFrames[] = {
 
 } // namespace
 
-Form2::Form2(QWidget *parent) : QWidget(parent)
+Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -244,7 +245,7 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     // The hidden test controls; the window owns them. Their LED loop reads the count of the modules.
     new Diagnostics(*this, this, Label1[6]);
 
-    heartbeat_ = new Heartbeat(*this, this, Label88);
+    heartbeat_ = new Heartbeat(host_, *this, this, Label88);
     Timer1 = heartbeat_->timer();
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
@@ -276,7 +277,7 @@ void Form2::resumeHeartbeat() { heartbeat_->resume(); }
 
 void Form2::load()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     AppState &s = host.state();
     if (QWidget *start = host.find(WindowKind::StartForm))
         setWindowTitle(start->windowTitle());
@@ -300,16 +301,8 @@ void Form2::load()
     if (link == &m1) {
         QString list;
         m1.Get_Available_SN_List(list);
-        if (list == QLatin1String("FN")) {
-            Dialogs &d = Dialogs::get();
-            d.beep();
-            s.FirmwareRecovery = -1;
-            if (d.message(QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover "
-                                         "the firmware? "),
-                          Dialogs::Buttons::YesNo, Dialogs::Icon::Question) == Dialogs::Answer::Yes) {
-                s.FirmwareRecovery = -1;
-                host.open(WindowKind::FirmwareInfoForm);
-            }
+        if (list == CommandLanguage::kDamagedFirmwareSerial) {
+            DamagedFirmware::offerRecovery(host, DamagedFirmware::Declined::LeavesRecoverySet);
             return;
         }
         if (s.FirmwareRecovery != 0)
@@ -343,8 +336,8 @@ void Form2::closeEvent(QCloseEvent *event)
 {
     event->accept();
     heartbeat_->pause();
-    if (WindowHost::get().state().RestartInProgress == 0)
-        WindowHost::get().endProgram();
+    if (host_.state().RestartInProgress == 0)
+        host_.endProgram();
 }
 
 // ---------------------------------------------------------------------------
@@ -352,7 +345,7 @@ void Form2::closeEvent(QCloseEvent *event)
 
 ScpiLink *Form2::commandPath()
 {
-    const AppState &s = WindowHost::get().state();
+    const AppState &s = host_.state();
     // A demo reaches no unit, not even to connect to it: whatever is plugged
     // in hears nothing from a demo.
     if (demo())
@@ -363,7 +356,7 @@ ScpiLink *Form2::commandPath()
     return link;
 }
 
-bool Form2::demo() const { return Links::sendsNothing(WindowHost::get().state()); }
+bool Form2::demo() const { return Links::sendsNothing(host_.state()); }
 
 QString Form2::selectedLine() const
 {
@@ -403,7 +396,7 @@ void Form2::Command2_Click()
 
 bool Form2::enumerate()
 {
-    AppState &s = WindowHost::get().state();
+    AppState &s = host_.state();
     Label1[2]->clear();
     Label1[4]->clear();
     Label1[6]->clear();
@@ -414,17 +407,17 @@ bool Form2::enumerate()
     if (!reached) {
         Label88->setText(QStringLiteral("Demo Mode"));
         heartbeat_->setIndicator(Heartbeat::kLightRed);
-        if (s.DemoMode == 0 && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
+        if (!Links::inDemo(s, Links::Demo::Mode) && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
                                                       Dialogs::Icon::Question) == Dialogs::Answer::No) {
-            WindowHost::get().endProgram();
+            host_.endProgram();
             return false;
         }
-        s.DemoMode = -1;
+        Links::setDemo(s, Links::Demo::Mode, true);
     } else {
         heartbeat_->setIndicator(Heartbeat::kGreen);
     }
 
-    if (s.DemoMode != 0)
+    if (Links::inDemo(s, Links::Demo::Mode))
         listDemoChain();
     else
         listUnitChain(*link);
@@ -436,7 +429,7 @@ bool Form2::enumerate()
 
 void Form2::listDemoChain()
 {
-    const AppState &s = WindowHost::get().state();
+    const AppState &s = host_.state();
     Label1[2]->setText(QStringLiteral("Demo Mode"));
     Label1[4]->setText(QStringLiteral("123450000"));
     const int modules = std::clamp(int(s.DemoSlaves), -1, ChainList::kMostSlaves) + 1;
@@ -494,7 +487,7 @@ void Form2::List1_Click()
     // over (Form2HeldInputTest's AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation).
     if (EventPump::deferWhileExchange(this, [this] { List1_Click(); }))
         return;
-    const AppState &s = WindowHost::get().state();
+    const AppState &s = host_.state();
     // The line is the one selected now, before the command path may let other events run.
     const QString line = selectedLine();
     const QString a = ChainList::addressText(line);
@@ -502,7 +495,7 @@ void Form2::List1_Click()
     Label45->hide();
 
     QString model, sn;
-    if (s.DemoMode != 0) {
+    if (Links::inDemo(s, Links::Demo::Mode)) {
         const int n = ChainList::chainAddress(line);
         model = ChainList::demoModel(n, s.DemoModel);
         sn = ChainList::demoSerial(n);
@@ -615,7 +608,7 @@ QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
 
 void Form2::SetAddressButton_Click()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     const AppState &s = host.state();
     const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
     if (!address) {
@@ -634,10 +627,10 @@ void Form2::Command20_Click()
 {
     QPointer<Form2> self(this);
     heartbeat_->pause();
-    WindowHost::get().open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
+    host_.open(WindowKind::SequenceForm2, WindowHost::Show::Modal);
     if (!self)
         return;
-    if (WindowHost::get().state().SwitchDemo == 0)
+    if (!Links::inDemo(host_.state(), Links::Demo::SwitchWindow))
         List1_Click();
     heartbeat_->resume();
 }
@@ -646,14 +639,14 @@ void Form2::Ethernet_Command_Click()
 {
     setEnabled(false);
     // The settings window enables this window again when it closes.
-    if (!WindowHost::get().open(WindowKind::EthernetForm))
+    if (!host_.open(WindowKind::EthernetForm))
         setEnabled(true);
 }
 
 void Form2::LabelFW_Click()
 {
     setEnabled(false);
-    WindowHost::get().state().setOpener(this, WindowKind::Form2);
-    if (!WindowHost::get().open(WindowKind::FirmwareInfoForm))
+    host_.state().setOpener(this, WindowKind::Form2);
+    if (!host_.open(WindowKind::FirmwareInfoForm))
         setEnabled(true);
 }

@@ -20,6 +20,7 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 class SwitchPanel;
+class WindowHost;
 struct PanelLayoutRow;
 
 // The main control window: the chain of modules behind the master (the
@@ -37,7 +38,7 @@ class Form2 : public QWidget, public MainWindowView, private PanelContext
 {
     Q_OBJECT
 public:
-    explicit Form2(QWidget *parent = nullptr);
+    explicit Form2(WindowHost &host, QWidget *parent = nullptr);
     ~Form2() override;
 
     // The window's own USB object: connected to the master before each USB
@@ -62,6 +63,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    WindowHost &host_;
     // The load: identity and connection texts, the enumeration, the first selection, the heartbeat.
     void load();
     // "Reconnect": the chain enumeration.

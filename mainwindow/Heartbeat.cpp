@@ -3,6 +3,7 @@
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
 #include "devicelink/EthernetAim.h"
+#include "host/Links.h"
 #include "host/WindowHost.h"
 #include "mainwindow/OnceOnlyMessages.h"
 #include "mainwindow/PanelContext.h"
@@ -15,8 +16,8 @@
 #include <QPointer>
 #include <QTimer>
 
-Heartbeat::Heartbeat(PanelContext &context, QWidget *window, QLabel *indicator)
-    : QObject(window), context_(context), Label88(indicator)
+Heartbeat::Heartbeat(WindowHost &host, PanelContext &context, QWidget *window, QLabel *indicator)
+    : QObject(window), host_(host), context_(context), Label88(indicator)
 {
     setIndicator(kGreen);
 
@@ -47,12 +48,12 @@ void Heartbeat::resume() { Timer1->start(); }
 
 void Heartbeat::Timer1_Timer()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     const AppState &s = host.state();
     // The tick is connected through the pump's rule: it never runs inside an
     // exchange but a Telnet one of ETR_Main, nor while the tick before is
     // still under way (a transport's message it shows included).
-    if (s.DemoMode != 0)
+    if (Links::inDemo(s, Links::Demo::Mode))
         return;
     // Over USB the command path connects m1 to the master first.
     ScpiLink *link = context_.commandPath();

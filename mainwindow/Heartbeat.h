@@ -8,6 +8,7 @@ class PanelContext;
 class QLabel;
 class QTimer;
 class QWidget;
+class WindowHost;
 
 // The main window's heartbeat: every 300 ms it asks the unit for its
 // firmware and colours the connection indicator by the answer (green when
@@ -25,7 +26,7 @@ public:
 
     // The timer `Timer1` (300 ms, stopped) stands in `window`; `indicator` is
     // the connection label, green as designed.
-    Heartbeat(PanelContext &context, QWidget *window, QLabel *indicator);
+    Heartbeat(WindowHost &host, PanelContext &context, QWidget *window, QLabel *indicator);
 
     QTimer *timer() const { return Timer1; }
     // The indicator's background colour.
@@ -37,6 +38,7 @@ public:
 private:
     void Timer1_Timer();
 
+    WindowHost &host_;
     PanelContext &context_;
     QLabel *Label88;
     QTimer *Timer1 = nullptr;

@@ -6,6 +6,10 @@
 class CommandLanguage
 {
 public:
+    // The serial number a unit whose firmware is damaged answers, and then
+    // the whole serial list when it is the only unit attached.
+    static constexpr QLatin1String kDamagedFirmwareSerial{"FN"};
+
     // ":" + the two-digit chain address (":01"); the command follows with its own ":".
     static QString addressPrefix(int chainAddress);
     // The prefix and the command: addressed(1, ":MN?") == ":01:MN?".

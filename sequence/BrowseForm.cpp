@@ -46,17 +46,16 @@ QStringList namesIn(const QString &folder, QDir::Filters filters)
 }
 } // namespace
 
-QString BrowseForm::choose(const QString &caption, Purpose purpose)
+QString BrowseForm::choose(WindowHost &host, const QString &caption, Purpose purpose)
 {
     pending() = {caption, purpose};
-    WindowHost &host = WindowHost::get();
     host.state().SelectedFile.clear();
     host.open(WindowKind::BrowseForm, WindowHost::Show::Modal);
     pending() = {};
     return host.state().SelectedFile;
 }
 
-BrowseForm::BrowseForm(QWidget *parent) : QWidget(parent)
+BrowseForm::BrowseForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowSystemMenuHint);
@@ -213,14 +212,14 @@ void BrowseForm::Command1_Click()
         return;
     }
     Dialogs::get().message(QStringLiteral("File Name is Illegal"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
-    WindowHost::get().state().SelectedFile.clear();
+    host_.state().SelectedFile.clear();
 }
 
 void BrowseForm::Command2_Click() { finish(QString()); }
 
 void BrowseForm::finish(const QString &selected)
 {
-    WindowHost::get().state().SelectedFile = selected;
+    host_.state().SelectedFile = selected;
     finished_ = true;
     close();
 }
@@ -251,6 +250,6 @@ void BrowseForm::showEvent(QShowEvent *event)
 void BrowseForm::closeEvent(QCloseEvent *event)
 {
     if (!finished_)
-        WindowHost::get().state().SelectedFile.clear();
+        host_.state().SelectedFile.clear();
     event->accept();
 }

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class WindowHost;
 
 // The program's own file picker: a drive list (the mount points), a folder
 // list, a file list with a search pattern and a file-name box. The chosen path
@@ -25,12 +26,12 @@ class BrowseForm : public QWidget
 public:
     enum class Purpose { Save, Recall };
 
-    explicit BrowseForm(QWidget *parent = nullptr);
+    explicit BrowseForm(WindowHost &host, QWidget *parent = nullptr);
 
     // Opens the picker modally through the window host with this caption and
     // returns the chosen path (empty: cancelled). For Save the name is probed
     // by creating a file next to it; for Recall it is not.
-    static QString choose(const QString &caption, Purpose purpose);
+    static QString choose(WindowHost &host, const QString &caption, Purpose purpose);
 
     Purpose purpose() const { return purpose_; }
     // The folder shown (Dir1's path).
@@ -44,6 +45,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    WindowHost &host_;
     void load();
     void Drive1_Change();
     void Dir1_Change(const QString &path);

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-SequenceForm1::SequenceForm1(QWidget *parent) : SequenceWindow(Window::Single, parent)
+SequenceForm1::SequenceForm1(WindowHost &host, QWidget *parent) : SequenceWindow(host, Window::Single, parent)
 {
     setObjectName(QStringLiteral("SequenceForm1"));
     beginLoad();
@@ -21,7 +21,7 @@ SequenceModels::Layout SequenceForm1::makeLayout() const { return SequenceModels
 
 USB_Control *SequenceForm1::unit() const
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     if (Links::sendsNothing(host.state()))
         return nullptr;
     return &host.USB_Main();
@@ -33,7 +33,7 @@ void SequenceForm1::LoadSequenceFromDevice()
     // Without a unit (or in demo mode) every read answers 0.
     setCycles(QString::number(u ? u->GetSequence_NoOfCycles() : 0));
     setTicked(Check1, u && u->GetSequence_ContinuousMode() == 1);
-    if (WindowHost::get().state().SwitchDemo == 1) {
+    if (Links::inDemo(host_.state(), Links::Demo::SwitchWindow)) {
         setTicked(Check1, true);
         setCycles(QStringLiteral("1"));
     }

@@ -14,7 +14,7 @@ class SequenceForm1 : public SequenceWindow
 {
     Q_OBJECT
 public:
-    explicit SequenceForm1(QWidget *parent = nullptr);
+    explicit SequenceForm1(WindowHost &host, QWidget *parent = nullptr);
 
 protected:
     SequenceModels::Layout makeLayout() const override;

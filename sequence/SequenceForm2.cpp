@@ -13,14 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-SequenceForm2::SequenceForm2(QWidget *parent) : SequenceWindow(Window::Chain, parent)
+SequenceForm2::SequenceForm2(WindowHost &host, QWidget *parent) : SequenceWindow(host, Window::Chain, parent)
 {
     setObjectName(QStringLiteral("SequenceForm2"));
     beginLoad();
-    MainWindowView *form2 = WindowHost::get().mainWindow();
+    MainWindowView *form2 = host_.mainWindow();
     readForm2();
     // A demo sends nothing, the connect's reads included.
-    if (!Links::sendsNothing(WindowHost::get().state()))
+    if (!Links::sendsNothing(host_.state()))
         USB_Seq().Connect(SN->text());
     InitGrid();
     setTicked(Check1, true);
@@ -35,7 +35,7 @@ SequenceForm2::~SequenceForm2() = default;
 
 void SequenceForm2::readForm2()
 {
-    const MainWindowView *form2 = WindowHost::get().mainWindow();
+    const MainWindowView *form2 = host_.mainWindow();
     ModelName->setText(form2 ? form2->selectedModelName() : QString());
     if (form2)
         SN->setText(form2->masterSerialNumber());
@@ -78,7 +78,7 @@ int16_t SequenceForm2::Send_SCPI_To_Add(const QString &SndSTR, QString &recSTR)
 
 SequenceForm2::Exchange SequenceForm2::exchange(const QString &command)
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     ScpiLink *link = Links::sendsNothing(host.state()) ? nullptr : Links::byTransport(host.state(), USB_Seq());
     if (!link)
         return {true, true, QString()}; // a demo sends nothing

@@ -15,7 +15,7 @@ class SequenceForm2 : public SequenceWindow
 {
     Q_OBJECT
 public:
-    explicit SequenceForm2(QWidget *parent = nullptr);
+    explicit SequenceForm2(WindowHost &host, QWidget *parent = nullptr);
     ~SequenceForm2() override;
 
     // Sends one command to the window's module behind its address prefix and

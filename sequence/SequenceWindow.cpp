@@ -1,5 +1,6 @@
 #include "sequence/SequenceWindow.h"
 
+#include "host/Links.h"
 #include "host/WindowHost.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
@@ -23,7 +24,8 @@ QCheckBox *box(QWidget *parent, const char *name, const char *caption, int x, in
 }
 } // namespace
 
-SequenceWindow::SequenceWindow(Window kind, QWidget *parent) : QWidget(parent), kind_(kind)
+SequenceWindow::SequenceWindow(WindowHost &host, Window kind, QWidget *parent)
+    : QWidget(parent), host_(host), kind_(kind)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowSystemMenuHint);
@@ -133,7 +135,7 @@ void SequenceWindow::allowPcControlOnly()
 
 void SequenceWindow::beginLoad()
 {
-    if (WindowHost::get().state().SwitchDemo == 1)
+    if (Links::inDemo(host_.state(), Links::Demo::SwitchWindow))
         setWindowTitle(windowTitle() + QStringLiteral("     (Demo Mode)"));
     WindowPlacement::place(this);
 }
@@ -310,8 +312,9 @@ void SequenceWindow::Command44_Click(int index)
         return;
     editor_->hideEditors();
     const bool save = index == 0;
-    const QString path = BrowseForm::choose(save ? QStringLiteral("Save Sequence File") : QStringLiteral("Recall Sequence File"),
-                                            save ? BrowseForm::Purpose::Save : BrowseForm::Purpose::Recall);
+    const QString path =
+        BrowseForm::choose(host_, save ? QStringLiteral("Save Sequence File") : QStringLiteral("Recall Sequence File"),
+                           save ? BrowseForm::Purpose::Save : BrowseForm::Purpose::Recall);
     if (path.isEmpty())
         return;
     if (save)

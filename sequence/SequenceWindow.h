@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class WindowHost;
 
 // What the two "User Sequence" windows share: the controls, the step table
 // and its editor, the boxes and their rules, Run, Stop, New, the PC-timed run,
@@ -48,7 +49,7 @@ public:
     StepGridEditor &editor() { return *editor_; }
 
 protected:
-    explicit SequenceWindow(Window kind, QWidget *parent = nullptr);
+    SequenceWindow(WindowHost &host, Window kind, QWidget *parent = nullptr);
 
     // The window's own parts.
     virtual SequenceModels::Layout makeLayout() const = 0;
@@ -99,6 +100,7 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
 
+    WindowHost &host_;
     Window kind_;
     StepTable table_;
     bool StopFlag = false;

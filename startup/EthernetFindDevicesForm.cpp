@@ -45,7 +45,7 @@ const QByteArray &EthernetFindDevicesForm::query()
     return q;
 }
 
-EthernetFindDevicesForm::EthernetFindDevicesForm(QWidget *parent) : QDialog(parent)
+EthernetFindDevicesForm::EthernetFindDevicesForm(WindowHost &host, QWidget *parent) : QDialog(parent), host_(host)
 {
     setObjectName(QStringLiteral("EthernetFindDevicesForm"));
     setWindowTitle(QStringLiteral("Search Models on the Local Network"));
@@ -189,7 +189,7 @@ void EthernetFindDevicesForm::Command2_Click()
         return;
     }
     chosen_ = replies_[size_t(row)];
-    AppState &s = WindowHost::get().state();
+    AppState &s = host_.state();
     s.EthIP = chosen_.ip;
     if (!chosen_.addressOnly) {
         s.EthHttpPort = chosen_.http;

@@ -11,6 +11,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QUdpSocket;
+class WindowHost;
 
 // The network search: broadcasts the query "QVXSOLIDSTATESWITCH?" from local
 // port 4950 to port 4950 of the local subnet's broadcast address, logs every
@@ -34,7 +35,7 @@ public:
     static constexpr int kMaxEntries = 256;
     static const QByteArray &query();
 
-    explicit EthernetFindDevicesForm(QWidget *parent = nullptr);
+    explicit EthernetFindDevicesForm(WindowHost &host, QWidget *parent = nullptr);
 
     // Unloaded by "Select" or the close box: the receiver is closed and the
     // window is not shown again.
@@ -56,6 +57,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    WindowHost &host_;
     void Winsock1_DataArrival();
     void bindReceiver();
     void unload();

@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-ListForm::ListForm(QWidget *parent) : QWidget(parent)
+ListForm::ListForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("ListForm"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -29,7 +29,7 @@ ListForm::ListForm(QWidget *parent) : QWidget(parent)
     // Load: place the window, list the attached units, the first selected.
     WindowPlacement::place(this);
     QString serials;
-    if (WindowHost::get().USB_FW().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
+    if (host_.USB_FW().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
         List1->addItems(serials.split(u' '));
     if (List1->count() > 0)
         List1->setCurrentRow(0);
@@ -38,7 +38,7 @@ ListForm::ListForm(QWidget *parent) : QWidget(parent)
 void ListForm::Command1_Click()
 {
     QListWidgetItem *item = List1->currentItem();
-    WindowHost::get().state().MasterSN = item ? item->text() : QString();
+    host_.state().MasterSN = item ? item->text() : QString();
     chosen_ = true;
     close();
 }
@@ -48,6 +48,6 @@ void ListForm::Command2_Click() { close(); }
 void ListForm::closeEvent(QCloseEvent *event)
 {
     if (!chosen_)
-        WindowHost::get().endProgram();
+        host_.endProgram();
     event->accept();
 }

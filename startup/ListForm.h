@@ -5,6 +5,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class WindowHost;
 
 // Picks the chain master's serial number from the units attached by USB
 // ("O.K" stores it in the program state). No window opens it.
@@ -12,7 +13,7 @@ class ListForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ListForm(QWidget *parent = nullptr);
+    explicit ListForm(WindowHost &host, QWidget *parent = nullptr);
 
     // "O.K" (and a double-click on an entry).
     void Command1_Click();
@@ -23,6 +24,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    WindowHost &host_;
     QLabel *Label1 = nullptr;
     QListWidget *List1 = nullptr;
     QPushButton *Command1 = nullptr;

@@ -6,7 +6,10 @@
 #include "devicelink/USB_Control.h"
 #include "platform/gui/WaitCursor.h"
 #include "platform/Dialogs.h"
+#include "host/DamagedFirmware.h"
+#include "host/Links.h"
 #include "host/WindowHost.h"
+#include "model/CommandLanguage.h"
 #include "model/ModelTable.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
@@ -44,7 +47,7 @@ const QStringList &StartForm::demoEntries()
     return entries;
 }
 
-StartForm::StartForm(QWidget *parent) : QWidget(parent)
+StartForm::StartForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     setObjectName(QStringLiteral("StartForm"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -124,7 +127,7 @@ StartForm::StartForm(QWidget *parent) : QWidget(parent)
 
 void StartForm::load()
 {
-    AppState &s = WindowHost::get().state();
+    AppState &s = host_.state();
     s.AppCaption = windowTitle();
     s.RestartInProgress = 0;
     s.setOpener(this, WindowKind::StartForm);
@@ -133,7 +136,7 @@ void StartForm::load()
     DemoList->setCurrentIndex(0);
 
     QString serials;
-    if (WindowHost::get().USB_Main().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
+    if (host_.USB_Main().Get_Available_SN_List(serials) > 0 && !serials.isEmpty())
         Combo1->addItems(serials.split(u' '));
     if (Combo1->count() > 0)
         Combo1->setCurrentIndex(0);
@@ -143,30 +146,23 @@ void StartForm::load()
 
 QString StartForm::Combo1Text() const { return Combo1->currentText(); }
 
-void StartForm::open(WindowKind kind) { WindowHost::get().open(kind); }
+void StartForm::open(WindowKind kind) { host_.open(kind); }
 
 void StartForm::Command3_Click()
 {
-    AppState &s = WindowHost::get().state();
-    s.DemoMode = 0;
+    AppState &s = host_.state();
+    Links::setDemo(s, Links::Demo::Mode, false);
     s.TransportMode = TransportModes::Usb;
-    s.DemoChosen = 0;
-    USB_Control &usb = WindowHost::get().USB_Main();
+    Links::setDemo(s, Links::Demo::Chosen, false);
+    USB_Control &usb = host_.USB_Main();
     QString serials;
     if (usb.Get_Available_SN_List(serials) == 0) {
         Dialogs::get().message(QStringLiteral("No USB Devices found"), Dialogs::Buttons::Ok,
                                Dialogs::Icon::Information);
         return;
     }
-    if (serials == QLatin1String("FN")) {
-        Dialogs::get().beep();
-        const auto answer = Dialogs::get().message(
-            QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover the firmware? "),
-            Dialogs::Buttons::YesNo, Dialogs::Icon::Question);
-        if (answer == Dialogs::Answer::Yes) {
-            s.FirmwareRecovery = -1;
-            open(WindowKind::FirmwareInfoForm);
-        }
+    if (serials == CommandLanguage::kDamagedFirmwareSerial) {
+        DamagedFirmware::offerRecovery(host_, DamagedFirmware::Declined::ChangesNothing);
         return;
     }
     const QString sn = Combo1->currentText();
@@ -181,8 +177,8 @@ void StartForm::Command3_Click()
 
 void StartForm::Command2_Click()
 {
-    AppState &s = WindowHost::get().state();
-    s.DemoMode = 0;
+    AppState &s = host_.state();
+    Links::setDemo(s, Links::Demo::Mode, false);
     s.TransportMode = TransportModes::Ethernet;
     // The transports trap their own errors and report failure values.
     ethernetStart();
@@ -190,12 +186,12 @@ void StartForm::Command2_Click()
 
 void StartForm::ethernetStart()
 {
-    AppState &s = WindowHost::get().state();
+    AppState &s = host_.state();
     if (Text5->text().size() < 2) {
         say(QStringLiteral("Illegal IP Address"));
         return;
     }
-    ETR_Switch &etr = WindowHost::get().ETR_Main();
+    ETR_Switch &etr = host_.ETR_Main();
     // Only the chosen protocol's box is defaulted and checked; the other two
     // are taken as they stand (a fall-back that needs one fails on its own).
     struct Choice
@@ -254,7 +250,7 @@ void StartForm::ethernetStart()
 
 bool StartForm::readIdentity(ETR_Switch &etr)
 {
-    AppState &s = WindowHost::get().state();
+    AppState &s = host_.state();
     {
         WaitCursor hourglass;
         if (etr.Read_SN(SN).toInt() == 0)
@@ -278,17 +274,17 @@ bool StartForm::readIdentity(ETR_Switch &etr)
     s.DeviceSN = SN;
     s.MasterSN = SN;
     s.EthConnected = -1;
-    s.SwitchDemo = 0;
+    Links::setDemo(s, Links::Demo::SwitchWindow, false);
     return true;
 }
 
 void StartForm::Command4_Click()
 {
     hide();
-    AppState &s = WindowHost::get().state();
+    AppState &s = host_.state();
     s.TransportMode = TransportModes::Demo;
-    s.DemoChosen = -1;
-    s.DemoMode = -1;
+    Links::setDemo(s, Links::Demo::Chosen, true);
+    Links::setDemo(s, Links::Demo::Mode, true);
     const ModelTable::DemoEntry entry = ModelTable::demoEntry(DemoList->currentText());
     if (entry.demoModel)
         s.DemoModel = *entry.demoModel;
@@ -301,9 +297,9 @@ void StartForm::Command4_Click()
 
 void StartForm::Command5_Click()
 {
-    WindowHost &host = WindowHost::get();
+    WindowHost &host = host_;
     // A search left by "Cancel" is only hidden: it is shown again as it was.
-    auto *search = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
+    auto *search = findWindow<EthernetFindDevicesForm>(host, WindowKind::EthernetFindDevicesForm);
     if (search)
         search->exec();
     else
@@ -328,7 +324,7 @@ void StartForm::Command5_Click()
 
 void StartForm::closeEvent(QCloseEvent *event)
 {
-    if (WindowHost::get().state().RestartInProgress == 0)
-        WindowHost::get().endProgram();
+    if (host_.state().RestartInProgress == 0)
+        host_.endProgram();
     event->accept();
 }

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class ETR_Switch;
+class WindowHost;
 
 // The window every run begins with: a USB unit chosen by serial number, a
 // unit on the network, or a demo of a chosen model. Its buttons write the
@@ -24,7 +25,7 @@ class StartForm : public QWidget, public StartWindowView
 {
     Q_OBJECT
 public:
-    explicit StartForm(QWidget *parent = nullptr);
+    explicit StartForm(WindowHost &host, QWidget *parent = nullptr);
 
     static const QString &caption();
     // The demo entries, in the order of the list.
@@ -44,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    WindowHost &host_;
     void load();
     void Command2_Click(); // "Ethernet"
     void ethernetStart();

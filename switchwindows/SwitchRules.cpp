@@ -30,9 +30,9 @@ PositionPlan planPosition(const SwitchVariant &v, int index)
     return p;
 }
 
-bool countsDemoClick(const SwitchVariant &v, int index, int16_t switchDemo, uint32_t buttonColour)
+bool countsDemoClick(const SwitchVariant &v, int index, bool switchDemo, uint32_t buttonColour)
 {
-    return v.countsDemoClicks && switchDemo != 0 && index >= 0 && index < int(v.captions.size()) && index < 9 &&
+    return v.countsDemoClicks && switchDemo && index >= 0 && index < int(v.captions.size()) && index < 9 &&
            buttonColour != SwitchColours::kMarkedPort;
 }
 
@@ -86,7 +86,7 @@ bool readsCounters(const QString &fw)
 std::optional<QString> serialAfterRecovery(const QString &serialList)
 {
     const QStringList serials = serialList.split(u' ', Qt::SkipEmptyParts);
-    if (serials.isEmpty() || serials.contains(QStringLiteral("FN")))
+    if (serials.isEmpty() || serials.contains(CommandLanguage::kDamagedFirmwareSerial))
         return std::nullopt;
     return serials.front();
 }

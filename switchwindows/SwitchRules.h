@@ -29,7 +29,7 @@ PositionPlan planPosition(const SwitchVariant &v, int index);
 
 // The demo count: the window counts the index, in demo mode, when its button
 // is not marked as a port already.
-bool countsDemoClick(const SwitchVariant &v, int index, int16_t switchDemo, uint32_t buttonColour);
+bool countsDemoClick(const SwitchVariant &v, int index, bool switchDemo, uint32_t buttonColour);
 
 // Whether the unit took a position: a text command must be answered with
 // an acknowledgement (a reply beginning with a number other than 0, and not

@@ -24,8 +24,8 @@ const QString kAddressRange = QStringLiteral("Address Value must be between 1 to
 const QString kAddressChanged = QStringLiteral("Address successfully changed");
 } // namespace
 
-SwitchWindow::SwitchWindow(WindowKind kind, QWidget *parent)
-    : QWidget(parent), variant_(SwitchVariant::of(kind)), host_(WindowHost::get()), unit_(host_)
+SwitchWindow::SwitchWindow(WindowHost &host, WindowKind kind, QWidget *parent)
+    : QWidget(parent), variant_(SwitchVariant::of(kind)), host_(host), unit_(host_)
 {
     setObjectName(windowKindName(kind));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -34,7 +34,7 @@ class SwitchWindow : public QWidget, public SwitchWindowPoll
 {
     Q_OBJECT
 public:
-    SwitchWindow(WindowKind kind, QWidget *parent = nullptr);
+    SwitchWindow(WindowHost &host, WindowKind kind, QWidget *parent = nullptr);
     ~SwitchWindow() override;
 
     // SwitchWindowPoll: the firmware upload stops PSTimer while it runs.

@@ -4,6 +4,7 @@
 #include "switchwindows/SwitchWindow.h"
 
 #include "devicelink/USB_Control.h"
+#include "host/Links.h"
 #include "host/SequenceWindowSetup.h"
 #include "host/WindowHost.h"
 #include "platform/Dialogs.h"
@@ -21,7 +22,7 @@ const QString kNoFirmwareInDemo = QStringLiteral("Firmware Info/Upgrade is not a
 void SwitchWindow::LabelFW_Click()
 {
     AppState &s = host_.state();
-    if (s.SwitchDemo == 1) {
+    if (Links::inDemo(s, Links::Demo::SwitchWindow)) {
         Dialogs::get().message(kNoFirmwareInDemo, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
         return;
     }
@@ -78,7 +79,7 @@ void SwitchWindow::Command3_Click()
             number = usb.GetFirmware();
             firmwareText = askIntoReplyText(QStringLiteral(":Firmware?"));
         }
-        if (number < 3 && s.SwitchDemo == 0) {
+        if (number < 3 && !Links::inDemo(s, Links::Demo::SwitchWindow)) {
             Dialogs::get().message(kNoSequence, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
             return;
         }
@@ -94,7 +95,7 @@ void SwitchWindow::Command3_Click()
     if (!self)
         return;
     // Not around the sequence window: its own timers run while it is open.
-    if (variant_.afterSequenceInDemo || host_.state().SwitchDemo == 0) {
+    if (variant_.afterSequenceInDemo || !Links::inDemo(host_.state(), Links::Demo::SwitchWindow)) {
         EventPump::Wait run;
         if (const auto index = variant_.afterSequenceIndex(readState()))
             PositionClick(*index);

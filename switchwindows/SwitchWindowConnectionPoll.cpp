@@ -5,6 +5,7 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/USB_Control.h"
+#include "host/Links.h"
 #include "host/WindowHost.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -45,13 +46,13 @@ void SwitchWindow::PSTimer_Timer()
         return;
     EventPump::Wait run;
     const AppState &s = host_.state();
-    if (s.DemoChosen == -1)
+    if (Links::inDemo(s, Links::Demo::Chosen))
         return;
     if (unit_.ethernet()) {
         ethernetPoll();
         return;
     }
-    if (s.SwitchDemo == 1)
+    if (Links::inDemo(s, Links::Demo::SwitchWindow))
         return;
     usbCheck();
 }

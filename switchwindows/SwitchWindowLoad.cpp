@@ -5,7 +5,10 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/USB_Control.h"
+#include "host/DamagedFirmware.h"
+#include "host/Links.h"
 #include "host/WindowHost.h"
+#include "model/CommandLanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/gui/Twips.h"
@@ -21,8 +24,6 @@
 #include <algorithm>
 
 namespace {
-const QString kDamaged =
-    QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover the firmware? ");
 const QString kNotFound =
     QStringLiteral("'Zentriq' USB controlled solid state switch not found, continue in demo mode?");
 } // namespace
@@ -38,12 +39,12 @@ void SwitchWindow::Load()
         start->hide();
     s.setOpener(this, variant_.kind);
 
-    if (s.DemoChosen != 0) {
+    if (Links::inDemo(s, Links::Demo::Chosen)) {
         setCaption(windowTitle() + SwitchRules::demoSuffix());
-        s.SwitchDemo = 1;
+        Links::setDemo(s, Links::Demo::SwitchWindow, true);
         return;
     }
-    if (s.DeviceSN == QLatin1String("FN")) {
+    if (s.DeviceSN == CommandLanguage::kDamagedFirmwareSerial) {
         // A recovery's upload shows this window again with "FN" still kept:
         // the unit now reports its serial number, and the window goes on with it.
         QString serials;
@@ -51,21 +52,19 @@ void SwitchWindow::Load()
             if (const auto serial = SwitchRules::serialAfterRecovery(serials))
                 s.DeviceSN = *serial;
     }
-    if (s.DeviceSN == QLatin1String("FN")) {
-        Dialogs::get().beep();
-        if (Dialogs::get().message(kDamaged, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) ==
-            Dialogs::Answer::Yes) {
-            s.FirmwareRecovery = -1;
-            closing_ = true;
-            stopPoll();
-            recoverFirmware();
-        } else {
-            endProgram();
-        }
+    if (s.DeviceSN == CommandLanguage::kDamagedFirmwareSerial) {
+        DamagedFirmware::offerRecovery(
+            host_, DamagedFirmware::Declined::EndsProgram,
+            [this] {
+                closing_ = true;
+                stopPoll();
+                recoverFirmware();
+            },
+            [this] { endProgram(); });
         return;
     }
     if (variant_.clearsDemoChosen)
-        s.DemoChosen = 0;
+        Links::setDemo(s, Links::Demo::Chosen, false);
     USB_Control &usb = host_.USB_Main();
     // 2: the unit was still connected and answers (a restart after a firmware
     // update reaches this): as connected as 1.
@@ -75,9 +74,9 @@ void SwitchWindow::Load()
         return;
     }
     if (Dialogs::get().message(kNotFound, Dialogs::Buttons::OkCancel, Dialogs::Icon::None) == Dialogs::Answer::Ok) {
-        s.DemoChosen = -1;
+        Links::setDemo(s, Links::Demo::Chosen, true);
         setCaption(windowTitle() + SwitchRules::demoSuffix());
-        s.SwitchDemo = 1;
+        Links::setDemo(s, Links::Demo::SwitchWindow, true);
         usb.Disconnect();
     } else {
         endProgram();
@@ -178,9 +177,10 @@ void SwitchWindow::activateControls()
             LabelControl->move(std::max(0, right - LabelControl->width()), LabelControl->y());
         LabelControl->show();
     } else {
-        LabelControl->setText(s.SwitchDemo == 1 ? QStringLiteral("DEMO Mode") : QStringLiteral(" USB Control "));
+        LabelControl->setText(Links::inDemo(s, Links::Demo::SwitchWindow) ? QStringLiteral("DEMO Mode")
+                                                                          : QStringLiteral(" USB Control "));
         setTextColour(LabelFW, 0x00000000);
-        if (s.SwitchDemo == 1)
+        if (Links::inDemo(s, Links::Demo::SwitchWindow))
             PositionClick(0);
         AddressTextbox->setText(QString::number(unit_.address()));
         if (sp4t) {
@@ -190,7 +190,7 @@ void SwitchWindow::activateControls()
         } else {
             Command3->show();
         }
-        if (s.SwitchDemo == 1)
+        if (Links::inDemo(s, Links::Demo::SwitchWindow))
             Command3->show();
         if (sp4t && SwitchVariant::hidesDisconnectAtActivation(ModelName->text()))
             button(variant_.disconnectIndex)->hide();

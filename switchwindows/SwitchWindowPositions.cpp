@@ -3,6 +3,7 @@
 // shows when the unit does not take it.
 #include "switchwindows/SwitchWindow.h"
 
+#include "host/Links.h"
 #include "host/WindowHost.h"
 #include "platform/EventPump.h"
 #include "platform/gui/Twips.h"
@@ -65,7 +66,7 @@ void SwitchWindow::PositionClick(int index)
     EventPump::Wait run;
     AppState &s = host_.state();
     schematic_->resetDrawing();
-    if (SwitchRules::countsDemoClick(variant_, index, s.SwitchDemo, backColour(index)))
+    if (SwitchRules::countsDemoClick(variant_, index, Links::inDemo(s, Links::Demo::SwitchWindow), backColour(index)))
         s.SwitchCounters[size_t(index)] += 1;
     const SwitchRules::PositionPlan plan = SwitchRules::planPosition(variant_, index);
     if (!plan.handled) {
@@ -79,7 +80,7 @@ void SwitchWindow::PositionClick(int index)
     if (plan.port > 0)
         schematic_->lightPort(plan.port);
     const SwitchUnit::Sent sent = unit_.sendPosition(plan);
-    if (s.SwitchDemo != 0 || sent == SwitchUnit::Sent::Taken) {
+    if (Links::inDemo(s, Links::Demo::SwitchWindow) || sent == SwitchUnit::Sent::Taken) {
         setBackColour(litIndex_, SwitchColours::kWhite);
         setBackColour(plan.index, plan.markColour);
         litIndex_ = int16_t(plan.index);

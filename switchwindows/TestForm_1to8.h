@@ -7,5 +7,8 @@ class TestForm_1to8 : public SwitchWindow
 {
     Q_OBJECT
 public:
-    explicit TestForm_1to8(QWidget *parent = nullptr) : SwitchWindow(WindowKind::TestForm_1to8, parent) {}
+    explicit TestForm_1to8(WindowHost &host, QWidget *parent = nullptr)
+        : SwitchWindow(host, WindowKind::TestForm_1to8, parent)
+    {
+    }
 };

@@ -25,7 +25,7 @@ protected:
     // A search window on its own, shown modeless.
     EthernetFindDevicesForm *openSearch()
     {
-        form.reset(new EthernetFindDevicesForm);
+        form.reset(new EthernetFindDevicesForm(WindowHost::get()));
         form->show();
         return form.get();
     }

@@ -258,7 +258,7 @@ TEST_F(UsbStartTest, ListFormStoresTheChosenMasterOrEndsTheProgram)
     plug(QStringLiteral("11401250001"), QStringLiteral("USB-1SP8T-71H"));
     plug(QStringLiteral("11401250002"), QStringLiteral("USB-1SP8T-71H"));
     {
-        ListForm w;
+        ListForm w(WindowHost::get());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Zentriq   RF Switch Controller"));
         auto *list = child<QListWidget>(&w, "List1");
         ASSERT_EQ(list->count(), 2);
@@ -272,13 +272,13 @@ TEST_F(UsbStartTest, ListFormStoresTheChosenMasterOrEndsTheProgram)
         EXPECT_EQ(exits.count(), 0);
     }
     {
-        ListForm w;
+        ListForm w(WindowHost::get());
         w.show();
         click(&w, "Command2");
         EXPECT_EQ(exits.count(), 1);
     }
     {
-        ListForm w;
+        ListForm w(WindowHost::get());
         w.show();
         w.close();
         EXPECT_EQ(exits.count(), 2);

@@ -885,7 +885,7 @@ protected:
                 return QStringLiteral("B7-122-121");
             return std::nullopt;
         });
-        App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });
+        App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2(WindowHost::get()); });
         for (EthernetLink *e : {static_cast<EthernetLink *>(&App::ETR_Main()), static_cast<EthernetLink *>(&App::ETR_Poll())}) {
             rig.aim(*e);
             useTestLimits(e->limits());

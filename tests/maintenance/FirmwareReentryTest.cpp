@@ -22,7 +22,7 @@ protected:
         state().TransportMode = TransportModes::Usb;
         state().MasterSN = unit().master().serialNumber;
         state().DeviceSN = unit().master().serialNumber;
-        App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });
+        App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2(WindowHost::get()); });
         f2 = qobject_cast<Form2 *>(open(WindowKind::Form2));
         ASSERT_NE(f2, nullptr);
         ASSERT_TRUE(waitFor([&] { return f2->windowHandle() && f2->windowHandle()->isExposed(); }));

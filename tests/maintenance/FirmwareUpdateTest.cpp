@@ -37,7 +37,7 @@ TEST_F(FirmwareUploadTest, UpdateRunsWithoutTheProgressWindow)
     ASSERT_TRUE(file);
 
     RecordingProgress progress;
-    FirmwareUpdate update(*file, WindowKind::Form2);
+    FirmwareUpdate update(WindowHost::get(), *file, WindowKind::Form2);
     update.setProgress(&progress, &progress);
     EXPECT_EQ(update.run(), FirmwareUpdate::Outcome::Updated);
 
@@ -122,7 +122,7 @@ TEST_F(FirmwareUploadTest, MainWindowHeartbeatIsStoppedDuringARecoveryFromItsLoa
     boot->startInBootLoader();
     state().TransportMode = TransportModes::Usb;
     state().MasterSN = unit().master().serialNumber;
-    App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });
+    App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2(WindowHost::get()); });
     dialogs.answer(Dialogs::Answer::Yes); // recover the damaged firmware
     QPointer<Form2> f2 = qobject_cast<Form2 *>(open(WindowKind::Form2));
     ASSERT_NE(f2, nullptr);

@@ -748,7 +748,7 @@ TEST_F(UpdaterTest, MainWindowsOwnUsbObjectChoosesTheUpdater)
     state().TransportMode = TransportModes::Usb;
     state().MasterSN = unit().master().serialNumber;
     state().DeviceSN = unit().master().serialNumber;
-    App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2; });
+    App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2(WindowHost::get()); });
     auto *f2 = qobject_cast<Form2 *>(open(WindowKind::Form2));
     ASSERT_NE(f2, nullptr);
     f2->Timer1->stop();

@@ -26,7 +26,7 @@ protected:
             if (b->isVisible())
                 b->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
         });
-        return BrowseForm::choose(QStringLiteral("Recall Sequence File"), purpose);
+        return BrowseForm::choose(WindowHost::get(), QStringLiteral("Recall Sequence File"), purpose);
     }
     static QStringList files(BrowseForm *b)
     {

@@ -130,7 +130,7 @@ protected:
     template <class W>
     std::unique_ptr<W> openWindow()
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<W>(WindowHost::get());
         w->show();
         QApplication::setActiveWindow(w.get());
         return w;
