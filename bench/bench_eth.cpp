@@ -1,9 +1,11 @@
 // Round trip of Send_SCPI against the simulated unit on loopback, side by
 // side with a bare client on the same server: HTTP against a plain libcurl
-// GET loop, Telnet against a raw socket line exchange. Each iteration runs
-// one exchange of each, in alternating order, so both see the same machine
-// state; the counters give the mean and median time of each and their ratios
-// (goal: at most 1.10). Run inside `unshare --net` with lo up.
+// GET loop, Telnet against a raw socket line exchange, SSH against a plain
+// libssh line exchange on one channel. Each iteration runs one exchange of
+// each, in alternating order, so both see the same machine state; the
+// counters give the mean and median time of each and their ratios (goals: at
+// most 1.10 for HTTP and Telnet, 1.5 for SSH). Run inside `unshare --net`
+// with lo up.
 
 #include "devicelink/ETR_Switch.h"
 #include "sim/SimLineSession.h"
@@ -13,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <libssh/libssh.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -54,6 +57,14 @@ void aim(ETR_Switch &link, SimRig &r, int16_t protocol)
 }
 
 double us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// CPU time of the calling thread so far, in microseconds.
+double threadCpuUs()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
 
 // The times of both kinds of exchange, one sample each per iteration.
 struct Pairs
@@ -299,6 +310,139 @@ void BM_Telnet_SendScpi_vs_RawSocket(benchmark::State &state)
     report(state, pairs);
 }
 
+// A plain libssh client: a password login, one session channel with its
+// shell, the unit's first line dropped, then one blocking line exchange per
+// command. The host key is not checked (the server is the simulated unit on
+// loopback).
+class RawSsh
+{
+public:
+    RawSsh(int port, const QString &user, const QString &password)
+    {
+        session_ = ssh_new();
+        const bool noConfig = false;
+        const unsigned int portValue = unsigned(port);
+        const QByteArray u = user.toLatin1(), pw = password.toLatin1();
+        ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+        ssh_options_set(session_, SSH_OPTIONS_HOST, "127.0.0.1");
+        ssh_options_set(session_, SSH_OPTIONS_PORT, &portValue);
+        ssh_options_set(session_, SSH_OPTIONS_USER, u.constData());
+        if (ssh_connect(session_) != SSH_OK || ssh_userauth_password(session_, nullptr, pw.constData()) != SSH_AUTH_SUCCESS)
+            return;
+        channel_ = ssh_channel_new(session_);
+        if (ssh_channel_open_session(channel_) != SSH_OK || ssh_channel_request_shell(channel_) != SSH_OK) {
+            ssh_channel_free(channel_);
+            channel_ = nullptr;
+            return;
+        }
+        line(); // the unit's first line
+    }
+    ~RawSsh()
+    {
+        if (channel_)
+            ssh_channel_free(channel_);
+        ssh_disconnect(session_);
+        ssh_free(session_);
+    }
+    bool ok() const { return channel_ != nullptr; }
+    // Sends `command` and a line feed; the reply line without its line ends.
+    std::string exchange(const std::string &command)
+    {
+        const std::string out = command + "\n";
+        if (ssh_channel_write(channel_, out.data(), uint32_t(out.size())) != int(out.size()))
+            return {};
+        std::string reply = line();
+        while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r'))
+            reply.pop_back();
+        return reply;
+    }
+
+private:
+    std::string line()
+    {
+        std::string got;
+        char buf[256];
+        while (got.find('\n') == std::string::npos) {
+            const int n = ssh_channel_read_timeout(channel_, buf, sizeof buf, 0, 5000);
+            if (n <= 0)
+                break;
+            got.append(buf, size_t(n));
+        }
+        return got;
+    }
+
+    ssh_session session_ = nullptr;
+    ssh_channel channel_ = nullptr;
+};
+
+void BM_Ssh_SendScpi_vs_Libssh(benchmark::State &state)
+{
+    // A rig of its own: the known-hosts file it sets for the SSH client is
+    // given back before the program's statics end.
+    SimRig r;
+    if (!r.start(SimRig::Ssh | SimRig::KnownHosts)) {
+        state.SkipWithError("no SSH front");
+        return;
+    }
+    const QString expected = r.unit.master().serialNumber;
+    ETR_Switch link;
+    aim(link, r, 5);
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply); // opens the session (the key is trusted)
+    RawSsh raw(r.ssh().port(), r.unit.network.sshLoginName, r.unit.network.password);
+    if (!raw.ok() || reply != expected) {
+        state.SkipWithError("no SSH session");
+        return;
+    }
+
+    Pairs pairs;
+    std::string rawReply;
+    for (auto _ : state) {
+        state.SetIterationTime(pairs.run([&] { link.Send_SCPI(QStringLiteral(":SN?"), reply); },
+                                         [&] { rawReply = raw.exchange(":SN?"); }));
+        if (reply != expected || rawReply != expected.toStdString()) {
+            state.SkipWithError("wrong reply");
+            break;
+        }
+    }
+    r.unit.clearLog();
+    report(state, pairs);
+}
+
+// What an SSH query costs the window thread while the unit stays silent.
+void BM_Ssh_SilentWaitCpu(benchmark::State &state)
+{
+    SimRig r;
+    if (!r.start(SimRig::Ssh | SimRig::KnownHosts)) {
+        state.SkipWithError("no SSH front");
+        return;
+    }
+    ETR_Switch link;
+    aim(link, r, 5);
+    link.limits().sshTimeoutMs = 1000;
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    {
+        auto l = r.unit.lock();
+        r.unit.knobs.silent = true;
+    }
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double c0 = threadCpuUs();
+        const auto t0 = Clock::now();
+        link.Send_SCPI(QStringLiteral(":MN?"), reply);
+        wall += us(Clock::now() - t0);
+        cpu += threadCpuUs() - c0;
+        link.SshIsOpen = true; // the same session for the next wait
+    }
+    {
+        auto l = r.unit.lock();
+        r.unit.knobs.silent = false;
+    }
+    r.unit.clearLog();
+    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+}
+
 // What a Telnet query costs the window thread while the unit stays silent:
 // CPU time of the thread over the wall time of the wait, in percent.
 void BM_Telnet_SilentWaitCpu(benchmark::State &state)
@@ -313,18 +457,13 @@ void BM_Telnet_SilentWaitCpu(benchmark::State &state)
         auto l = r.unit.lock();
         r.unit.knobs.silent = true;
     }
-    auto cpuUs = [] {
-        rusage u{};
-        getrusage(RUSAGE_THREAD, &u);
-        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-    };
     double cpu = 0, wall = 0;
     for (auto _ : state) {
-        const double c0 = cpuUs();
+        const double c0 = threadCpuUs();
         const auto t0 = Clock::now();
         link.Send_SCPI(QStringLiteral(":MN?"), reply);
         wall += us(Clock::now() - t0);
-        cpu += cpuUs() - c0;
+        cpu += threadCpuUs() - c0;
     }
     {
         auto l = r.unit.lock();
@@ -338,3 +477,5 @@ void BM_Telnet_SilentWaitCpu(benchmark::State &state)
 BENCHMARK(BM_Http_SendScpi_vs_Curl)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_Telnet_SendScpi_vs_RawSocket)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_Telnet_SilentWaitCpu)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ssh_SendScpi_vs_Libssh)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Ssh_SilentWaitCpu)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -113,20 +113,44 @@ std::optional<QByteArray> SshEngine::sshExchange(const QString &command)
     const auto line = EthernetChecks::lineBytes(command);
     if (!line)
         return std::nullopt;
-    ssh_->discardPending(SshChannel);
-    // A send refused, or nothing at all back within the time limit: the unit
-    // has closed the session, gone away or restarted (the settings window
-    // resets it). The session is no longer counted as open, so the next
-    // exchange opens a new one and reaches the unit once it is back; until
-    // then that opening fails and says so.
-    if (!ssh_->send(SshChannel, *line + '\n')) {
-        link_.SshIsOpen = false;
-        return std::nullopt;
+    // The unit may end its session at any time (a unit that restarts, a server
+    // that ends idle sessions, or a bridge whose other side closed). A session
+    // found ended when the command goes out, or ended while its reply is
+    // awaited with nothing of the reply come, is opened again and the command
+    // sent on the new one, once within the exchange: the unit then answers it.
+    // A command the unit took before it ended the session unanswered goes to
+    // it twice; the unit's settings carry the value they set (a position, a
+    // mask, an address), so the unit ends where one setting leaves it, and a
+    // click that never reached the unit would be the worse loss.
+    // No session is opened here when there was none to begin with: the
+    // opening that failed just before (the set path sends all the same) is
+    // not tried twice over.
+    const bool wasOpen = link_.SshIsOpen;
+    bool reopened = false;
+    while (true) {
+        ssh_->discardPending(SshChannel);
+        if (ssh_->send(SshChannel, *line + '\n')) {
+            QByteArray reply = ssh_->receiveLine(SshChannel, link_.limits().sshTimeoutMs);
+            if (!reply.isEmpty())
+                return reply;
+            if (!ssh_->ended(SshChannel)) {
+                // Nothing at all back within the time limit, with the session
+                // still up: the unit has gone away or hangs. The session is
+                // no longer counted as open, so the next exchange opens a new
+                // one and reaches the unit once it is back.
+                link_.SshIsOpen = false;
+                return reply;
+            }
+        }
+        // The session has ended. A session opened within this exchange is not
+        // opened once more; an opening that fails leaves SshIsOpen cleared,
+        // and the next exchange's opening tells the user.
+        if (!wasOpen || reopened || OpenSSH() != 1) {
+            link_.SshIsOpen = false;
+            return std::nullopt;
+        }
+        reopened = true;
     }
-    QByteArray reply = ssh_->receiveLine(SshChannel, link_.limits().sshTimeoutMs);
-    if (reply.isEmpty())
-        link_.SshIsOpen = false;
-    return reply;
 }
 
 QString SshEngine::SSH_Query(const QString &command)

@@ -39,8 +39,10 @@ public:
     void close();
 
 private:
-    // The reply line, or nothing when the send was refused. A refused send or
-    // a reply wait that brings nothing clears the link's SshIsOpen.
+    // The reply line, or nothing when the command could not go to the unit.
+    // A session the unit has ended is opened again, once, and the command
+    // sent on the new one. A reply wait that brings nothing, or an opening
+    // that fails, clears the link's SshIsOpen.
     std::optional<QByteArray> sshExchange(const QString &command);
 
     EthernetLink &link_;

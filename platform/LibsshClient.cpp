@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <libssh/callbacks.h>
 #include <libssh/libssh.h>
 
 #include <sys/stat.h>
@@ -29,6 +30,33 @@ int64_t nowMs()
 // A unit answers one short line; more than this without a line feed ends the wait.
 constexpr qsizetype kMaxLine = 1 << 20;
 } // namespace
+
+// The open channel's callbacks. What the unit writes to the channel's stderr
+// (a server's own complaints, as OpenSSH's "Could not chdir to home
+// directory") is taken and dropped as it comes: libssh counts a channel with
+// unread stderr bytes as not at its end, so kept, they would hide the end of
+// the session from every wait. The unit's end of file or close is noted.
+struct LibsshClient::ChannelCallbacks
+{
+    ssh_channel_callbacks_struct table{};
+    bool unitEnded = false; // the unit sent its end of file, or closed the channel
+
+    ChannelCallbacks()
+    {
+        ssh_callbacks_init(&table);
+        table.userdata = this;
+        table.channel_data_function = &ChannelCallbacks::data;
+        table.channel_eof_function = &ChannelCallbacks::end;
+        table.channel_close_function = &ChannelCallbacks::end;
+    }
+    // Bytes taken from the channel's buffer: all of stderr, none of the data,
+    // which stays for the reads.
+    static int data(ssh_session, ssh_channel, void *, uint32_t len, int isStderr, void *)
+    {
+        return isStderr ? int(len) : 0;
+    }
+    static void end(ssh_session, ssh_channel, void *userdata) { static_cast<ChannelCallbacks *>(userdata)->unitEnded = true; }
+};
 
 LibsshClient::LibsshClient() { globalInit(); }
 
@@ -149,6 +177,8 @@ int LibsshClient::openChannel()
     ssh_channel c = ssh_channel_new(session_);
     if (!c)
         return -1;
+    callbacks_ = std::make_unique<ChannelCallbacks>();
+    ssh_set_channel_callbacks(c, &callbacks_->table);
     if (ssh_channel_open_session(c) != SSH_OK) {
         ssh_channel_free(c);
         return -1;
@@ -166,16 +196,34 @@ bool LibsshClient::requestShell(int channel)
     return ssh_channel_request_shell(channel_) == SSH_OK;
 }
 
+void LibsshClient::takeIn()
+{
+    // Handles the packets that have arrived, without waiting; the callbacks
+    // drop stderr and note an end.
+    if (channel_)
+        ssh_channel_poll(channel_, 0);
+}
+
 bool LibsshClient::send(int channel, const QByteArray &bytes)
 {
-    // A channel the unit has closed or ended (EOF) will bring no answer. The
-    // poll takes in what has arrived, so a close the unit sent is seen here.
+    // A channel the unit has closed or ended (EOF) will bring no answer. What
+    // has arrived is taken in first, so an end the unit sent is seen here.
     if (channel != 0 || !channel_)
         return false;
-    ssh_channel_poll(channel_, 0);
-    if (!ssh_channel_is_open(channel_) || ssh_channel_is_eof(channel_))
+    takeIn();
+    if (callbacks_->unitEnded || !ssh_channel_is_open(channel_))
         return false;
     return ssh_channel_write(channel_, bytes.constData(), uint32_t(bytes.size())) == int(bytes.size());
+}
+
+bool LibsshClient::ended(int channel)
+{
+    if (channel != 0 || !channel_)
+        return true;
+    if (!pending_.isEmpty())
+        return false;
+    takeIn();
+    return !ssh_channel_is_open(channel_) || ssh_channel_is_eof(channel_) != 0;
 }
 
 QByteArray LibsshClient::receiveLine(int channel, int timeoutMs)
@@ -186,6 +234,9 @@ QByteArray LibsshClient::receiveLine(int channel, int timeoutMs)
         return got;
     const int64_t deadline = nowMs() + timeoutMs;
     char buf[1024];
+    // Each read blocks until data, the unit's end of file or close, a lost
+    // connection, or the rest of the time limit; a read that brings nothing
+    // is either the end (seen by the check that follows) or the limit.
     while (got.indexOf('\n') < 0 && got.size() < kMaxLine) {
         const int64_t left = deadline - nowMs();
         if (left <= 0 || !ssh_channel_is_open(channel_) || ssh_channel_is_eof(channel_))
@@ -193,7 +244,7 @@ QByteArray LibsshClient::receiveLine(int channel, int timeoutMs)
         const int n = ssh_channel_read_timeout(channel_, buf, sizeof buf, 0, int(left));
         if (n > 0)
             got.append(buf, n);
-        else if (n < 0)
+        else if (n < 0 || callbacks_->unitEnded)
             break;
     }
     const qsizetype lf = got.indexOf('\n');
@@ -221,6 +272,7 @@ void LibsshClient::disconnect()
         ssh_channel_free(channel_);
         channel_ = nullptr;
     }
+    callbacks_.reset();
     if (session_) {
         ssh_disconnect(session_);
         ssh_free(session_);

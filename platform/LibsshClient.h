@@ -2,6 +2,8 @@
 
 #include "platform/SshClient.h"
 
+#include <memory>
+
 struct ssh_session_struct;
 struct ssh_channel_struct;
 
@@ -25,11 +27,17 @@ public:
     bool requestShell(int channel) override;
     bool send(int channel, const QByteArray &bytes) override;
     QByteArray receiveLine(int channel, int timeoutMs) override;
+    bool ended(int channel) override;
     void discardPending(int channel) override;
     void disconnect() override;
 
 private:
+    struct ChannelCallbacks;
+    // Takes in what has arrived (no wait): data, the unit's end of file or close.
+    void takeIn();
+
     ssh_session_struct *session_ = nullptr;
+    std::unique_ptr<ChannelCallbacks> callbacks_; // the open channel's; they outlive it
     ssh_channel_struct *channel_ = nullptr;
     QByteArray pending_;      // received after the last line taken
 };

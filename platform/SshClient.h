@@ -4,7 +4,8 @@
 #include <QString>
 
 // A password-authenticated SSH session with one session channel, carrying
-// plain lines. The server's host key is checked against a known-hosts file
+// plain lines (what the server writes to the channel's stderr is dropped as
+// it comes). The server's host key is checked against a known-hosts file
 // before anything of the login is sent; what to do with a key that is not
 // known is the caller's decision. Every call blocks without handling window
 // events, for at most the time limit given to connect().
@@ -33,8 +34,14 @@ public:
     // False when there is no such channel, or the unit has closed or ended it.
     virtual bool send(int channel, const QByteArray &bytes) = 0;
     // What arrives on the channel up to and including the first line feed, or
-    // whatever came before the time limit ran out (possibly nothing).
+    // whatever came before the time limit ran out or the session ended
+    // (possibly nothing). The wait blocks; it ends as soon as the unit ends
+    // the session or closes the channel.
     virtual QByteArray receiveLine(int channel, int timeoutMs) = 0;
+    // True when there is no such channel, or the unit has ended the session
+    // (end of file, a closed channel, a lost connection) and nothing it sent
+    // before is left to take.
+    virtual bool ended(int channel) = 0;
     // Drops what has arrived on the channel and not been taken.
     virtual void discardPending(int channel) = 0;
     virtual void disconnect() = 0;

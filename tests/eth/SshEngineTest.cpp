@@ -232,27 +232,119 @@ TEST_F(Ssh, SplitAndStrayRepliesStayWithTheirCommand)
     EXPECT_EQ(reply, unit.master().modelName);
 }
 
-// The unit has closed the session: the refusal is the empty text for a query
-// (as from a unit that stays silent: nothing came) and -1 for a setting, and
-// the session no longer counts as open, so the next exchange opens a new one.
-TEST_F(Ssh, RefusedSendIsEmptyAndMinusOneAndTheNextExchangeOpensAnew_Deviation)
+// What OpenSSH's server writes to the channel's stderr for a login without a home.
+const QString kNoHome = QStringLiteral("Could not chdir to home directory /nonexistent: No such file or directory\r\n");
+
+// The unit ends its session, before the next command goes out or while its
+// reply is awaited, with or without a server's complaint on stderr: the end
+// is seen at once, and the command goes on a new session and is answered
+// there, within the same exchange, for a query and for a setting alike.
+TEST_F(Ssh, SessionTheUnitEndedIsOpenedAgainAndTheCommandGoesOnTheNewOne_Deviation)
+{
+    enum class End { BeforeTheSend, WhileAwaited };
+    const struct
+    {
+        const char *name;
+        End end;
+        bool stderrText;
+        bool query;
+    } rows[] = {
+        {"ended before a query", End::BeforeTheSend, false, true},
+        {"ended before a query, stderr", End::BeforeTheSend, true, true},
+        {"ended before a setting", End::BeforeTheSend, false, false},
+        {"ended before a setting, stderr", End::BeforeTheSend, true, false},
+        {"ended awaiting a query", End::WhileAwaited, false, true},
+        {"ended awaiting a query, stderr", End::WhileAwaited, true, true},
+        {"ended awaiting a setting", End::WhileAwaited, false, false},
+        {"ended awaiting a setting, stderr", End::WhileAwaited, true, false},
+    };
+    trustUnit();
+    link.CloseSSH();
+    link.limits().sshTimeoutMs = 5000;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            auto l = unit.lock();
+            unit.knobs.sshStderr = row.stderrText ? kNoHome : QString();
+            unit.knobs.dropAfterLines = row.end == End::BeforeTheSend ? 1 : -1;
+            unit.portMask = 0;
+        }
+        const int sessions = ssh.connections();
+        QString reply;
+        link.Send_SCPI(QStringLiteral(":SN?"), reply);
+        ASSERT_EQ(reply, unit.master().serialNumber);
+        if (row.end == End::BeforeTheSend) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the end has arrived
+        } else {
+            auto l = unit.lock();
+            unit.knobs.closeUnansweredOnce = true;
+        }
+        unit.clearLog();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (row.query) {
+            link.Send_SCPI(QStringLiteral(":MN?"), reply);
+            EXPECT_EQ(reply, unit.master().modelName);
+        } else {
+            EXPECT_EQ(link.Set_SP4T_COM_To(3), 1);
+            EXPECT_EQ(unit.portMask, 4);
+        }
+        EXPECT_LT(msSince(t0), 1500); // not the 5 s of the reply wait
+        const QString command = row.query ? QStringLiteral(":MN?") : QStringLiteral("SETP=4");
+        // A command the unit took before it ended the session unanswered
+        // comes again on the new session; one sent after the end, once.
+        const std::vector<QString> expected(row.end == End::WhileAwaited ? 2 : 1, command);
+        EXPECT_EQ(sent(SimTransport::Ssh), expected);
+        EXPECT_TRUE(link.SshIsOpen);
+        EXPECT_EQ(ssh.connections(), sessions + 2); // the one that ended, and one new
+        link.CloseSSH();
+    }
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// A session that ends at once after the login (a server whose command ends,
+// as "ForceCommand /bin/true"), with bytes on stderr: the opening fails at
+// once, not after the time limit, and the query path tells it.
+TEST_F(Ssh, SessionEndedAtOnceWithStderrIsSeenAtOnce_Deviation)
 {
     trustUnit();
-    unit.knobs.dropAfterLines = 1;
-    QString reply;
+    link.CloseSSH();
+    {
+        auto l = unit.lock();
+        unit.knobs.sshStderr = kNoHome;
+        unit.knobs.sshGreets = false;
+        unit.knobs.dropAfterLines = 0;
+    }
+    link.limits().sshTimeoutMs = 5000;
+    const auto t0 = std::chrono::steady_clock::now();
+    QString reply = QStringLiteral("old");
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
-    EXPECT_EQ(reply, unit.master().serialNumber);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the close has arrived
-    reply = QStringLiteral("old");
-    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_LT(msSince(t0), 1500);
     EXPECT_EQ(reply, QString());
+    EXPECT_EQ(dialogs.texts(), QStringList{kFailedBox + QStringLiteral("-4")});
     EXPECT_FALSE(link.SshIsOpen);
-    EXPECT_EQ(link.Set_SP4T_COM_To(1), 1); // on a new session
-    EXPECT_EQ(unit.portMask, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(sent(SimTransport::Ssh).empty());
+}
+
+// Every session ends right after its first line: the exchange opens one new
+// session, not more, and gives up there; the next exchange opens anew.
+TEST_F(Ssh, EndedSessionIsOpenedAgainAtMostOncePerExchange_Deviation)
+{
+    {
+        auto l = unit.lock();
+        unit.knobs.sshStderr = kNoHome;
+        unit.knobs.dropAfterLines = 0;
+    }
+    trustUnit();
+    link.limits().sshTimeoutMs = 5000;
+    ASSERT_EQ(ssh.connections(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the end has arrived
+    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(link.Set_SP4T_COM_To(2), -1);
+    EXPECT_LT(msSince(t0), 1500);
+    EXPECT_EQ(ssh.connections(), 2);
     EXPECT_FALSE(link.SshIsOpen);
-    EXPECT_EQ(ssh.connections(), 2); // the first session, and the new one that answered SETP=1
+    EXPECT_LE(sent(SimTransport::Ssh).size(), 1u);
     EXPECT_EQ(exits.count(), 0);
     EXPECT_TRUE(dialogs.boxes.empty());
 }

@@ -159,6 +159,33 @@ TEST_F(EthernetStartTest, OverSshAfterTheUnitsKeyIsAccepted)
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
+// The unit ends its SSH session after every answer, with a server's
+// complaint on stderr (OpenSSH's for a login without a home): each identity
+// read goes on a new session and is answered, and the unit is found.
+TEST_F(EthernetStartTest, OverSshAUnitThatEndsItsSessionAfterEveryAnswerIsFound_Deviation)
+{
+    unit.master().modelName = QStringLiteral("K2V-1SP2T-71VH");
+    {
+        auto l = unit.lock();
+        unit.knobs.dropAfterLines = 1;
+        unit.knobs.sshStderr = QStringLiteral("Could not chdir to home directory /nonexistent: No such file or directory\r\n");
+    }
+    App::ETR_Main().limits().sshTimeoutMs = 5000;
+    fill(Proto::Ssh, unit.network.password);
+    dialogs.answer(Dialogs::Answer::Yes); // the unknown host key
+    const auto t0 = std::chrono::steady_clock::now();
+    click(f, "Command2");
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(ms, 3000); // no reply wait runs out
+    EXPECT_EQ(sent(SimTransport::Ssh), identity);
+    EXPECT_EQ(ssh.connections(), 3);
+    ASSERT_NE(opened(), nullptr);
+    EXPECT_EQ(opened()->kind, WindowKind::TestForm_1to2);
+    EXPECT_EQ(f->SN, QStringLiteral("11605280042"));
+    EXPECT_EQ(f->MN, QStringLiteral("K2V-1SP2T-71VH"));
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
 // The user says no to the unit's key: one box tells that the key was not
 // accepted (not that the port or the password is wrong), then no unit.
 TEST_F(EthernetStartTest, OverSshADeclinedKeyIsToldOnceThenDeviceNotFound_Deviation)

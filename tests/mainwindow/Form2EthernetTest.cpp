@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -267,6 +268,57 @@ TEST_F(Form2EthernetTest, OverTelnetAUnitThatClosesItsSessionEveryFiveCommandsLo
     EXPECT_EQ(exits.count(), 0);
     EXPECT_EQ(App::ETR_Main().PreferedProtocol, EthProtocols::Telnet);
 }
+
+// The unit ends its SSH session after every N answers, with a server's
+// complaint on its stderr as OpenSSH writes for a login without a home: the
+// load lists the chain as the unit holds it, every click's setting reaches
+// the unit, and the label shows the state the unit holds.
+class Form2SshSessionEnds : public Form2EthernetTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(Form2SshSessionEnds, EveryClickReachesTheUnitAndTheChainIsListed_Deviation)
+{
+    SimSshServer ssh{unit};
+    ASSERT_TRUE(ssh.start());
+    {
+        auto l = unit.lock();
+        unit.knobs.dropAfterLines = GetParam();
+        unit.knobs.sshStderr = QStringLiteral("Could not chdir to home directory /nonexistent: No such file or directory\r\n");
+    }
+    ethernetMode(EthProtocols::Ssh);
+    ETR_Switch &e = App::ETR_Main();
+    e.DeviceSSH_User = unit.network.sshLoginName;
+    e.DeviceSSH_PWD = unit.network.password;
+    e.DeviceSSHPort = ssh.port();
+    dialogs.answer(Dialogs::Answer::Yes); // the unit's key, seen for the first time
+    ASSERT_TRUE(open());
+    dialogs.boxes.clear();
+    const QStringList load = sent(SimTransport::Ssh);
+    for (const char *c : {"ADD?", ":NumberOfSlaves?", ":00:MN?", ":00:SN?", ":01:MN?", ":01:SN?"})
+        EXPECT_TRUE(load.contains(QLatin1String(c))) << c;
+    EXPECT_EQ(child<QLineEdit>(form, "AddressTextbox")->text(), QStringLiteral("12"));
+    EXPECT_EQ(lines(), (QStringList{"  00    NXS-2SP2T-E591    11605280000", "  01    USB-1SP8T-517H    11605280001"}));
+    select(1);
+    for (int i = 0; i < 8; ++i) {
+        const int port = 1 + (i * 3) % 8;
+        SCOPED_TRACE(port);
+        unit.clearLog();
+        click(QStringLiteral("Command14_%1").arg(port));
+        EXPECT_TRUE(sent(SimTransport::Ssh).contains(QStringLiteral(":01:SP8T:State:%1").arg(port)));
+        EXPECT_EQ(text("Label25"), QStringLiteral("COM -> %1").arg(port));
+        tick();
+        EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
+        if (i % 2 == 0) // between some clicks the end of the session has arrived
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(App::ETR_Main().PreferedProtocol, EthProtocols::Ssh);
+    ssh.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAnswers, Form2SshSessionEnds, ::testing::Values(1, 4));
 
 TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)
 {

@@ -37,7 +37,8 @@ struct SimSshServer::Session
 {
     SimSshServer *server = nullptr;
     ssh_channel channel = nullptr;
-    bool channelClosed = false;
+    bool channelClosed = false;  // the client has ended its side (end of file or close)
+    bool clientClosed = false;   // the client has closed the channel
     bool started = false;        // the session runs: asked to, or as a unit that needs no asking
     bool dataTooEarly = false;   // data came before the session was started
     QByteArray incoming;
@@ -70,7 +71,7 @@ struct SimSshServer::Session
         s->channelCallbacks.channel_data_function = &Session::data;
         s->channelCallbacks.channel_shell_request_function = &Session::shell;
         s->channelCallbacks.channel_eof_function = &Session::closed;
-        s->channelCallbacks.channel_close_function = &Session::closed;
+        s->channelCallbacks.channel_close_function = &Session::clientClose;
         ssh_set_channel_callbacks(s->channel, &s->channelCallbacks);
         return s->channel;
     }
@@ -96,6 +97,11 @@ struct SimSshServer::Session
     }
 
     static void closed(ssh_session, ssh_channel, void *userdata) { static_cast<Session *>(userdata)->channelClosed = true; }
+    static void clientClose(ssh_session, ssh_channel, void *userdata)
+    {
+        auto *s = static_cast<Session *>(userdata);
+        s->channelClosed = s->clientClosed = true;
+    }
 };
 
 SimSshServer::SimSshServer(SimUnit &unit) : SimTcpServer(unit), bind_(newBind(fingerprint_)) {}
@@ -151,6 +157,32 @@ void SimSshServer::serve(int fd)
                 return ssh_channel_write(s.channel, b.constData(), uint32_t(b.size())) == int(b.size());
             },
             [&](int ms) { pause(ms); });
+        // The unit ends the session as a standard server does when the
+        // session's command ends: its stderr (when the knob says so), the
+        // exit status, the end of file and the channel's close.
+        auto errorText = [&] {
+            auto l = unit_.lock();
+            return unit_.knobs.sshStderr.toUtf8();
+        };
+        auto writeStderr = [&] {
+            const QByteArray text = errorText();
+            return text.isEmpty() ||
+                   ssh_channel_write_stderr(s.channel, text.constData(), uint32_t(text.size())) == int(text.size());
+        };
+        auto endSession = [&] {
+            if (!s.channel || s.channelClosed)
+                return;
+            writeStderr();
+            ssh_channel_request_send_exit_status(s.channel, 0);
+            ssh_channel_send_eof(s.channel);
+            ssh_channel_close(s.channel);
+            // As OpenSSH's server, the connection stays until the client lets
+            // the channel go (bounded here, and by the server's stop).
+            for (int i = 0; i < 300 && !stopping() && !s.clientClosed; ++i)
+                if (ssh_event_dopoll(event, 100) == SSH_ERROR ||
+                    (ssh_get_status(session) & (SSH_CLOSED | SSH_CLOSED_ERROR)))
+                    break;
+        };
         bool greeted = false;
         while (!stopping()) {
             if (ssh_event_dopoll(event, 100) == SSH_ERROR)
@@ -168,14 +200,20 @@ void SimSshServer::serve(int fd)
                     auto l = unit_.lock();
                     greets = unit_.knobs.sshGreets;
                 }
-                if ((greets && ssh_channel_write(s.channel, kGreeting, uint32_t(qstrlen(kGreeting))) < 0) ||
-                    !lines.keepsConnection())
+                if (!writeStderr() ||
+                    (greets && ssh_channel_write(s.channel, kGreeting, uint32_t(qstrlen(kGreeting))) < 0))
                     break;
+                if (!lines.keepsConnection()) {
+                    endSession();
+                    break;
+                }
             }
             if (!s.incoming.isEmpty()) {
                 const QByteArray bytes = std::exchange(s.incoming, QByteArray());
-                if (!lines.feed(bytes))
+                if (!lines.feed(bytes)) {
+                    endSession();
                     break;
+                }
             }
             if (s.channelClosed)
                 break;

@@ -12,8 +12,11 @@ struct ssh_bind_struct;
 // unit's SSH login name and password, one session channel, started by a shell
 // request as a standard server's is (before it, nothing is sent and data ends
 // the connection), a first line on the channel, then one CR LF line per
-// command (no password prefix). Its host
-// key is generated when the server is made and lives in memory only.
+// command (no password prefix). When the unit ends a session (after N
+// answers, a command closed unanswered, or at once) it does so as a standard
+// server does when the session's command ends: the knob's stderr text, the
+// exit status, the end of file and the channel's close. Its host key is
+// generated when the server is made and lives in memory only.
 class SimSshServer : public SimTcpServer
 {
 public:

@@ -116,6 +116,10 @@ struct SimKnobs
     // that comes before it ends the connection.
     bool refuseShell = false;
     bool sshGreets = true;               // SSH: the session sends its first line once started
+    // SSH: written to the channel's stderr as the session starts and again as
+    // the unit ends it (as OpenSSH's "Could not chdir to home directory" for a
+    // login without a home); empty writes nothing.
+    QString sshStderr;
     int telnetPromptGapMs = 2;           // Telnet with the prompt on: "> " follows each answer this much later
 };
 

@@ -69,6 +69,10 @@ int main(int argc, char **argv)
         {QStringLiteral("drop-after"),
          QStringLiteral("Telnet and SSH: the unit closes its session after answering this many commands."),
          QStringLiteral("count")},
+        {QStringLiteral("ssh-stderr"),
+         QStringLiteral("SSH: the unit writes this line on the session's stderr as the session starts and as it\n"
+                        "ends it, as OpenSSH's server does for a login without a home directory."),
+         QStringLiteral("text")},
     });
     p.process(app);
     if (!p.positionalArguments().isEmpty()) {
@@ -97,6 +101,8 @@ int main(int argc, char **argv)
         unit.network.passwordRequired = p.isSet(QStringLiteral("require-password"));
         unit.knobs.delayMs = *delay;
         unit.knobs.dropAfterLines = *dropAfter;
+        if (p.isSet(QStringLiteral("ssh-stderr")))
+            unit.knobs.sshStderr = p.value(QStringLiteral("ssh-stderr")) + QStringLiteral("\r\n");
         // The unit tells where it is: on loopback.
         unit.network.ipAddress = unit.network.currentIp = QStringLiteral("127.0.0.1");
         unit.network.subnetMask = unit.network.currentMask = QStringLiteral("255.0.0.0");
