@@ -62,7 +62,9 @@ std::optional<QByteArray> EthernetLink::wireLine(const QString &command) const
     return EthernetChecks::lineBytes(DevicePWD + command, PreferedProtocol == EthProtocols::Telnet ? "\r\n" : "");
 }
 
-QString EthernetLink::SendQuery(const QString &command)
+QString EthernetLink::SendQuery(const QString &command) { return sendQuery(command, HttpStatusRule::BodyIsReply); }
+
+QString EthernetLink::sendQuery(const QString &command, HttpStatusRule rule)
 {
     if (busy_)
         return kFailed; // nothing is sent
@@ -80,7 +82,7 @@ QString EthernetLink::SendQuery(const QString &command)
                 if (telnet_->OpenTelNet() == 0) {
                     // From now on this object goes by HTTP; the reply is handed on as it came.
                     PreferedProtocol = EthProtocols::Http;
-                    return http_->HTTP_Query(command);
+                    return http_->HTTP_Query(command, rule);
                 }
             }
             reply = telnet_->TelNet_Query(*line);
@@ -92,7 +94,7 @@ QString EthernetLink::SendQuery(const QString &command)
                 reply = ssh_->SSH_Query(command);
             break;
         default:
-            reply = http_->HTTP_Query(command);
+            reply = http_->HTTP_Query(command, rule);
             break;
         }
     }
@@ -388,16 +390,24 @@ QVariant EthernetLink::Set_Address(const int16_t &Address)
 
 int16_t EthernetLink::Get_24V_Indicator() { return queryNumber(QStringLiteral("PWR?")); }
 
-QVariant EthernetLink::readIdentity(const QString &command, QString &text)
+QVariant EthernetLink::readIdentity(const QString &command, QString &text, HttpStatusRule rule)
 {
-    const QString reply = SendQuery(command);
+    const QString reply = sendQuery(command, rule);
     const bool failed = reply == kFailed;
     text = (identityAfterThird_ && !failed) ? reply.mid(3) : reply;
     return QVariant::fromValue<int16_t>(failed ? 0 : 1);
 }
 
-QVariant EthernetLink::Read_ModelName(QString &MN) { return readIdentity(QStringLiteral(":MN?"), MN); }
-QVariant EthernetLink::Read_SN(QString &SN) { return readIdentity(QStringLiteral(":SN?"), SN); }
+QVariant EthernetLink::Read_ModelName(QString &MN)
+{
+    return readIdentity(QStringLiteral(":MN?"), MN, HttpStatusRule::BodyIsReply);
+}
+QVariant EthernetLink::Read_SN(QString &SN) { return readIdentity(QStringLiteral(":SN?"), SN, HttpStatusRule::BodyIsReply); }
+QVariant EthernetLink::probeModelName(QString &MN)
+{
+    return readIdentity(QStringLiteral(":MN?"), MN, HttpStatusRule::UnitAnswers200);
+}
+QVariant EthernetLink::probeSN(QString &SN) { return readIdentity(QStringLiteral(":SN?"), SN, HttpStatusRule::UnitAnswers200); }
 
 // ---------------------------------------------------------------------------
 // Network settings

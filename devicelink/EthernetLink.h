@@ -15,6 +15,7 @@
 class HttpEngine;
 class SshEngine;
 class TelnetEngine;
+enum class HttpStatusRule;
 
 // The time limits of the Ethernet engines, in milliseconds unless named
 // otherwise. The program uses the defaults; tests put in short ones.
@@ -133,6 +134,12 @@ public:
     int16_t Get_24V_Indicator();
     QVariant Read_ModelName(QString &MN);
     QVariant Read_SN(QString &SN);
+    // The start's identity reads, which ask whether a unit is there at all: as
+    // Read_SN and Read_ModelName, but over HTTP an answer whose status is not
+    // 200 (a web server's error page, a redirect, a refusal) is no answer.
+    // Every other exchange takes the body as the reply, whatever its status.
+    QVariant probeSN(QString &SN);
+    QVariant probeModelName(QString &MN);
 
     // True while an exchange of this object is under way (timers skip their tick).
     bool isBusy() const override { return busy_; }
@@ -178,7 +185,9 @@ private:
     // Both side setters of the dual SP4T: merges `ownBits` with the bits the
     // unit reports for the other side (`keepMask`).
     int16_t setSide(int16_t ownBits, int16_t keepMask);
-    QVariant readIdentity(const QString &command, QString &text);
+    QVariant readIdentity(const QString &command, QString &text, HttpStatusRule rule);
+    // The query path, with the rule an HTTP answer's status is judged by.
+    QString sendQuery(const QString &command, HttpStatusRule rule);
 
     EthernetLimits limits_;
     const bool identityAfterThird_;

@@ -16,7 +16,7 @@ HttpEngine::HttpEngine(EthernetLink &link) : link_(link), http_(std::make_unique
 HttpEngine::~HttpEngine() = default;
 
 template <class T, class Judge>
-std::optional<T> HttpEngine::httpExchange(const QString &command, Judge judge, bool &answered)
+std::optional<T> HttpEngine::httpExchange(const QString &command, HttpStatusRule rule, Judge judge, bool &answered)
 {
     answered = false;
     const auto port = EthernetChecks::port(link_.DeviceHttpPort);
@@ -27,10 +27,11 @@ std::optional<T> HttpEngine::httpExchange(const QString &command, Judge judge, b
     const HttpClient::Limits limits{phaseMs, phaseMs, phaseMs, phaseMs};
     for (int attempt = 0; attempt < 2; ++attempt) {
         const HttpClient::Result r = http_->get(link_.DeviceIPAddress, *port, *target, limits);
-        // A unit answers 200; any other status (a web server's error page, a
-        // redirect, a proxy's refusal) is no answer from a unit, whatever its
-        // body says, and counts as a failed attempt.
-        if (!r.ok || r.status != 200)
+        if (!r.ok)
+            continue;
+        // Only where the start asks whether a unit is there does the status
+        // decide: a web server's error page is then no unit, whatever its body.
+        if (rule == HttpStatusRule::UnitAnswers200 && r.status != 200)
             continue;
         answered = true;
         if (r.body.isEmpty() && attempt == 0)
@@ -41,18 +42,19 @@ std::optional<T> HttpEngine::httpExchange(const QString &command, Judge judge, b
     return std::nullopt;
 }
 
-QString HttpEngine::HTTP_Query(const QString &command)
+QString HttpEngine::HTTP_Query(const QString &command, HttpStatusRule rule)
 {
     bool answered;
     const auto reply =
-        httpExchange<QString>(command, [](const QString &body) { return std::optional(body); }, answered);
+        httpExchange<QString>(command, rule, [](const QString &body) { return std::optional(body); }, answered);
     return reply ? *reply : kFailed;
 }
 
 int16_t HttpEngine::HTTP_Command(const QString &command)
 {
     bool answered;
-    const auto status = httpExchange<int16_t>(command, &EthernetReplies::int16Value, answered);
+    const auto status =
+        httpExchange<int16_t>(command, HttpStatusRule::BodyIsReply, &EthernetReplies::int16Value, answered);
     if (status)
         return *status;
     // The unit answered, but with a number beyond 16 bits: a failure, yet not

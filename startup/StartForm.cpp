@@ -253,8 +253,9 @@ bool StartForm::readIdentity(ETR_Switch &etr)
     AppState &s = host_.state();
     {
         WaitCursor hourglass;
-        if (etr.Read_SN(SN).toInt() == 0)
-            etr.Read_SN(SN);
+        // The start asks whether a unit is there: a web server's error page is none.
+        if (etr.probeSN(SN).toInt() == 0)
+            etr.probeSN(SN);
     }
     if (SN.contains(QLatin1String("Incorrect Password"))) {
         say(QStringLiteral("Incorrect Password!"));
@@ -264,8 +265,8 @@ bool StartForm::readIdentity(ETR_Switch &etr)
         say(QStringLiteral("Device is not found!"));
         return false;
     }
-    etr.Read_ModelName(MN);
-    etr.Read_ModelName(MN);
+    etr.probeModelName(MN);
+    etr.probeModelName(MN);
     // A model-name reply of "-1" goes on; only an empty one means no unit.
     if (MN.isEmpty()) {
         say(QStringLiteral("Device is not found!"));

@@ -402,6 +402,12 @@ private:
         // Not where the user acts inside a wait (a pump that lets input in).
         if (held_.empty() || replayLevel_ >= 0 || EventPump::waiting())
             return false;
+        // Input aimed at a window that has gone (a window deleted while the
+        // wait held its close) can only be dropped: nothing waits behind it.
+        // Else it would hold every later input, and the program's own closes
+        // of its windows, until the event loop next passes.
+        if (std::all_of(held_.begin(), held_.end(), [](const Held &h) { return targetOf(h) == Target::Gone; }))
+            return false;
         return std::none_of(held_.begin(), held_.end(), boxUpSince);
     }
 

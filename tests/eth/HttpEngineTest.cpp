@@ -90,32 +90,68 @@ TEST_F(Http, AtMostTwoLineEndCharactersComeOffTheBody)
     EXPECT_EQ(sent(SimTransport::Http).size(), 1u);
 }
 
-// A web server's error page, a redirect or a server error is no answer from a
-// unit, whatever its body: the request failed, is repeated once, and gives
-// the failure values (a setting's 0 ends the program, as for a unit that is
-// not there).
-TEST_F(Http, AnswerWhoseStatusIsNot200IsNoAnswer_Deviation)
+// The statuses a unit or a web server in its place may answer with.
+const int kStatuses[] = {200, 404, 302, 401, 500};
+
+// Everywhere but the start's identity reads the body is the unit's reply,
+// whatever the status: a query gets it, a setting's status is read from it,
+// each goes out once, and the program goes on.
+TEST_F(Http, TheBodyIsTheReplyWhateverTheStatusAndGoesOutOnce)
 {
-    answer(QStringLiteral(":SN?"), QStringLiteral("<html><body><h1>Not Found</h1></body></html>"));
-    for (int status : {404, 302, 500}) {
+    for (int status : kStatuses) {
         SCOPED_TRACE(status);
+        {
+            auto l = unit.lock();
+            unit.knobs.httpStatus = status;
+            unit.portMask = 0;
+        }
         unit.clearLog();
-        unit.knobs.httpStatus = status;
-        dialogs.boxes.clear();
         QString reply;
         link.Send_SCPI(QStringLiteral(":SN?"), reply);
-        EXPECT_EQ(reply, QStringLiteral("-1"));
-        EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
-        const int exitsBefore = exits.count();
-        EXPECT_EQ(link.Set_SP4T_COM_To(2), 0);
-        EXPECT_EQ(exits.count(), exitsBefore + 1);
-        EXPECT_EQ(dialogs.texts(),
-                  QStringList{QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program")});
+        EXPECT_EQ(reply, unit.master().serialNumber);
+        QString serial;
+        EXPECT_EQ(link.Read_SN(serial).toInt(), 1);
+        EXPECT_EQ(serial, unit.master().serialNumber);
+        EXPECT_EQ(link.Set_SP4T_COM_To(2), 1);
+        EXPECT_EQ(unit.portMask, 2);
+        EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":SN?", "SETP=2"}));
     }
-    unit.knobs.httpStatus = 200;
-    QString reply;
-    link.Send_SCPI(QStringLiteral(":SN?"), reply);
-    EXPECT_EQ(reply, QStringLiteral("<html><body><h1>Not Found</h1></body></html>"));
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// Where the start asks whether a unit is there, a web server's error page, a
+// redirect, a refusal or a server error is no unit, whatever its body: the
+// read fails, is repeated once, and gives the failure value.
+TEST_F(Http, TheIdentityProbeTakesOnlyStatus200ForAUnit_Deviation)
+{
+    answer(QStringLiteral(":SN?"), QStringLiteral("<html><body><h1>Not Found</h1></body></html>"));
+    answer(QStringLiteral(":MN?"), QStringLiteral("<html><body>USB-1SP8T-71H</body></html>"));
+    for (int status : kStatuses) {
+        SCOPED_TRACE(status);
+        {
+            auto l = unit.lock();
+            unit.knobs.httpStatus = status;
+        }
+        unit.clearLog();
+        QString serial, model;
+        const int16_t serialRead = link.probeSN(serial).value<int16_t>();
+        const int16_t modelRead = link.probeModelName(model).value<int16_t>();
+        if (status == 200) {
+            EXPECT_EQ(serialRead, 1);
+            EXPECT_EQ(serial, QStringLiteral("<html><body><h1>Not Found</h1></body></html>"));
+            EXPECT_EQ(model, QStringLiteral("<html><body>USB-1SP8T-71H</body></html>"));
+            EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":MN?"}));
+        } else {
+            EXPECT_EQ(serialRead, 0);
+            EXPECT_EQ(modelRead, 0);
+            EXPECT_EQ(serial, QStringLiteral("-1"));
+            EXPECT_EQ(model, QStringLiteral("-1"));
+            EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":SN?", ":MN?", ":MN?"}));
+        }
+    }
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(Http, EmptyBodyBeepsOnceAndReadsAsEmptyOrZero)

@@ -229,10 +229,11 @@ TEST_F(EthernetStartTest, OverSshASessionThatNeverAnswersIsNoUnitWithinOneQuerys
     EXPECT_EQ(state().EthConnected, 0);
 }
 
-// A web server's error page is no unit, whatever its body holds.
+// A web server's error page, a redirect, a refusal or a server error is no
+// unit, whatever its body holds: the start's identity reads judge the status.
 TEST_F(EthernetStartTest, OverHttpAnErrorPageIsNoUnit_Deviation)
 {
-    for (int status : {404, 302, 500}) {
+    for (int status : {404, 302, 401, 500}) {
         SCOPED_TRACE(status);
         freshRun();
         dialogs.boxes.clear();

@@ -808,6 +808,29 @@ TEST_F(HeldInputTest, HeldInputIsGivenBackInOnePass)
 
 // Input that comes once the wait is over, before the held input has been
 // given back, comes after it.
+// A window deleted inside a pump has its close held as the window system's;
+// that close can only be dropped, so nothing queues behind it: the program's
+// own close of another window right after, before the event loop passes,
+// closes that window at once.
+TEST_F(HeldInputTest, AWindowDeletedInsideAPumpHoldsNothingBehindIt)
+{
+    auto *gone = new Probe;
+    gone->show();
+    ASSERT_TRUE(waitFor([&] { return gone->windowHandle() && gone->windowHandle()->isExposed(); }));
+    EventPump::setHook([&] {
+        delete gone;
+        gone = nullptr;
+    });
+    EventPump::pump();
+    EventPump::setHook(nullptr);
+    ASSERT_EQ(gone, nullptr);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(w.got, std::vector<std::string>{"close"});
+    EXPECT_FALSE(w.isVisible());
+    PlatformInput::flush();
+    EXPECT_EQ(w.got, std::vector<std::string>{"close"});
+}
+
 TEST_F(HeldInputTest, InputAfterTheWaitComesAfterWhatWasHeld)
 {
     {

@@ -59,6 +59,30 @@ TEST_F(FirmwareUploadTest, ObjcopyFileGoesRecordByRecordAfterTheMarkAndTheReset)
     EXPECT_EQ(find(WindowKind::FWForm), nullptr);
 }
 
+// The unit's boot loader runs the new firmware after the upload: by the time
+// the windows are restarted the unit is back on the bus in its application,
+// answers its serial number, and reports the new firmware.
+TEST_F(FirmwareUploadTest, AfterTheUploadTheUnitAnswersWithItsNewFirmware)
+{
+    openFrom(WindowKind::Form2);
+    update(mainWindowFile(100));
+    ASSERT_EQ(dialogs.texts(), QStringList{kSuccess});
+    // The unit is found again as the unit it was, and reports the new firmware.
+    USB_Control usb;
+    ASSERT_EQ(usb.Connect(unit().master().serialNumber), 1);
+    EXPECT_EQ(boot->firmwareRuns, 1);
+    EXPECT_FALSE(boot->inBootLoader());
+    EXPECT_FALSE(unit().bootLoaderMode);
+    int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    QString doc;
+    EXPECT_EQ(usb.GetExtFirmware(a0, a1, a2, a3, doc), 6);
+    EXPECT_EQ(doc, QStringLiteral("B8"));
+    QString list;
+    usb.Get_Available_SN_List(list);
+    EXPECT_EQ(list, unit().master().serialNumber);
+    EXPECT_EQ(exits.count(), 0);
+}
+
 // The heading names the file whole: a path too long for the line is
 // shortened in its middle, so the line fits and still ends with the file's own
 // name; a short one stands as it is.

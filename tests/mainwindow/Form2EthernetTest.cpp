@@ -63,6 +63,39 @@ TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
     EXPECT_EQ(text("Label25"), QStringLiteral("COM -> 3"));
 }
 
+// A unit may answer with a status other than 200 and its usual body: outside
+// the start's identity reads the body is the reply, so a panel click's set
+// and the address "Set" each go out once, and the program goes on.
+TEST_F(Form2EthernetTest, OverHttpTheBodyIsTheReplyWhateverTheStatus)
+{
+    ethernetMode(EthProtocols::Http);
+    ASSERT_TRUE(open());
+    select(1);
+    int address = 40;
+    for (int status : {200, 404, 302, 401, 500}) {
+        SCOPED_TRACE(status);
+        {
+            auto l = unit.lock();
+            unit.knobs.httpStatus = status;
+        }
+        const int position = address % 2 ? 3 : 2;
+        unit.clearLog();
+        dialogs.boxes.clear();
+        click(QStringLiteral("Command14_%1").arg(position));
+        EXPECT_EQ(sent(SimTransport::Http),
+                  (QStringList{QStringLiteral(":01:SP8T:State:%1").arg(position), ":01:SP8T:State?"}));
+        EXPECT_EQ(text("Label25"), QStringLiteral("COM -> %1").arg(position));
+
+        unit.clearLog();
+        child<QLineEdit>(form, "AddressTextbox")->setText(QString::number(++address));
+        click("SetAddressButton");
+        EXPECT_EQ(sent(SimTransport::Http), QStringList{QStringLiteral("SetADD=%1").arg(address)});
+        EXPECT_EQ(unit.unitAddress, address);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Address successfully changed")});
+    }
+    EXPECT_EQ(exits.count(), 0);
+}
+
 TEST_F(Form2EthernetTest, AnUnreachableUnitListsNothingAndTheHeartbeatTurnsRed_Deviation)
 {
     ethernetMode(EthProtocols::Http);

@@ -12,6 +12,7 @@ QByteArray statusLine(int code)
 {
     const char *reason = code == 200   ? "OK"
                          : code == 302 ? "Found"
+                         : code == 401 ? "Unauthorized"
                          : code == 404 ? "Not Found"
                          : code == 400 ? "Bad Request"
                          : code == 500 ? "Internal Server Error"

@@ -81,11 +81,21 @@ int main(int argc, char **argv)
 
     size_t shownRecords = 0;
     QTimer printer;
+    int shownRuns = 0;
     QObject::connect(&printer, &QTimer::timeout, &qapp, [&] {
         SimConsole::printReceived(unit, false, times);
+        loader.settle();
         if (loader.records.size() != shownRecords) {
             shownRecords = loader.records.size();
-            std::printf("boot loader: %zu records so far%s\n", shownRecords, loader.inBootLoader() ? "" : ", unit back in its application");
+            std::printf("boot loader: %zu records so far\n", shownRecords);
+            std::fflush(stdout);
+        }
+        if (loader.firmwareRuns != shownRuns) {
+            shownRuns = loader.firmwareRuns;
+            auto l = unit.lock();
+            std::printf("boot loader: upload done, the unit runs its new firmware %s (number %d, \":Firmware?\" %s)\n",
+                        unit.firmwareId.constData(), unit.firmwareNumber,
+                        unit.master().firmwareText.toLocal8Bit().constData());
             std::fflush(stdout);
         }
     });
