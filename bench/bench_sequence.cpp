@@ -5,14 +5,18 @@
 // How late each row's command goes out is read from the times at which the
 // unit received the switch commands: the time from one switch to the next
 // beyond the dwell less 3 ms (the highlight, its pump and the exchange are in
-// it for every dwell). One run per dwell: 10 ms (a single sleep), 50 ms,
-// 500 ms and 5 s; the whole takes under a minute (52 s). The run sleeps with
-// the least timer slack (1 ns) while it lasts.
+// it for every dwell). One run of several cycles per dwell: 10 ms (a single
+// sleep; 20 cycles of 10 rows), 50 ms (10 of 10), 500 ms (6 of 5) and 5 s (2
+// of 3); the whole takes under a minute (52 s). The
+// run sleeps with the least timer slack (1 ns) while it lasts.
 // Goals: the median lateness of a 500 ms and of a 5 s dwell at most 3 times
 // that of the 10 ms dwell (every slice ends at its place on the clock and the
-// pumps run inside the slices, never between a row's deadline and the next
-// row's command), and no gap longer than 11 ms between two pumps that no
-// switch lies between.
+// pumps run inside the slices; between a row's deadline and the next row's
+// command only the short look at the user's input), the first row of a
+// cycle (the median over the cycles from the second on) within 1 ms of its
+// deadline beyond the 10 ms dwell's median (the next cycle's count is shown
+// after that row's switch), and no gap
+// longer than 11 ms between two pumps that no switch lies between.
 
 #include "app/App.h"
 #include "devicelink/USB_Control.h"
@@ -55,11 +59,20 @@ struct DwellCase
     int cycles;
 };
 
-// Median and worst lateness of one dwell's rows, in ms.
+// Median and worst lateness of one dwell's rows, and the median of the rows
+// that begin a cycle (the second on), in ms.
 struct DwellTiming
 {
-    double median = 0, worst = 0;
+    double median = 0, worst = 0, cycleFirst = 0;
 };
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 // Counts the paints of the table, so that the figures say the pump repainted.
 class PaintCounter : public QObject
@@ -110,7 +123,7 @@ void BM_PcRunTiming(benchmark::State &state)
         return;
     }
     // 2 s, 5 s, 15 s and 30 s of dwell.
-    const DwellCase cases[] = {{10, 100, 2}, {50, 100, 1}, {500, 30, 1}, {5000, 6, 1}};
+    const DwellCase cases[] = {{10, 10, 20}, {50, 10, 10}, {500, 5, 6}, {5000, 3, 2}};
     long slackDuringRun = -1;
     double longestGap = 0;
     std::vector<double> sliceGaps;
@@ -147,11 +160,14 @@ void BM_PcRunTiming(benchmark::State &state)
             const std::vector<int64_t> switched = switchTimes(unit);
             if (switched.size() != size_t(c.steps * c.cycles))
                 ran = false;
-            std::vector<double> late;
-            for (size_t i = 1; i < switched.size(); ++i)
+            std::vector<double> late, cycleFirst;
+            for (size_t i = 1; i < switched.size(); ++i) {
                 late.push_back(double(switched[i] - switched[i - 1]) / 1e6 - double(c.dwell - 3));
-            std::sort(late.begin(), late.end());
-            timing.push_back({late.empty() ? 0 : late[late.size() / 2], late.empty() ? 0 : late.back()});
+                if (i % size_t(c.steps) == 0)
+                    cycleFirst.push_back(late.back());
+            }
+            timing.push_back({median(late), late.empty() ? 0 : *std::max_element(late.begin(), late.end()),
+                              median(cycleFirst)});
             // Two pumps with no switch between them: inside one row's wait.
             if (c.dwell > 13) {
                 size_t s = 0;
@@ -180,6 +196,7 @@ void BM_PcRunTiming(benchmark::State &state)
         const std::string d = std::to_string(cases[i].dwell);
         state.counters["late_ms_" + d] = timing[i].median;
         state.counters["worst_late_ms_" + d] = timing[i].worst;
+        state.counters["cycle_first_late_beyond_10_ms_" + d] = timing[i].cycleFirst - timing[0].median;
         if (i > 0)
             state.counters["late_beyond_10_ms_" + d] = timing[i].median - timing[0].median;
     }

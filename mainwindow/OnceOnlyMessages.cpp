@@ -13,6 +13,13 @@ public:
         *shown_ << text;
         return next_.message(text, buttons, icon, title);
     }
+    void notify(const QString &text, Icon icon, const QString &title) override
+    {
+        if (shown_->contains(text))
+            return;
+        *shown_ << text;
+        next_.notify(text, icon, title);
+    }
     void beep() override { next_.beep(); }
 
 private:

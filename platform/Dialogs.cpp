@@ -20,6 +20,7 @@ public:
         }
         return Answer::Ok;
     }
+    void notify(const QString &, Icon, const QString &) override {}
     void beep() override {}
 };
 

@@ -4,6 +4,8 @@
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
 
+#include <utility>
+
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -79,9 +81,7 @@ bool PcRun::waitFrom(int64_t startNs, int64_t dwellMs, const bool &stopFlag)
         // Within a slice the user acts first and the sleep to the slice's end
         // comes after: whatever the pump runs (a repaint, the accessibility
         // bridge) falls inside the slice, and the last slice ends on the
-        // wait's deadline with nothing run after it, so the next row's
-        // command goes out on time. A Stop taken at a slice's pump ends the
-        // wait there.
+        // wait's deadline. A Stop taken at a slice's pump ends the wait there.
         constexpr int64_t kSliceNs = int64_t(10) * 1000000;
         int64_t deadline = startNs + (ms % 10) * 1000000;
         Sleeper::get().sleepUntilNs(deadline);
@@ -94,20 +94,31 @@ bool PcRun::waitFrom(int64_t startNs, int64_t dwellMs, const bool &stopFlag)
         }
     } else if (ms > 1) {
         Sleeper::get().sleepUntilNs(startNs + ms * 1000000);
+    } else {
+        return true; // nothing slept: the row's own pump was the last look
     }
-    return true;
+    // A Stop clicked during the last sleep is still in the window system's
+    // queue: it is taken here, at the deadline, and ends the run before the
+    // next row's switch. What was to repaint was repainted by the pump before
+    // the sleep, so this look takes little more than the click itself, and
+    // the next row's command follows it at once.
+    EventPump::pumpWithUserInput();
+    return !stopFlag;
 }
 
-bool PcRun::playRow(int row)
+bool PcRun::playRow(int row, int32_t cycleToShow)
 {
     // The command goes out first and the dwell is timed from it; the row is
-    // highlighted after it, and the user acts inside the dwell: the
-    // highlighted row is painted and a Stop is taken here, before the row's
-    // sleep. So nothing runs between one row's deadline and the next row's
-    // command, not even the repaint of a highlight that the exchange's own
-    // start would otherwise let in.
+    // highlighted after it (and the count of the cycle it begins shown), and
+    // the user acts inside the dwell: the highlighted row and the count are
+    // painted and a Stop is taken here, before the row's sleep. So nothing
+    // but the look at the deadline runs between one row's deadline and the
+    // next row's command, not even the repaint of a highlight that the
+    // exchange's own start would otherwise let in.
     hooks_.switchRow(row);
     const int64_t switched = Clock::get().nowNs();
+    if (cycleToShow > 0)
+        hooks_.showCycle(cycleToShow);
     hooks_.highlight(row);
     EventPump::pumpWithUserInput();
     if (!waitFrom(switched, hooks_.dwellMs(row), stop_))
@@ -117,21 +128,22 @@ bool PcRun::playRow(int row)
 
 void PcRun::run(const Settings &s)
 {
-    const std::vector<int> forward = forwardPass(s.direction, s.steps);
+    std::vector<int> rows = forwardPass(s.direction, s.steps);
     const std::vector<int> reverse = reversePass(s.direction, s.steps);
+    rows.insert(rows.end(), reverse.begin(), reverse.end());
     const LeastTimerSlack slack;
     int32_t cycle = 0;
     stop_ = false;
     // Before the first row nothing is timed yet: the count is shown here.
-    // A later cycle's count is shown by the pump after its first row's switch.
+    // A later cycle's count is shown after its first row's switch, inside
+    // that row's dwell, so the cycle's first command follows the deadline of
+    // the cycle before as every other row's does.
     hooks_.showCycle(cycle + 1);
     EventPump::pumpWithUserInput();
+    int32_t countToShow = 0;
     while (!stop_) {
-        for (int row : forward)
-            if (!playRow(row))
-                return;
-        for (int row : reverse)
-            if (!playRow(row))
+        for (int row : rows)
+            if (!playRow(row, std::exchange(countToShow, 0)))
                 return;
         ++cycle;
         if (cycle > kCycleWrap)
@@ -139,9 +151,13 @@ void PcRun::run(const Settings &s)
         if (!s.continuous && cycle >= s.cycles)
             stop_ = true;
         else
-            hooks_.showCycle(cycle + 1);
-        if (forward.empty() && reverse.empty())
-            EventPump::pumpWithUserInput(); // no row pumps: Stop still gets through
+            countToShow = cycle + 1;
+        if (rows.empty()) {
+            // No row pumps: the count is shown here, and Stop still gets through.
+            if (countToShow > 0)
+                hooks_.showCycle(std::exchange(countToShow, 0));
+            EventPump::pumpWithUserInput();
+        }
     }
     // After the last row's wait no command follows.
     EventPump::pumpWithUserInput();

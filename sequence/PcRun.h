@@ -9,10 +9,13 @@
 // pumps events and checks the stop flag first and then sleeps to its end. The
 // remainder and every slice end at their place on the monotonic clock (the
 // switch plus the remainder plus 10 ms per slice), so the lateness of one
-// wake-up does not add up over the slices. A row is highlighted after its
-// switch and its events (the repaint of the highlight, a Stop) are pumped
-// inside its dwell: nothing runs between a row's deadline and the next row's
-// command.
+// wake-up does not add up over the slices. At the deadline the user's input
+// is looked at once more, so that a Stop clicked during the last sleep ends
+// the run before the next row's switch; the repaints were done by the pumps
+// before, so that look is short. A row is highlighted after its switch (a
+// later cycle's count is shown there too) and its events (the repaint of the
+// highlight, a Stop) are pumped inside its dwell: nothing but that look runs
+// between a row's deadline and the next row's command.
 class PcRun
 {
 public:
@@ -44,7 +47,8 @@ public:
     static std::vector<int> forwardPass(int direction, int steps);
     static std::vector<int> reversePass(int direction, int steps);
 
-    // Waits one row's dwell from now; false when the stop flag was found set at a slice's pump.
+    // Waits one row's dwell from now; false when the stop flag was found set
+    // at a slice's pump or at the look at the deadline.
     static bool wait(int64_t dwellMs, const bool &stopFlag);
     // The same, timed from `startNs` on the monotonic clock (Clock::get().nowNs()).
     static bool waitFrom(int64_t startNs, int64_t dwellMs, const bool &stopFlag);
@@ -58,7 +62,8 @@ public:
     void run(const Settings &s);
 
 private:
-    bool playRow(int row);
+    // `cycleToShow`: the count of the cycle this row begins, 0 for none.
+    bool playRow(int row, int32_t cycleToShow);
     Hooks &hooks_;
     bool &stop_;
 };

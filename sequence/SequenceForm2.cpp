@@ -186,6 +186,9 @@ void SequenceForm2::switchRow(int row)
         const QString cell = table_.cell(row, c);
         const auto cmd = SequenceModels::runCommand(model, cell);
         if (cmd.kind == SequenceModels::CellCommand::Kind::Reject) {
+            // The row is highlighted after its switch; the box that refuses
+            // one of its cells shows with it highlighted already.
+            highlight(row);
             message(QStringLiteral("Wrong Input: ") + cell, Dialogs::Icon::None);
             actAsStop();
             return; // the row's other cells are skipped; its wait still begins

@@ -291,8 +291,11 @@ void SequenceWindow::Command12_Click()
 void SequenceWindow::closeEvent(QCloseEvent *event)
 {
     if (!Command1->isEnabled()) {
+        // The refusal holds nothing: a PC-timed run, whose pump this close
+        // may come from, keeps its deadlines while the box is up, and
+        // answering it leaves the window open and the run going.
         event->ignore();
-        message(QStringLiteral("Please stop sequence before exit"), Dialogs::Icon::Information);
+        Dialogs::get().notify(QStringLiteral("Please stop sequence before exit"), Dialogs::Icon::Information);
         return;
     }
     if (running_) {

@@ -85,23 +85,26 @@ std::vector<std::string> waitTrace(int64_t dwell)
 
 TEST(PcRunWait, SlicesAsTheDwellAsks)
 {
-    // 500 ms: 7, then 49 slices of 10, each pumping before its sleep.
+    // 500 ms: 7, then 49 slices of 10, each pumping before its sleep, and a
+    // look at the user's input at the deadline.
     std::vector<std::string> expect{"s7"};
     for (int i = 0; i < 49; ++i) {
         expect.push_back("p");
         expect.push_back("s10");
     }
+    expect.push_back("p");
     EXPECT_EQ(waitTrace(500), expect);
-    EXPECT_EQ(waitTrace(13), (std::vector<std::string>{"s10"})); // one piece, no pump
-    EXPECT_EQ(waitTrace(5), (std::vector<std::string>{"s2"}));
+    EXPECT_EQ(waitTrace(13), (std::vector<std::string>{"s10", "p"})); // one piece, then the look
+    EXPECT_EQ(waitTrace(5), (std::vector<std::string>{"s2", "p"}));
     for (int d : {4, 3, 2, 1, 0, -5})
-        EXPECT_TRUE(waitTrace(d).empty()) << d;
+        EXPECT_TRUE(waitTrace(d).empty()) << d << ": nothing slept, nothing to look at";
     // 2 s: 1997 ms.
     const auto two = waitTrace(2000);
     EXPECT_EQ(two.front(), "s7");
     EXPECT_EQ(std::count(two.begin(), two.end(), "s10"), 199);
+    EXPECT_EQ(two.back(), "p");
     // 14 ms: 11 ms as the remainder 1 and one slice.
-    EXPECT_EQ(waitTrace(14), (std::vector<std::string>{"s1", "p", "s10"}));
+    EXPECT_EQ(waitTrace(14), (std::vector<std::string>{"s1", "p", "s10", "p"}));
 }
 
 TEST(PcRunWait, ALongDwellIsWaitedInFullWithoutOverflow)
@@ -158,43 +161,61 @@ TEST(PcRunWait, StopEndsTheWaitAfterTheSliceInProgress)
     EXPECT_EQ(t.events, (std::vector<std::string>{"s7", "p", "s10", "p", "s10", "p"}));
 }
 
-// Steps of 10 ms, 100 ms, 500 ms, 1 s and 2 s, two cycles, with a pump that
-// takes 5 ms (a repaint of the highlighted row): each row's wait ends on its
-// deadline, the switch plus the dwell less 3 ms, and the next row's command
-// follows at once, across the cycles too; the row is highlighted after its
-// switch. So every step is late by what a 10 ms step is late by.
-TEST(PcRunWait, APumpThatTakesTimeEndsNoStepPastItsDeadline)
+// Steps of 10 ms, 100 ms, 500 ms, 1 s and 2 s, three cycles, in a window
+// whose work takes time: the highlight and the cycle's count take 0.5 ms
+// each and leave a repaint that the next pump does in 4 ms; a pump with
+// nothing to repaint (the look at the deadline) takes 0.2 ms. Each row's wait ends on
+// its deadline, the switch plus the dwell less 3 ms, and the next row's
+// command follows the look at once, the first of a cycle as every other: the
+// row is highlighted and a later cycle's count shown after its switch.
+TEST(PcRunWait, EveryRowsCommandFollowsItsDeadlineTheCyclesFirstIncluded)
 {
+    constexpr int64_t kLook = 200000; // 0.2 ms
     Trace t(false);
-    t.onPump = [&](int) { t.now += 5 * kMs; };
+    bool repaint = false;
+    t.onPump = [&](int) {
+        t.now += kLook + (repaint ? 4 * kMs : 0);
+        repaint = false;
+    };
     struct Timed : PcRun::Hooks
     {
         Trace &t;
+        bool &repaint;
         std::vector<int64_t> dwells{10, 100, 500, 1000, 2000, 10};
         std::vector<int64_t> switched, dwellOf;
-        std::vector<int> order;
-        explicit Timed(Trace &trace) : t(trace) {}
-        void showCycle(int32_t) override {}
-        void highlight(int row) override { order.push_back(-row); }
+        std::vector<std::string> order;
+        Timed(Trace &trace, bool &r) : t(trace), repaint(r) {}
+        void work(const std::string &what)
+        {
+            order.push_back(what);
+            t.now += kMs / 2;
+            repaint = true;
+        }
+        void showCycle(int32_t c) override { work("c" + std::to_string(c)); }
+        void highlight(int row) override { work("h" + std::to_string(row)); }
         void switchRow(int row) override
         {
-            order.push_back(row);
+            order.push_back("w" + std::to_string(row));
             switched.push_back(t.now);
             dwellOf.push_back(dwells[size_t(row - 1)]);
         }
         int64_t dwellMs(int row) override { return dwells[size_t(row - 1)]; }
-    } rows(t);
+    } rows(t, repaint);
     bool stop = false;
     PcRun run(rows, stop);
-    run.run({2, false, 0, int(rows.dwells.size())});
-    ASSERT_EQ(rows.switched.size(), 2 * rows.dwells.size());
+    run.run({3, false, 0, int(rows.dwells.size())});
+    ASSERT_EQ(rows.switched.size(), 3 * rows.dwells.size());
     for (size_t i = 0; i + 1 < rows.switched.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i + 1 << ", " << rows.dwellOf[i] << " ms");
-        EXPECT_EQ(rows.switched[i + 1] - rows.switched[i], (rows.dwellOf[i] - 3) * kMs)
-            << "the next command goes out on the deadline";
+        EXPECT_EQ(rows.switched[i + 1] - rows.switched[i], (rows.dwellOf[i] - 3) * kMs + kLook)
+            << "the next command goes out on the deadline, after the look";
     }
-    EXPECT_EQ(std::vector<int>(rows.order.begin(), rows.order.begin() + 4), (std::vector<int>{1, -1, 2, -2}))
-        << "each row is highlighted after its switch";
+    const std::vector<std::string> aroundCycle2(rows.order.begin() + 11, rows.order.begin() + 15);
+    EXPECT_EQ(aroundCycle2, (std::vector<std::string>{"w6", "h6", "w1", "c2"}))
+        << "the next cycle's count comes after its first row's switch";
+    EXPECT_EQ(std::vector<std::string>(rows.order.begin(), rows.order.begin() + 5),
+              (std::vector<std::string>{"c1", "w1", "h1", "w2", "h2"}))
+        << "the first count before the run, each row highlighted after its switch";
 }
 
 // A table of rows with dwells; records what the run does per row.
@@ -263,41 +284,60 @@ TEST(PcRunStop, AtARowsPumpTheRowHasSwitchedAndBeginsItsWait)
     EXPECT_EQ(t.events, (std::vector<std::string>{"p", "w1", "h1", "p", "s7", "p"}));
 }
 
-TEST(PcRunStop, AShortRowIsWaitedOutAndTheNextRowStillSwitches)
+// A Stop clicked while a row sleeps its last piece (the last slice, or the
+// one sleep of a row of 14 ms or less) stays in the window system's queue
+// until the look at the row's deadline, which ends the run there: the next
+// row does not switch.
+struct LastSleepCase
 {
-    Trace t;
-    Rows rows;
-    bool stop = false;
-    rows.dwell[1] = 13; // one sleep, no pump in it
-    rows.onSwitch = [&](int row) {
-        if (row == 1)
-            t.onSleep = [&] { t.onPump = [&](int) { stop = true; }; }; // clicked in the sleep: taken at the next pump
-    };
-    PcRun run(rows, stop);
-    run.run({.cycles = 1, .continuous = true, .direction = kBothWays, .steps = 3});
-    EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
-}
+    int64_t dwell;
+    int sleeps; // the row's sleeps: the remainder and the slices
+};
 
-// No pump runs after a row's last slice, so a Stop clicked in that slice is
-// taken at the next row's pump, after its switch, as a Stop clicked while a
-// short row sleeps is: the next row switches, and the run ends in its wait.
-TEST(PcRunStop, AStopInARowsLastSliceIsTakenAfterTheNextRowsSwitch_Deviation)
+void stopClickedInSleep(const LastSleepCase &c, int sleepClickedIn)
 {
     Trace t;
     Rows rows;
     bool stop = false;
-    rows.dwell[1] = 500; // the remainder and 49 slices: 50 sleeps
+    rows.dwell[1] = c.dwell;
     int sleeps = 0;
+    int pumpsAfterClick = 0;
     rows.onSwitch = [&](int row) {
         if (row == 1)
             t.onSleep = [&] {
-                if (++sleeps == 50)
-                    t.onPump = [&](int) { stop = true; };
+                if (++sleeps == sleepClickedIn)
+                    t.onPump = [&](int) {
+                        ++pumpsAfterClick;
+                        stop = true; // the click, taken at this pump
+                    };
             };
     };
     PcRun run(rows, stop);
     run.run({1, true, 0, 3});
-    EXPECT_EQ(rows.played, (std::vector<int>{1, 2}));
+    EXPECT_EQ(rows.played, std::vector<int>{1}) << "no further switch";
+    EXPECT_EQ(pumpsAfterClick, 1) << "the run ended at the first pump after the click";
+    if (sleepClickedIn == c.sleeps)
+        EXPECT_EQ(t.deadlines.back(), (c.dwell - 3) * kMs) << "nothing slept after the row's deadline";
+    EXPECT_EQ(t.events.back(), "p") << "the run ended at a look";
+}
+
+TEST(PcRunStop, AStopInARowsLastSliceEndsTheRunBeforeTheNextRowsSwitch)
+{
+    for (const LastSleepCase &c : {LastSleepCase{500, 50}, LastSleepCase{14, 2}, LastSleepCase{5000, 500}}) {
+        SCOPED_TRACE(testing::Message() << c.dwell << " ms");
+        stopClickedInSleep(c, c.sleeps);
+        stopClickedInSleep(c, c.sleeps - 1); // in the slice before: taken at the last slice's own pump
+    }
+}
+
+// A row of 13 ms or less sleeps in one piece without a pump: a Stop clicked
+// in it is taken at its deadline, so the next row does not switch.
+TEST(PcRunStop, AStopWhileAShortRowSleepsEndsTheRunAtItsDeadline_Deviation)
+{
+    for (const LastSleepCase &c : {LastSleepCase{13, 1}, LastSleepCase{5, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.dwell << " ms");
+        stopClickedInSleep(c, c.sleeps);
+    }
 }
 
 TEST(PcRunStop, ARejectedCellEndsTheRunAfterItsWait)

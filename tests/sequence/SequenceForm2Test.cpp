@@ -389,6 +389,117 @@ TEST_F(SequenceForm2Run, WrongInputActsAsStop)
     EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
 }
 
+// The box that refuses a cell shows while the refused cell's row is the
+// highlighted one, in either pass: row 2 on the way out, and row 3 on the way
+// back of a run both ways (its cell planted after the forward pass played it).
+TEST_F(SequenceForm2Run, TheWrongInputBoxShowsWithItsRowHighlighted)
+{
+    struct Case
+    {
+        int row;             // the row whose cell is refused
+        int plantAfterSwitch; // planted once this many switches went out
+        std::vector<QString> sent;
+    };
+    for (const Case &c : {Case{2, 0, {":00:SP8T:State:1"}},
+                          Case{3, 4, {":00:SP8T:State:1", ":00:SP8T:State:2", ":00:SP8T:State:3", ":00:SP8T:State:4"}}}) {
+        SCOPED_TRACE(c.row);
+        openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+        tick(w.get(), "Check2", true);
+        tick(w.get(), "Check5", true);
+        fill(w.get(), {{"1", "20", "ms"}, {"2", "20", "ms"}, {"3", "20", "ms"}, {"4", "20", "ms"}});
+        auto *grid = child<QTableWidget>(w.get(), "Grid2");
+        bool planted = false;
+        EventPump::setHook([&] {
+            if (!planted && int(textsFrom(":00:SP8T").size()) >= c.plantAfterSwitch) {
+                planted = true;
+                w->editor().setCell(c.row, 1, QStringLiteral("12"));
+            }
+        });
+        int highlighted = -1;
+        QList<QTableWidgetSelectionRange> selected;
+        dialogs.boxes.clear();
+        dialogs.onBox = [&] {
+            highlighted = w->editor().row();
+            selected = grid->selectedRanges();
+        };
+        click(w.get(), "Command1");
+        EventPump::setHook(nullptr);
+        dialogs.onBox = nullptr;
+        EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Wrong Input: 12"}));
+        EXPECT_EQ(highlighted, c.row) << "the refused row is the current one when its box shows";
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0].topRow(), c.row - 1);
+        EXPECT_EQ(selected[0].bottomRow(), c.row - 1);
+        EXPECT_EQ(selected[0].leftColumn(), 0);
+        EXPECT_EQ(selected[0].rightColumn(), 1);
+        EXPECT_EQ(lines(unit.texts(SimTransport::Hid)), lines(c.sent)) << "the refused row sends nothing";
+        w.reset();
+    }
+}
+
+// A close sent by the window manager during a PC-timed run is refused with a
+// box that holds nothing: the user answers it 4 s later, and meanwhile every
+// row's command goes out on its deadline (the dwell less 3 ms after the one
+// before, on the fake clock); answering it leaves the window open and the
+// run going, until Stop.
+TEST_F(SequenceForm2Run, ACloseRefusedDuringAPcRunKeepsItsDeadlinesWhileTheBoxIsUp_Deviation)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    ASSERT_TRUE(exposed(w.get()));
+    tick(w.get(), "Check2", true);
+    fill(w.get(), {{"1", "300", "ms"}, {"2", "300", "ms"}}); // continuous, as the load left it
+    unit.clearLog();
+    auto *stop = child<QPushButton>(w.get(), "Command2");
+    const int64_t start = time.nowMs();
+    int64_t shownAt = -1, answeredAt = -1;
+    bool closed = false, stopped = false, runningWhenAnswered = false;
+    dialogs.onShown = [&](const ScriptedDialogs::Box &b) {
+        shownAt = time.nowMs();
+        if (b.waited)
+            time.advance(4000); // a box that holds the run: the user answers it 4 s later
+    };
+    EventPump::setHook([&] {
+        const int64_t now = time.nowMs();
+        if (!closed && now >= start + 3000) {
+            closed = true;
+            PlatformInput::close(w.get());
+        }
+        if (dialogs.leftUp() > 0 && now >= shownAt + 4000) {
+            dialogs.answerLeftUp(); // the user's OK, 4 s after the box came up
+            answeredAt = now;
+            runningWhenAnswered = !child<QPushButton>(w.get(), "Command1")->isEnabled();
+        }
+        if (!stopped && now >= start + 9000) {
+            stopped = true;
+            stop->click();
+        }
+        QCoreApplication::processEvents(); // what the run's pump does without a hook
+        if (now > start + 20000 && !stopped)
+            stop->click(); // the run never reached its Stop: end it all the same
+    });
+    click(w.get(), "Command1");
+    EventPump::setHook(nullptr);
+    dialogs.onShown = nullptr;
+
+    EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Please stop sequence before exit"}));
+    EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Information);
+    EXPECT_GE(shownAt, start + 3000);
+    EXPECT_GE(answeredAt, shownAt + 4000) << "the box was up for 4 s";
+    EXPECT_TRUE(runningWhenAnswered) << "the run went on under the box";
+    EXPECT_TRUE(w->isVisible()) << "the close was refused";
+    std::vector<int64_t> at;
+    {
+        auto l = unit.lock();
+        for (const auto &r : unit.log)
+            if (r.transport == SimTransport::Hid && r.text.startsWith(QLatin1String(":00:SP8T:State:")))
+                at.push_back(r.atMs);
+    }
+    ASSERT_GE(at.size(), 25u) << "9 s of 297 ms rows";
+    for (size_t i = 1; i < at.size(); ++i)
+        EXPECT_EQ(at[i] - at[i - 1], 297) << "row " << i + 1 << " at " << at[i] - start << " ms";
+    EXPECT_GT(at.back(), answeredAt) << "the run went on after the answer";
+}
+
 TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump)
 {
     openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));

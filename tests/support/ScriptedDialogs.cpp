@@ -9,6 +9,10 @@ Dialogs::Answer ScriptedDialogs::message(const QString &text, Buttons buttons, I
         onBox();
     const bool scripted = !script_.empty();
     boxes.push_back({text, buttons, icon, title.isEmpty() ? applicationTitle() : title, scripted});
+    if (onShown) {
+        const Box shown = boxes.back(); // what onShown does may show another
+        onShown(shown);
+    }
     if (scripted) {
         const Answer a = script_.front();
         script_.pop_front();
@@ -23,6 +27,26 @@ Dialogs::Answer ScriptedDialogs::message(const QString &text, Buttons buttons, I
     case Buttons::AbortRetryIgnore: return Answer::Abort;
     }
     return Answer::Ok;
+}
+
+void ScriptedDialogs::notify(const QString &text, Icon icon, const QString &title)
+{
+    if (onBox)
+        onBox();
+    boxes.push_back({text, Buttons::Ok, icon, title.isEmpty() ? applicationTitle() : title, false, false});
+    ++leftUp_;
+    if (onShown) {
+        const Box shown = boxes.back(); // what onShown does may show another
+        onShown(shown);
+    }
+}
+
+void ScriptedDialogs::answerLeftUp()
+{
+    for (Box &b : boxes)
+        if (!b.waited)
+            b.scripted = true;
+    leftUp_ = 0;
 }
 
 QStringList ScriptedDialogs::texts() const
