@@ -660,11 +660,6 @@ private:
         const QPointF away(-100000, -100000);
         QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, e.button, e.buttons, e.modifiers, e.device);
         QCoreApplication::sendEvent(g.window(), &release);
-        // A control hidden meanwhile is no longer the window's pressed one: it is told itself.
-        if (auto *button = qobject_cast<QAbstractButton *>(g.control()); button && button->isDown()) {
-            QMouseEvent own(QEvent::MouseButtonRelease, away, away, away, e.button, e.buttons, e.modifiers, e.device);
-            QCoreApplication::sendEvent(button, &own);
-        }
     }
 
     std::deque<Held> held_;

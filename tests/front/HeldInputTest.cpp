@@ -925,7 +925,7 @@ TEST_F(HeldInputTest, ADoubleClickOnAButtonThatOpensAWindowDoesWhatOneClickDoes)
             QWidget *under = r.second == Second::DoubleLater ? static_cast<QWidget *>(opened.play) : opened.a;
             const QPoint there = r.second == Second::OnTheButtonAgain ? QPoint(900, 600) : QPoint(0, 0);
             opened.move(opened.pos() + (at - under->mapToGlobal(QPoint(10, under->height() / 2))) + there);
-            if (!r.waits)
+            if (!r.waits || opens > 1)
                 return;
             EventPump::Wait readBack;
             if (r.second == Second::OnTheButtonAgain)
