@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyleHints>
 #include <QGuiApplication>
@@ -1042,6 +1043,8 @@ TEST_F(HeldInputTest, PastTheBoundOnHeldInputEveryGestureKeptKeepsItsEnd)
          },
          {"A", "B"}},
     };
+    QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+K")), &w);
+    QObject::connect(&shortcut, &QShortcut::activated, &w, [this] { w.got.push_back("Ctrl+K"); });
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         PlatformInput::flush(pastTheDoubleClick());
@@ -1054,10 +1057,14 @@ TEST_F(HeldInputTest, PastTheBoundOnHeldInputEveryGestureKeptKeepsItsEnd)
         }
         PlatformInput::flush();
         EXPECT_FALSE(w.a->isDown()) << "a button was left down";
-        // The window takes the next click as it comes.
+        // The window takes the next click, and a shortcut, as they come: nothing is left held.
         PlatformInput::click(w.b);
         EXPECT_TRUE(waitFor([&] { return !w.got.empty() && w.got.back() == "B"; }, 3000));
         EXPECT_EQ(w.got, r.got);
+        w.activateWindow();
+        PlatformInput::key(&w, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return !w.got.empty() && w.got.back() == "Ctrl+K"; }, 1000))
+            << "the shortcut was held";
     }
 }
 
