@@ -1033,11 +1033,12 @@ TEST_F(HeldInputTest, PastTheBoundOnHeldInputEveryGestureKeptKeepsItsEnd)
              PlatformInput::click(p.a);
          },
          {"B"}},
-        {"a click after 6000 hover moves",
+        {"a click after 5000 hover moves, each taken by a pump of its own",
          [](Probe &p) {
-             for (int i = 0; i < 3000; ++i) {
-                 PlatformInput::move(p.a);
-                 PlatformInput::move(p.b);
+             // Moves queued together come as one; these come one by one, as the pointer passes during a wait.
+             for (int i = 0; i < 5000; ++i) {
+                 PlatformInput::move(i % 2 ? p.a : p.b);
+                 EventPump::pump();
              }
              PlatformInput::click(p.a);
          },
