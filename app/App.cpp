@@ -126,7 +126,6 @@ void App::start()
 {
     static MessageBoxDialogs boxes;
     Dialogs::setDefault(&boxes);
-    HeldInput::install();
     ProgramExit::setHandler([] { std::exit(0); });
     // A moment without a visible window (a box closed before the next window
     // shows, the restart after a firmware update) is not the end of the program.

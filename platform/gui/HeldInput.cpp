@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QThread>
 #include <QVariant>
 #include <QWheelEvent>
@@ -23,6 +25,7 @@
 #include <vector>
 
 using HeldInput::Kind;
+using HeldInput::Pairing;
 using HeldInput::Press;
 using HeldInput::Target;
 using HeldInput::Verdict;
@@ -45,9 +48,14 @@ Verdict HeldInput::verdict(const Situation &s)
         }
         if (s.target == Target::Gone)
             return Verdict::Drop;
-        return s.windowOpenedSince || s.target != Target::Fine ? Verdict::LetGo : Verdict::Deliver;
+        // A gesture acts only in the window it began in.
+        return s.otherWindow || s.windowOpenedSince || s.target != Target::Fine ? Verdict::LetGo : Verdict::Deliver;
     }
     if (s.windowOpenedSince)
+        return Verdict::Drop;
+    // A double-click is one gesture on one control: its second press acts
+    // nowhere else, nor after its first click opened a window.
+    if (s.kind == Kind::Press && s.pairing == Pairing::Elsewhere)
         return Verdict::Drop;
     return s.target == Target::Fine ? Verdict::Deliver : Verdict::Drop;
 }
@@ -104,12 +112,35 @@ bool isUserInput(QEvent::Type t)
 // minute of typing); what comes after it in the same wait is dropped.
 constexpr size_t kMostHeld = 4096;
 
+// What the press after a gesture's press needs to know of it, when the two make a double-click.
+struct PressMark
+{
+    QPointer<QWindow> window;  // the window it arrived at
+    QPointer<QWidget> control; // the control under it
+    // A window opened once it had been given (its click opened it), or it was
+    // itself the second press of a double-click that went elsewhere: a press
+    // that pairs with it goes nowhere either.
+    bool nothingPairs = false;
+};
+
 // One press and what follows it until its last button is let go.
 struct Gesture
 {
     Press press = Press::Pending;
-    QPointer<QWidget> control; // the control pressed
-    bool rebuilt = false;      // shown again for something else since (forget())
+    std::shared_ptr<PressMark> mark = std::make_shared<PressMark>(); // its press: the window and the control pressed
+    std::shared_ptr<const PressMark> pairsWith = {}; // the press before, when this press is a double-click's second
+    bool rebuilt = false;                            // shown again for something else since (forget())
+    QWidget *control() const { return mark->control; }
+    QWindow *window() const { return mark->window; }
+};
+
+// The press that arrived last: what the window system pairs the next press with.
+struct LastPress
+{
+    std::shared_ptr<PressMark> mark;
+    Qt::MouseButton button = Qt::NoButton;
+    QPointF global;
+    quint64 timestamp = 0;
 };
 
 // A held pointer event, made afresh when it is given back. A pointer event
@@ -198,7 +229,7 @@ public:
     explicit Holder(QObject *parent) : QObject(parent)
     {
         if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread()))
-            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &Holder::deliverDue);
+            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &Holder::idle);
         EventPump::setInputHolder(this);
     }
     ~Holder() override { EventPump::setInputHolder(nullptr); }
@@ -216,10 +247,10 @@ public:
         for (Held &h : held_) {
             if (inside(h.under))
                 h.rebuilt = true;
-            if (h.gesture && inside(h.gesture->control))
+            if (h.gesture && inside(h.gesture->control()))
                 h.gesture->rebuilt = true;
         }
-        if (current_ && inside(current_->control))
+        if (current_ && inside(current_->control()))
             current_->rebuilt = true;
     }
 
@@ -229,7 +260,7 @@ public:
         if (type == QEvent::Timer)
             return heldButtonTick(watched);
         if (type == QEvent::Show) {
-            noteShown(watched);
+            noteShown(watched, event);
             return false;
         }
         if (!isUserInput(type) || event == delivering_)
@@ -248,11 +279,8 @@ public:
         if (!event->spontaneous() || !watched->isWindowType())
             return false;
         auto *window = static_cast<QWindow *>(watched);
-        if (!holding) {
-            if (isMouse(type))
-                notePassing(window, static_cast<QMouseEvent *>(event));
-            return false;
-        }
+        if (!holding)
+            return isMouse(type) && !passes(window, static_cast<QMouseEvent *>(event));
         QWidget *top = widgetOf(window);
         if (!top)
             return false;
@@ -309,14 +337,22 @@ private:
         return button && (EventPump::holdsInput() || blockedByBox(button));
     }
 
-    // A modal window came up: a message box, which what was held before it
-    // waits for, or a window for work of its own, which drops it.
-    void noteShown(QObject *watched)
+    // A window came up. The press given last opened it: a press that pairs
+    // with it as a double-click goes nowhere. A modal window is a message
+    // box, which what was held before it waits for, or a window for work of
+    // its own, which drops it.
+    void noteShown(QObject *watched, const QEvent *event)
     {
-        if (held_.empty() || !watched->isWidgetType())
+        if (!watched->isWidgetType())
             return;
         auto *w = static_cast<QWidget *>(watched);
-        if (!w->isWindow() || !w->isModal())
+        if (!w->isWindow())
+            return;
+        // A menu or a list that drops down belongs to the window it opens from.
+        const Qt::WindowType type = w->windowType();
+        if (lastGiven_ && !event->spontaneous() && type != Qt::Popup && type != Qt::ToolTip)
+            lastGiven_->nothingPairs = true;
+        if (held_.empty() || !w->isModal())
             return;
         const bool ownWork = w->property(kOwnWork).toBool();
         for (Held &h : held_) {
@@ -327,17 +363,95 @@ private:
         }
     }
 
-    // Input the window handles as it comes: the press a held release goes with.
-    void notePassing(QWindow *window, QMouseEvent *e)
+    // Mouse input the window handles as it comes: whether it goes on (the
+    // gesture's rules say so). What is known of it is what a held release
+    // and the next press go with.
+    bool passes(QWindow *window, QMouseEvent *e)
     {
-        if (e->type() == QEvent::MouseButtonPress && e->buttons() == e->button()) {
+        const QEvent::Type type = e->type();
+        if (type == QEvent::MouseMove && e->buttons() == Qt::NoButton)
+            return true;
+        const bool startsGesture = type == QEvent::MouseButtonPress && e->buttons() == e->button();
+        if (startsGesture) {
             QWidget *top = widgetOf(window);
-            current_ = std::make_shared<Gesture>();
-            current_->press = Press::Given;
-            current_->control = top ? controlAt(top, e->position()) : nullptr;
-        } else if (e->type() == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton) {
-            current_.reset();
+            current_ = newGesture(window, top ? controlAt(top, e->position()) : nullptr, e);
         }
+        const std::shared_ptr<Gesture> g = current_;
+        if (!g)
+            return true; // its press came before the rule was in place
+        if (type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
+            current_.reset();
+        HeldInput::Situation s{.kind = startsGesture ? Kind::Press : Kind::Follow, .press = g->press};
+        if (startsGesture)
+            s.pairing = pairingOf(*g);
+        else
+            s.otherWindow = g->window() != window;
+        switch (HeldInput::verdict(s)) {
+        case Verdict::Deliver:
+            if (startsGesture)
+                given(*g);
+            return true;
+        case Verdict::Wait: // behind its press, which is held: never before it
+            if (QWidget *top = widgetOf(window)) {
+                takeAt(Kind::Follow, window, top, e, e->position(), current_ != g).gesture = g;
+                return false;
+            }
+            return true;
+        case Verdict::Drop: dropped(*g, s.kind); return false;
+        case Verdict::LetGo:
+            g->press = Press::LetGo;
+            letGo(*g, e->type(), valuesOf(e));
+            return false;
+        }
+        return true;
+    }
+
+    // A gesture begins: its press, and the press before it when the window
+    // system makes the two a double-click (the same button, soon after and
+    // close to it, as it pairs them).
+    std::shared_ptr<Gesture> newGesture(QWindow *window, QWidget *control, const QMouseEvent *e)
+    {
+        auto g = std::make_shared<Gesture>();
+        g->mark->window = window;
+        g->mark->control = control;
+        const QStyleHints *hints = QGuiApplication::styleHints();
+        const qint64 since = qint64(e->timestamp()) - qint64(last_.timestamp);
+        const QPointF apart = e->globalPosition() - last_.global;
+        const qreal near = hints->mouseDoubleClickDistance();
+        if (last_.mark && e->button() == last_.button && since >= 0 && since <= hints->mouseDoubleClickInterval() &&
+            qAbs(apart.x()) <= near && qAbs(apart.y()) <= near)
+            g->pairsWith = last_.mark;
+        last_ = {g->mark, e->button(), e->globalPosition(), e->timestamp()};
+        return g;
+    }
+
+    // A window that has closed since the first press leaves nothing to pair with.
+    static Pairing pairingOf(const Gesture &g)
+    {
+        const PressMark *first = g.pairsWith.get();
+        if (!first || !first->window)
+            return Pairing::None;
+        if (first->nothingPairs || first->window != g.mark->window || first->control != g.mark->control)
+            return Pairing::Elsewhere;
+        return Pairing::Same;
+    }
+
+    // A gesture's press goes to its window: a window that opens from now on opened from it.
+    void given(Gesture &g)
+    {
+        g.press = Press::Given;
+        g.pairsWith.reset();
+        lastGiven_ = g.mark;
+    }
+
+    void dropped(Gesture &g, Kind kind)
+    {
+        if (kind != Kind::Press)
+            return;
+        g.press = Press::Dropped;
+        if (pairingOf(g) == Pairing::Elsewhere)
+            g.mark->nothingPairs = true; // a third press soon after goes nowhere either
+        g.pairsWith.reset();
     }
 
     static QWidget *controlAt(QWidget *top, QPointF at)
@@ -346,13 +460,16 @@ private:
         return w ? w : top;
     }
 
-    Held &take(Kind kind, QWindow *window, QWidget *top, QEvent *e)
+    // `end`: the end of a gesture whose press was kept, which is kept past the
+    // bound too (there is one at most for each press kept), so that no
+    // button is left down.
+    Held &take(Kind kind, QWindow *window, QWidget *top, QEvent *e, bool end = false)
     {
         Held h{kind, window, top, std::unique_ptr<QEvent>(e->clone())};
         if (e->isSinglePointEvent())
             h.pointer = valuesOf(e);
         h.loopLevel = QThread::currentThread()->loopLevel();
-        if (held_.size() >= kMostHeld) {
+        if (held_.size() >= kMostHeld && !end) {
             overflow_ = std::move(h);
             return overflow_;
         }
@@ -360,9 +477,9 @@ private:
         return held_.back();
     }
 
-    Held &takeAt(Kind kind, QWindow *window, QWidget *top, QEvent *e, QPointF at)
+    Held &takeAt(Kind kind, QWindow *window, QWidget *top, QEvent *e, QPointF at, bool end = false)
     {
-        Held &h = take(kind, window, top, e);
+        Held &h = take(kind, window, top, e, end);
         h.at = at;
         h.under = controlAt(top, at);
         return h;
@@ -379,15 +496,15 @@ private:
             takeAt(Kind::Hover, window, top, e, e->position());
             return;
         }
-        if (startsGesture || (!current_ && type == QEvent::MouseButtonDblClick)) {
-            current_ = std::make_shared<Gesture>();
-            current_->control = controlAt(top, e->position());
-        }
-        Held &h = takeAt(startsGesture ? Kind::Press : Kind::Follow, window, top, e, e->position());
+        if (startsGesture || (!current_ && type == QEvent::MouseButtonDblClick))
+            current_ = newGesture(window, controlAt(top, e->position()), e);
+        const bool ends = type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton;
+        const bool kept = current_ && current_->press != Press::Dropped;
+        Held &h = takeAt(startsGesture ? Kind::Press : Kind::Follow, window, top, e, e->position(), ends && kept);
         h.gesture = current_;
         if (h.gesture && h.kind == Kind::Press && &h == &overflow_)
             h.gesture->press = Press::Dropped;
-        if (type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
+        if (ends)
             current_.reset();
     }
 
@@ -438,7 +555,7 @@ private:
         case Kind::Wheel:
         case Kind::Follow: break;
         }
-        const QWidget *control = h.kind == Kind::Follow ? (h.gesture ? h.gesture->control.data() : nullptr)
+        const QWidget *control = h.kind == Kind::Follow ? (h.gesture ? h.gesture->control() : nullptr)
                                                         : h.under.data();
         if (!h.window || !h.top)
             return Target::Gone;
@@ -453,11 +570,28 @@ private:
 
     Verdict verdictFor(const Held &h, bool insideDelivery, int level) const
     {
-        HeldInput::Situation s{h.kind, insideDelivery, h.loopLevel >= level, boxUpSince(h), h.windowOpenedSince,
-                               targetOf(h)};
-        if (h.kind == Kind::Follow)
+        HeldInput::Situation s{.kind = h.kind,
+                               .insideDelivery = insideDelivery,
+                               .takenInThisLoop = h.loopLevel >= level,
+                               .boxUpSince = boxUpSince(h),
+                               .windowOpenedSince = h.windowOpenedSince,
+                               .target = targetOf(h)};
+        if (h.kind == Kind::Follow) {
             s.press = h.gesture ? h.gesture->press : Press::Dropped;
+            s.otherWindow = h.gesture && h.gesture->window() != h.window;
+        }
+        if (h.kind == Kind::Press && h.gesture)
+            s.pairing = pairingOf(*h.gesture);
         return HeldInput::verdict(s);
+    }
+
+    // The event loop is about to sleep: the handling of the press given last
+    // is over (a box or a window it opened has been noted as it came up),
+    // and what is due is given back.
+    void idle()
+    {
+        lastGiven_.reset();
+        deliverDue();
     }
 
     // Runs where the event loop is about to sleep: no handler is under way
@@ -501,18 +635,20 @@ private:
     {
         Gesture *g = h.gesture.get();
         if (v == Verdict::Drop) {
-            if (g && h.kind == Kind::Press)
-                g->press = Press::Dropped;
+            if (g)
+                dropped(*g, h.kind);
             return;
         }
         if (v == Verdict::LetGo) {
-            if (g)
+            if (g) {
                 g->press = Press::LetGo;
-            letGo(h);
+                letGo(*g, h.event->type(), h.pointer);
+            }
             return;
         }
-        if (g && h.kind == Kind::Press)
-            g->press = Press::Given; // before it is sent: its handler's waits take what follows it
+        if (g && h.kind == Kind::Press) {
+            given(*g); // before it is sent: its handler's waits take what follows it
+        }
         if (h.kind == Kind::Close)
             h.event->accept();
         const std::unique_ptr<QEvent> pointer = h.pointer.type != QEvent::None ? rebuilt(*h.event, h.pointer) : nullptr;
@@ -520,23 +656,23 @@ private:
         QCoreApplication::sendEvent(this, &relay);
     }
 
-    // A release far from every control: the window's record of the press
-    // ends and the pressed control comes up without a click.
-    void letGo(const Held &h)
+    // For the gesture's release: a release far from every control, in the
+    // window the gesture began in. The window's record of the press ends and
+    // the pressed control comes up without a click.
+    static void letGo(const Gesture &g, QEvent::Type type, const PointerValues &e)
     {
-        if (h.event->type() != QEvent::MouseButtonRelease || !h.window || !h.gesture || !h.gesture->control)
-            return;
-        const PointerValues &e = h.pointer;
-        if (e.buttons != Qt::NoButton)
+        if (type != QEvent::MouseButtonRelease || e.buttons != Qt::NoButton || !g.window() || !g.control())
             return;
         const QPointF away(-100000, -100000);
         QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, e.button, e.buttons, e.modifiers, e.device);
-        QCoreApplication::sendEvent(h.window, &release);
+        QCoreApplication::sendEvent(g.window(), &release);
     }
 
     std::deque<Held> held_;
     Held overflow_{Kind::Hover, nullptr, nullptr, nullptr}; // what came past the bound: never delivered
     std::shared_ptr<Gesture> current_;                     // the gesture under way, from its press to its release
+    LastPress last_;                                       // the press that arrived last
+    std::shared_ptr<PressMark> lastGiven_;                 // the press given last, while its handling runs
     QEvent *delivering_ = nullptr;                         // the held event being given back
     bool due_ = false;
     int replayLevel_ = -1; // the event loop level a delivery runs at, -1 when none does

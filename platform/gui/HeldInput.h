@@ -26,6 +26,17 @@ class QWidget;
 // clicks. Input held before a window opened for work of its own (a modal
 // window that is not a message box) is dropped.
 //
+// A gesture belongs to the window it began in, held or not: nothing of it
+// acts in another window (a release that arrives there lets the press go),
+// and the second press of a double-click whose first click opened a window,
+// or that lands on something the first press was not made on, is dropped
+// with all that follows it. So a double-click on a control that opens a
+// window does what one click does, and a double-click inside a window that
+// was already open is one.
+//
+// Every gesture whose press was kept keeps its end (its release, or the
+// let-go), whatever the bound on held input drops.
+//
 // A screen reader's press of a button arrives over the accessibility bus and
 // clicks the button from the button's own timer a moment later; that tick
 // waits while a held pump runs and while a box blocks the button (the timer
@@ -41,7 +52,9 @@ void forget(QWidget *root);
 // kept for after it.
 void windowOfItsOwn(QWidget *window);
 
-// What may be done now with one held event: the rule, apart from the taking.
+// What may be done now with one held event, or with one that passes as it
+// comes (for that one only the gesture's own rules apply): the rule, apart
+// from the taking.
 enum class Kind {
     Press,  // a press that starts a gesture
     Follow, // what follows it while a button is down: a move, the double-click, a release
@@ -54,15 +67,26 @@ enum class Kind {
 enum class Target { Fine, Gone, Hidden, Disabled, BehindBox, Rebuilt, Moved };
 // For a Follow: what became of the gesture's press.
 enum class Press { Pending, Given, Dropped, LetGo };
+// For a Press: how it stands to the press before it. The window system makes
+// a press that comes soon after another of the same button, close to it, the
+// second press of a double-click, whichever window it lands in.
+enum class Pairing {
+    None,      // no second press of a double-click
+    Same,      // the second press of a double-click, on what the first press was made on
+    Elsewhere, // the second press of a double-click whose first click opened a window, or that lands
+               // on something else than the first press did (a window or a control that came there since)
+};
 struct Situation
 {
-    Kind kind;
-    bool insideDelivery;    // a delivered handler runs an event loop of its own, where this is looked at
-    bool takenInThisLoop;   // taken in the event loop it is looked at in
-    bool boxUpSince;        // a message box opened since it was taken is still up
-    bool windowOpenedSince; // a window for work of its own opened since it was taken
-    Target target;
+    Kind kind = Kind::Press;
+    bool insideDelivery = false;    // a delivered handler runs an event loop of its own, where this is looked at
+    bool takenInThisLoop = true;    // taken in the event loop it is looked at in
+    bool boxUpSince = false;        // a message box opened since it was taken is still up
+    bool windowOpenedSince = false; // a window for work of its own opened since it was taken
+    Target target = Target::Fine;
     Press press = Press::Given;
+    Pairing pairing = Pairing::None;
+    bool otherWindow = false; // a Follow that arrived at another window than its gesture began in
 };
 enum class Verdict {
     Deliver,

@@ -11,7 +11,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QStyleHints>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QCoreApplication>
 #include <QPointer>
@@ -659,72 +662,78 @@ TEST_F(HeldGestureTest, AHeldGestureDoesWhatTheSameGestureDoesWithoutTheWait)
     }
 }
 
-// What may be done with one held event now.
+// What may be done with one held event now, or with one that passes as it comes.
 TEST(HeldInputRule, WhatAHeldEventMayDoNow)
 {
     using HeldInput::Kind;
+    using HeldInput::Pairing;
     using HeldInput::Press;
     using HeldInput::Target;
     using HeldInput::Verdict;
     struct Row
     {
         const char *name;
-        HeldInput::Situation s;
+        HeldInput::Situation s; // what is not named: outside a delivery, taken in this loop, nothing opened since,
+                                // the target fine, a Follow's press given, no double-click, in its own window
         Verdict v;
     };
-    // kind, inside a delivery, taken in this loop, a box up since, a window of its own opened since, target, press
     const Row rows[] = {
-        {"a click on a control still there", {Kind::Press, false, true, false, false, Target::Fine}, Verdict::Deliver},
-        {"a key", {Kind::Key, false, true, false, false, Target::Fine}, Verdict::Deliver},
-        {"a close", {Kind::Close, false, true, false, false, Target::Fine}, Verdict::Deliver},
-        {"the wheel", {Kind::Wheel, false, true, false, false, Target::Fine}, Verdict::Deliver},
-        {"the pointer passing over", {Kind::Hover, false, true, false, false, Target::Fine}, Verdict::Deliver},
-        {"a release whose press was given", {Kind::Follow, false, true, false, false, Target::Fine, Press::Given},
-         Verdict::Deliver},
+        {"a click on a control still there", {.kind = Kind::Press}, Verdict::Deliver},
+        {"a key", {.kind = Kind::Key}, Verdict::Deliver},
+        {"a close", {.kind = Kind::Close}, Verdict::Deliver},
+        {"the wheel", {.kind = Kind::Wheel}, Verdict::Deliver},
+        {"the pointer passing over", {.kind = Kind::Hover}, Verdict::Deliver},
+        {"a release whose press was given", {.kind = Kind::Follow, .press = Press::Given}, Verdict::Deliver},
         // A box the handler opened asks first, wherever it is looked at.
-        {"a press, a box up", {Kind::Press, false, true, true, false, Target::BehindBox}, Verdict::Wait},
-        {"a key, a box up", {Kind::Key, false, false, true, false, Target::BehindBox}, Verdict::Wait},
-        {"a release, a box up", {Kind::Follow, false, true, true, false, Target::BehindBox, Press::Given},
+        {"a press, a box up", {.kind = Kind::Press, .boxUpSince = true, .target = Target::BehindBox}, Verdict::Wait},
+        {"a key, a box up",
+         {.kind = Kind::Key, .takenInThisLoop = false, .boxUpSince = true, .target = Target::BehindBox},
+         Verdict::Wait},
+        {"a release, a box up", {.kind = Kind::Follow, .boxUpSince = true, .target = Target::BehindBox},
          Verdict::Wait},
         // Inside the handler of a delivered event only what was taken in its own loop goes.
-        {"taken below the loop of a delivered handler", {Kind::Press, true, false, false, false, Target::Fine},
-         Verdict::Wait},
-        {"taken in the loop of a delivered handler", {Kind::Press, true, true, false, false, Target::Fine},
+        {"taken below the loop of a delivered handler",
+         {.kind = Kind::Press, .insideDelivery = true, .takenInThisLoop = false}, Verdict::Wait},
+        {"taken in the loop of a delivered handler", {.kind = Kind::Press, .insideDelivery = true},
          Verdict::Deliver},
-        {"taken in an outer loop, no delivery under way", {Kind::Key, false, false, false, false, Target::Fine},
+        {"taken in an outer loop, no delivery under way", {.kind = Kind::Key, .takenInThisLoop = false},
          Verdict::Deliver},
         // Behind a window opened for work of its own nothing held before it goes.
-        {"a press, a window of its own since", {Kind::Press, false, true, false, true, Target::Fine}, Verdict::Drop},
-        {"a key, a window of its own since", {Kind::Key, false, true, false, true, Target::Fine}, Verdict::Drop},
-        {"a close, a window of its own since", {Kind::Close, false, true, false, true, Target::Fine}, Verdict::Drop},
-        {"a release, a window of its own since", {Kind::Follow, false, true, false, true, Target::Fine, Press::Given},
-         Verdict::LetGo},
+        {"a press, a window of its own since", {.kind = Kind::Press, .windowOpenedSince = true}, Verdict::Drop},
+        {"a key, a window of its own since", {.kind = Kind::Key, .windowOpenedSince = true}, Verdict::Drop},
+        {"a close, a window of its own since", {.kind = Kind::Close, .windowOpenedSince = true}, Verdict::Drop},
+        {"a release, a window of its own since", {.kind = Kind::Follow, .windowOpenedSince = true}, Verdict::LetGo},
         // A target that is no longer what the user aimed at.
-        {"a press, gone", {Kind::Press, false, true, false, false, Target::Gone}, Verdict::Drop},
-        {"a press, hidden", {Kind::Press, false, true, false, false, Target::Hidden}, Verdict::Drop},
-        {"a press, disabled", {Kind::Press, false, true, false, false, Target::Disabled}, Verdict::Drop},
-        {"a press, behind a box up before it", {Kind::Press, false, true, false, false, Target::BehindBox},
+        {"a press, gone", {.kind = Kind::Press, .target = Target::Gone}, Verdict::Drop},
+        {"a press, hidden", {.kind = Kind::Press, .target = Target::Hidden}, Verdict::Drop},
+        {"a press, disabled", {.kind = Kind::Press, .target = Target::Disabled}, Verdict::Drop},
+        {"a press, behind a box up before it", {.kind = Kind::Press, .target = Target::BehindBox}, Verdict::Drop},
+        {"a press, rebuilt", {.kind = Kind::Press, .target = Target::Rebuilt}, Verdict::Drop},
+        {"a press, another control under the pointer", {.kind = Kind::Press, .target = Target::Moved},
          Verdict::Drop},
-        {"a press, rebuilt", {Kind::Press, false, true, false, false, Target::Rebuilt}, Verdict::Drop},
-        {"a press, another control under the pointer", {Kind::Press, false, true, false, false, Target::Moved},
-         Verdict::Drop},
-        {"the wheel, moved", {Kind::Wheel, false, true, false, false, Target::Moved}, Verdict::Drop},
-        {"a key, its window hidden", {Kind::Key, false, true, false, false, Target::Hidden}, Verdict::Drop},
+        {"the wheel, moved", {.kind = Kind::Wheel, .target = Target::Moved}, Verdict::Drop},
+        {"a key, its window hidden", {.kind = Kind::Key, .target = Target::Hidden}, Verdict::Drop},
         // A release goes with its press: none without it, and a press given is let go away from its control.
-        {"a release, its press dropped", {Kind::Follow, false, true, false, false, Target::Fine, Press::Dropped},
-         Verdict::Drop},
-        {"a release, its press waiting", {Kind::Follow, false, true, false, false, Target::Fine, Press::Pending},
-         Verdict::Wait},
-        {"a release, its press let go", {Kind::Follow, false, true, false, false, Target::Fine, Press::LetGo},
+        {"a release, its press dropped", {.kind = Kind::Follow, .press = Press::Dropped}, Verdict::Drop},
+        {"a release, its press waiting", {.kind = Kind::Follow, .press = Press::Pending}, Verdict::Wait},
+        {"a release, its press let go", {.kind = Kind::Follow, .press = Press::LetGo}, Verdict::LetGo},
+        {"a release, the pressed control rebuilt", {.kind = Kind::Follow, .target = Target::Rebuilt},
          Verdict::LetGo},
-        {"a release, the pressed control rebuilt",
-         {Kind::Follow, false, true, false, false, Target::Rebuilt, Press::Given}, Verdict::LetGo},
-        {"a release, the pressed control disabled",
-         {Kind::Follow, false, true, false, false, Target::Disabled, Press::Given}, Verdict::LetGo},
-        {"a release, the pressed control moved", {Kind::Follow, false, true, false, false, Target::Moved, Press::Given},
+        {"a release, the pressed control disabled", {.kind = Kind::Follow, .target = Target::Disabled},
          Verdict::LetGo},
-        {"a release, the pressed control gone", {Kind::Follow, false, true, false, false, Target::Gone, Press::Given},
-         Verdict::Drop},
+        {"a release, the pressed control moved", {.kind = Kind::Follow, .target = Target::Moved}, Verdict::LetGo},
+        {"a release, the pressed control gone", {.kind = Kind::Follow, .target = Target::Gone}, Verdict::Drop},
+        // A gesture belongs to the window it began in; a double-click is one gesture on one control.
+        {"a release in another window than its press", {.kind = Kind::Follow, .otherWindow = true},
+         Verdict::LetGo},
+        {"a release in another window, its press dropped",
+         {.kind = Kind::Follow, .press = Press::Dropped, .otherWindow = true}, Verdict::Drop},
+        {"a double-click's second press on what the first was made on",
+         {.kind = Kind::Press, .pairing = Pairing::Same}, Verdict::Deliver},
+        {"a double-click's second press elsewhere or after its first click opened a window",
+         {.kind = Kind::Press, .pairing = Pairing::Elsewhere}, Verdict::Drop},
+        {"a double-click's second press elsewhere, a box up",
+         {.kind = Kind::Press, .boxUpSince = true, .pairing = Pairing::Elsewhere}, Verdict::Wait},
     };
     for (const Row &r : rows)
         EXPECT_EQ(int(HeldInput::verdict(r.s)), int(r.v)) << r.name;
@@ -866,4 +875,281 @@ TEST_F(HeldInputTest, NoHeldInputActsInsideTheHandlerOfTheInputBeforeIt)
     }
     PlatformInput::flush(300);
     EXPECT_EQ(w.got, (std::vector<std::string>{"A begins", "A ends", "B"}));
+}
+
+namespace {
+// Counts the mouse input that reaches the widgets of one window.
+class Arrivals : public QObject
+{
+public:
+    explicit Arrivals(QWidget *window) : window_(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick) &&
+            watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window_)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget *window_;
+};
+
+// The pause after which no press pairs with the one before it as a double-click.
+int pastTheDoubleClick() { return QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100; }
+
+void exposed(QWidget *w)
+{
+    w->show();
+    EXPECT_TRUE(waitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+}
+} // namespace
+
+// A double-click on a button that opens a window, the way "Sequence Mode"
+// opens the sequence window over the main window: the second press comes
+// while the new window lies under the pointer, and the window system makes
+// it a double-click there. Nothing of it acts in the new window, with or
+// without a wait; a click or a double-click made there afterwards does.
+TEST_F(HeldInputTest, ADoubleClickOnAButtonThatOpensAWindowDoesWhatOneClickDoes)
+{
+    enum class Second { OnTheNewWindow, OnTheButtonAgain, LaterOnTheNewWindow, MovedOnTheNewWindow, DoubleLater };
+    struct Row
+    {
+        const char *name;
+        bool waits; // the opening handler waits on an exchange after it shows the window, the second click in it
+        Second second;
+        int opened;
+        std::vector<std::string> got; // what the new window did
+    };
+    const Row rows[] = {
+        {"the second press in the new window", false, Second::OnTheNewWindow, 1, {}},
+        {"the second press in the new window inside its wait", true, Second::OnTheNewWindow, 1, {}},
+        {"the second press on the button again, the window opened elsewhere", false, Second::OnTheButtonAgain, 1,
+         {}},
+        {"the same, inside the opening's wait", true, Second::OnTheButtonAgain, 1, {}},
+        {"a click in the new window once the double-click time is over", false, Second::LaterOnTheNewWindow, 1,
+         {"A"}},
+        {"a click in the new window at once, the pointer moved", false, Second::MovedOnTheNewWindow, 1, {"A"}},
+        {"a double-click in the new window once it is open", false, Second::DoubleLater, 1, {"play"}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        PlatformInput::flush(pastTheDoubleClick());
+        GestureProbe opened;
+        opened.resize(300, 200);
+        const QPoint at = w.a->mapToGlobal(w.a->rect().center());
+        int opens = 0;
+        QObject::disconnect(w.a, &QPushButton::clicked, nullptr, nullptr);
+        QObject::connect(w.a, &QPushButton::clicked, &w, [&] {
+            ++opens;
+            opened.show();
+            // The new window lies over the button (its "A" or its step row under the pointer), or elsewhere.
+            QWidget *under = r.second == Second::DoubleLater ? static_cast<QWidget *>(opened.play) : opened.a;
+            const QPoint there = r.second == Second::OnTheButtonAgain ? QPoint(900, 600) : QPoint(0, 0);
+            opened.move(opened.pos() + (at - under->mapToGlobal(QPoint(10, under->height() / 2))) + there);
+            if (!r.waits || opens > 1)
+                return;
+            EventPump::Wait readBack;
+            if (r.second == Second::OnTheButtonAgain)
+                PlatformInput::click(w.a);
+            else
+                PlatformInput::clickAt(&opened, at);
+            waitPumping(60);
+        });
+        Arrivals reached(&opened);
+        PlatformInput::click(w.a);
+        PlatformInput::flush(30);
+        ASSERT_TRUE(waitFor([&] { return opened.windowHandle() && opened.windowHandle()->isExposed(); }));
+        const int before = reached.count;
+        switch (r.second) {
+        case Second::OnTheNewWindow:
+            if (!r.waits)
+                PlatformInput::clickAt(&opened, at);
+            break;
+        case Second::OnTheButtonAgain:
+            if (!r.waits)
+                PlatformInput::click(w.a);
+            break;
+        case Second::LaterOnTheNewWindow:
+            PlatformInput::flush(pastTheDoubleClick());
+            PlatformInput::clickAt(&opened, at);
+            break;
+        case Second::MovedOnTheNewWindow:
+            PlatformInput::clickAt(&opened, at + QPoint(QGuiApplication::styleHints()->mouseDoubleClickDistance() + 20, 0));
+            break;
+        case Second::DoubleLater:
+            PlatformInput::flush(pastTheDoubleClick());
+            PlatformInput::clickAt(&opened, at);
+            PlatformInput::clickAt(&opened, at);
+            break;
+        }
+        PlatformInput::flush(100);
+        EXPECT_EQ(opens, r.opened);
+        EXPECT_EQ(opened.got, r.got);
+        if (r.got.empty() && r.second == Second::OnTheNewWindow) {
+            EXPECT_EQ(reached.count, before) << "the second click reached the new window";
+        }
+        EXPECT_FALSE(w.a->isDown());
+        EXPECT_FALSE(opened.a->isDown());
+    }
+}
+
+// A gesture acts only in the window it began in: a release that arrives at
+// another window clicks nothing there, and the press comes up in its own.
+TEST_F(HeldInputTest, AReleaseInAnotherWindowThanItsPressClicksNothingAndLetsThePressGo)
+{
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by a wait" : "as it comes");
+        PlatformInput::flush(pastTheDoubleClick());
+        w.got.clear();
+        Probe other;
+        exposed(&other);
+        {
+            PlatformInput::press(w.a);
+            PlatformInput::flush(20);
+            ASSERT_TRUE(w.a->isDown());
+            std::unique_ptr<EventPump::Wait> wait;
+            if (held)
+                wait = std::make_unique<EventPump::Wait>();
+            PlatformInput::release(other.a);
+            if (held)
+                waitPumping(40);
+        }
+        PlatformInput::flush();
+        EXPECT_TRUE(w.got.empty());
+        EXPECT_TRUE(other.got.empty());
+        EXPECT_FALSE(w.a->isDown());
+        PlatformInput::click(w.b);
+        PlatformInput::flush();
+        EXPECT_EQ(w.got, std::vector<std::string>{"B"});
+    }
+}
+
+// A burst past the bound on held input: what comes after the bound is
+// dropped, a gesture whose press came after it whole, but a gesture whose
+// press was kept keeps its release, and hover moves count as one.
+TEST_F(HeldInputTest, PastTheBoundOnHeldInputEveryGestureKeptKeepsItsEnd)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(Probe &)> inside;
+        std::vector<std::string> got;
+    };
+    const auto keys = [](Probe &p, int pairs) {
+        for (int i = 0; i < pairs; ++i)
+            PlatformInput::key(&p, Qt::Key_X);
+    };
+    const Row rows[] = {
+        {"a click among 2100 key pairs",
+         [&](Probe &p) {
+             PlatformInput::press(p.a);
+             keys(p, 2100);
+             PlatformInput::release(p.a);
+         },
+         {"A", "B"}},
+        {"a click after 2100 key pairs",
+         [&](Probe &p) {
+             keys(p, 2100);
+             PlatformInput::click(p.a);
+         },
+         {"B"}},
+        {"a click after 5000 hover moves, each taken by a pump of its own",
+         [](Probe &p) {
+             // Moves queued together come as one; these come one by one, as the pointer passes during a wait.
+             for (int i = 0; i < 5000; ++i) {
+                 PlatformInput::move(i % 2 ? p.a : p.b);
+                 EventPump::pump();
+             }
+             PlatformInput::click(p.a);
+         },
+         {"A", "B"}},
+    };
+    QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+K")), &w);
+    QObject::connect(&shortcut, &QShortcut::activated, &w, [this] { w.got.push_back("Ctrl+K"); });
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        PlatformInput::flush(pastTheDoubleClick());
+        w.got.clear();
+        {
+            EventPump::Wait exchange;
+            r.inside(w);
+            waitPumping(100);
+            EXPECT_TRUE(w.got.empty());
+        }
+        PlatformInput::flush();
+        EXPECT_FALSE(w.a->isDown()) << "a button was left down";
+        // The window takes the next click, and a shortcut, as they come: nothing is left held.
+        PlatformInput::click(w.b);
+        EXPECT_TRUE(waitFor([&] { return !w.got.empty() && w.got.back() == "B"; }, 3000));
+        EXPECT_EQ(w.got, r.got);
+        w.activateWindow();
+        PlatformInput::key(&w, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return !w.got.empty() && w.got.back() == "Ctrl+K"; }, 1000))
+            << "the shortcut was held";
+    }
+}
+
+// A press that reached its button before the wait, whose release cannot
+// click any more when the wait is over: the button comes up, nothing clicks.
+TEST_F(HeldInputTest, APressWhoseControlCannotTakeItsReleaseComesUpAndClicksNothing)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(Probe &)> meanwhile; // inside the wait
+        bool takesFocus = true;                 // else the button is none that a hide takes the focus from
+    };
+    const Row rows[] = {
+        {"the button hidden before the release", [](Probe &p) {
+             p.a->hide();
+             PlatformInput::release(p.a);
+         }},
+        {"a button that takes no focus hidden before the release",
+         [](Probe &p) {
+             p.a->hide();
+             PlatformInput::release(p.a);
+         },
+         false},
+        {"the button hidden after the release", [](Probe &p) {
+             PlatformInput::release(p.a);
+             EventPump::pump(); // taken
+             p.a->hide();
+         }},
+        {"the window rebuilt under the held press, then the release",
+         [](Probe &p) {
+             HeldInput::forget(&p);
+             PlatformInput::release(p.a);
+         }},
+        {"the release, then the window rebuilt",
+         [](Probe &p) {
+             PlatformInput::release(p.a);
+             EventPump::pump(); // taken
+             HeldInput::forget(&p);
+         }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        PlatformInput::flush(pastTheDoubleClick());
+        w.got.clear();
+        w.a->setFocusPolicy(r.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+        PlatformInput::press(w.a);
+        PlatformInput::flush(20);
+        ASSERT_TRUE(w.a->isDown());
+        {
+            EventPump::Wait exchange;
+            r.meanwhile(w);
+            waitPumping(40);
+        }
+        PlatformInput::flush();
+        w.a->show();
+        PlatformInput::flush(20);
+        EXPECT_FALSE(w.a->isDown()) << "the button was left down";
+        EXPECT_TRUE(w.got.empty());
+        PlatformInput::click(w.a);
+        PlatformInput::flush();
+        EXPECT_EQ(w.got, std::vector<std::string>{"A"});
+    }
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -482,6 +483,51 @@ TEST_F(Form2UsbReportTest, AHeldClickWaitsForTheHandlerWhenItsBoxIsAnsweredThrou
     EXPECT_TRUE(answered) << "the box's own click never reached it";
     EXPECT_TRUE(atTheBox.isEmpty()) << atTheBox.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(states(), QStringList{QStringLiteral(":00:SP2T:A:State:2")});
+}
+
+// A double-click on "Sequence Mode": the sequence window opens over the main
+// window with row 1 of its step grid under the pointer, where the window
+// system makes the second press a double-click. It plays no row and reports
+// nothing; the window opened once.
+TEST_F(Form2UsbReportTest, ADoubleClickOnSequenceModeActsNotInTheSequenceWindow)
+{
+    {
+        auto l = unit.lock();
+        unit.sequence.noOfSteps = 1;
+        unit.sequence.steps[0] = {3, 10, 1};
+    }
+    openChain({QStringLiteral("USB-1SP8T-71H")});
+    if (HasFatalFailure())
+        return;
+    QPushButton *sequenceMode = button("Command20");
+    const QPoint at = sequenceMode->mapToGlobal(sequenceMode->rect().center());
+    int ticks = 0, opened = 0;
+    QPointer<QWidget> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *w = WindowHost::get().find(WindowKind::SequenceForm2);
+        if (!w || !w->isVisible())
+            return;
+        if (w != seen) {
+            seen = w;
+            ++opened;
+            auto *grid = w->findChild<QTableWidget *>(QStringLiteral("Grid2"));
+            ASSERT_NE(grid, nullptr);
+            const QRect row1 = grid->visualRect(grid->model()->index(0, 0));
+            w->move(w->pos() + at - grid->viewport()->mapToGlobal(row1.center()));
+            PlatformInput::clickAt(w, at); // the second click, 80 ms after the first at most
+            return;
+        }
+        if (++ticks == 30)
+            w->close();
+    });
+    watch.start(5);
+    PlatformInput::click(sequenceMode);
+    EXPECT_TRUE(waitFor([&] { return ticks >= 30 && !WindowHost::get().find(WindowKind::SequenceForm2); }, 5000));
+    watch.stop();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(states().isEmpty()) << states().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char(' ')).toStdString();
 }
 
 // The address set over Telnet waits on the unit; its handler then opens

@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <utility>
+
 namespace {
 using Async = QWindowSystemInterface::AsynchronousDelivery;
 
@@ -75,6 +77,18 @@ void PlatformInput::release(QWidget *control, Qt::MouseButton button)
 void PlatformInput::move(QWidget *control, Qt::MouseButtons buttons)
 {
     mouse(control, QEvent::MouseMove, buttons, Qt::NoButton);
+}
+
+void PlatformInput::clickAt(QWidget *window, QPoint global)
+{
+    QWidget *top = window ? window->window() : nullptr;
+    QWindow *win = handleOf(top);
+    if (!win)
+        return;
+    const QPointF local = top->mapFromGlobal(global);
+    for (const auto &[type, state] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                      std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}})
+        QWindowSystemInterface::handleMouseEvent<Async>(win, local, QPointF(global), state, Qt::LeftButton, type);
 }
 
 void PlatformInput::doubleClick(QWidget *control)

@@ -3,6 +3,7 @@
 #include <Qt>
 
 class QAbstractButton;
+class QPoint;
 class QString;
 class QWidget;
 
@@ -24,6 +25,10 @@ void press(QWidget *control, Qt::MouseButton button = Qt::LeftButton);
 void release(QWidget *control, Qt::MouseButton button = Qt::LeftButton);
 // A move to the centre of `control` with `buttons` down.
 void move(QWidget *control, Qt::MouseButtons buttons = Qt::NoButton);
+// A click at a point of the screen, arriving at the top-level window of
+// `window` (the one the window system finds there), over whatever lies at
+// that point in it.
+void clickAt(QWidget *window, QPoint global);
 // Two clicks in quick succession at the centre of `control` (the window's
 // own handling makes the second press a double-click).
 void doubleClick(QWidget *control);
