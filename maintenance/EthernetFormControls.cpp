@@ -165,7 +165,8 @@ void EthernetForm::buildNetworkColumn()
 {
     UseDHCPCheckBox = placed(new QCheckBox(QStringLiteral("Use DHCP ( Dynamic IP)"), this), "UseDHCPCheckBox", 4200, 240, 4200, 315);
     HostNameLabel = plainLabel(this, "HostNameLabel", QStringLiteral("Host Name:"), 4200, 630, 1300, 285);
-    HostNameText = box(this, "HostNameText", QStringLiteral("HostName"), 20, 5600, 600, 2400, 315);
+    HostNameText =
+        captioned(box(this, "HostNameText", QStringLiteral("HostName"), 20, 5600, 600, 2400, 315), HostNameLabel);
     HostNameLabel->hide();
     HostNameText->hide();
     groupBox(this, "CurrentConfigBox", 4155, 1000, 4305, 2240);
@@ -184,24 +185,25 @@ void EthernetForm::buildNetworkColumn()
     MACLabel = cur[3];
     Command4 = placed(new QPushButton(QStringLiteral("Refresh"), this), "Command4", 4200, 2760, 1200, 375);
 
-    plainLabel(this, "Label1_16", QStringLiteral("HTTP Port:"), 4200, 3330, 1700, 285);
-    PortText = box(this, "PortText", QStringLiteral("800"), 5, 6000, 3300, 1000, 315);
-    plainLabel(this, "Label1_28", QStringLiteral("Telnet Port:"), 4200, 3730, 1700, 285);
-    TelnetPortText = box(this, "TelnetPortText", QStringLiteral("800"), 5, 6000, 3700, 1000, 315);
+    QLabel *httpCaption = plainLabel(this, "Label1_16", QStringLiteral("HTTP Port:"), 4200, 3330, 1700, 285);
+    PortText = captioned(box(this, "PortText", QStringLiteral("800"), 5, 6000, 3300, 1000, 315), httpCaption);
+    QLabel *telnetCaption = plainLabel(this, "Label1_28", QStringLiteral("Telnet Port:"), 4200, 3730, 1700, 285);
+    TelnetPortText =
+        captioned(box(this, "TelnetPortText", QStringLiteral("800"), 5, 6000, 3700, 1000, 315), telnetCaption);
     QLabel *disable = plainLabel(this, "Label3", QStringLiteral("To disable HTTP / Telnet: Set port to 65535"), 4200,
                                  4100, 4200, 285);
     QPalette dp = disable->palette();
     dp.setColor(QPalette::WindowText, bgr(0x00000080));
     disable->setPalette(dp);
     Label1_31 = plainLabel(this, "Label1_31", QStringLiteral("SSH Port:"), 4200, 4530, 1700, 285);
-    Text2 = box(this, "Text2", QStringLiteral("22"), 5, 6000, 4500, 1000, 315);
+    Text2 = captioned(box(this, "Text2", QStringLiteral("22"), 5, 6000, 4500, 1000, 315), Label1_31);
     Text2->setReadOnly(true);
     Label1_32 = plainLabel(this, "Label1_32", QStringLiteral("SSH Username:"), 4200, 4930, 1700, 285);
-    Text3 = box(this, "Text3", QStringLiteral("user1"), 20, 6000, 4900, 2400, 315);
+    Text3 = captioned(box(this, "Text3", QStringLiteral("user1"), 20, 6000, 4900, 2400, 315), Label1_32);
     for (QLineEdit *e : {PortText, TelnetPortText, Text2, Text3})
         e->setAlignment(Qt::AlignCenter);
     Label1_35 = plainLabel(this, "Label1_35", QStringLiteral("Password:"), 4200, 5400, 3600, 285);
-    PWDText = box(this, "PWDText", QStringLiteral("7361"), 20, 4200, 5700, 2100, 315);
+    PWDText = captioned(box(this, "PWDText", QStringLiteral("7361"), 20, 4200, 5700, 2100, 315), Label1_35);
     PWDText->setEchoMode(QLineEdit::Password);
     PWDText->installEventFilter(this);
     plainLabel(this, "Label1_12", QStringLiteral("(max 20 characters)"), 6400, 5730, 2100, 285);
@@ -220,7 +222,8 @@ void EthernetForm::buildStaticColumn()
     const char *groups[3][2] = {{"Label1_0", "IP Address:"}, {"Label1_4", "Subnet Mask:"}, {"Label1_8", "Network Gateway:"}};
     const char *defaults[12] = {"10", "0", "100", "100", "255", "255", "0", "0", "10", "0", "255", "250"};
     for (int g = 0; g < 3; ++g) {
-        plainLabel(this, groups[g][0], QString::fromLatin1(groups[g][1]), 9400, 600 + 800 * g, 4400, 285);
+        QLabel *caption =
+            plainLabel(this, groups[g][0], QString::fromLatin1(groups[g][1]), 9400, 600 + 800 * g, 4400, 285);
         const QByteArray frame = "IPBox_" + QByteArray::number(g);
         groupBox(this, frame.constData(), 9320, 900 + 800 * g, 4020, 435);
         for (int i = 0; i < 4; ++i) {
@@ -229,6 +232,10 @@ void EthernetForm::buildStaticColumn()
             IPText[size_t(k)] = box(this, name.constData(), QString::fromLatin1(defaults[k]), 3, 9400 + 1050 * i,
                                     960 + 800 * g, 700, 315);
             IPText[size_t(k)]->setAlignment(Qt::AlignCenter);
+            // The four boxes share their group's caption: each is named as its part of the address.
+            captioned(IPText[size_t(k)], QStringLiteral("%1 %2 of 4").arg(readerName(caption->text())).arg(i + 1));
+            if (i == 0)
+                caption->setBuddy(IPText[size_t(k)]);
             if (i < 3)
                 plainLabel(this, "", QStringLiteral("."), 10130 + 1050 * i, 990 + 800 * g, 300, 285)->setObjectName(QString());
         }
@@ -253,7 +260,7 @@ void EthernetForm::buildHelpFrame()
     QPalette cp = fc->palette();
     cp.setColor(QPalette::WindowText, bgr(0x00000080));
     fc->setPalette(cp);
-    Text1 = placed(new QTextEdit(Frame1), "Text1", 120, 420, 11175, 6900);
+    Text1 = captioned(placed(new QTextEdit(Frame1), "Text1", 120, 420, 11175, 6900), fc);
     Text1->setReadOnly(true);
     Text1->setAcceptRichText(false);
     Text1->setPlainText(QString::fromLatin1(kHelpText));

@@ -42,16 +42,20 @@ Diagnostics::Diagnostics(PanelContext &context, QWidget *window, const QLabel *m
     auto *c3 = button(window, "Command3", QStringLiteral("Turn LED ON"), x, y + 480, 1500, 375);
     auto *c4 = button(window, "Command4", QStringLiteral("Turn LED OFF"), x + 1620, y + 480, 1500, 375);
     auto *l8 = plainLabel(window, "Label1_8", QStringLiteral("Module No:"), x + 3240, y + 540, 1000, 255);
-    Text1 = placed(new QLineEdit(QStringLiteral("1"), window), "Text1", x + 4320, y + 480, 600, 315);
+    Text1 = captioned(placed(new QLineEdit(QStringLiteral("1"), window), "Text1", x + 4320, y + 480, 600, 315), l8);
     Text1->setMaxLength(2);
     Text1->setAlignment(Qt::AlignCenter);
     auto *c5 = button(window, "Command5", QStringLiteral("Turn ALL LED ON/OFF"), x, y + 960, 2400, 375);
     auto *l9 = plainLabel(window, "Label1_9", QStringLiteral("Send SCPI Command:"), x, y + 1440, 2000, 255);
-    Text2 = placed(new QLineEdit(QStringLiteral(":01:SP2T:A:LABEL:ABcdE"), window), "Text2", x, y + 1740, 3000, 315);
+    Text2 = captioned(placed(new QLineEdit(QStringLiteral(":01:SP2T:A:LABEL:ABcdE"), window), "Text2", x, y + 1740,
+                             3000, 315),
+                      l9);
     auto *c6 = button(window, "Command6", QStringLiteral("Send"), x + 3120, y + 1710, 900, 375);
     LabelRet = plainLabel(window, "LabelRet", QStringLiteral("RET"), x + 4140, y + 1740, 3000, 315);
     auto *l10 = plainLabel(window, "Label1_10", QStringLiteral("Send SCPI Command:"), x, y + 2160, 2000, 255);
-    Text3 = placed(new QLineEdit(QStringLiteral(":01:SP2T:A:LABEL?"), window), "Text3", x, y + 2460, 3000, 315);
+    Text3 = captioned(placed(new QLineEdit(QStringLiteral(":01:SP2T:A:LABEL?"), window), "Text3", x, y + 2460, 3000,
+                             315),
+                      l10);
     auto *c7 = button(window, "Command7", QStringLiteral("Send"), x + 3120, y + 2430, 900, 375);
     LabelRet2 = plainLabel(window, "LabelRet2", QStringLiteral("RET"), x + 4140, y + 2460, 3000, 315);
     auto *c8 = button(window, "Command8", QStringLiteral("Command8"), x, y + 2880, 1200, 375);

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Sleeper.h"
+#include "platform/gui/ClickLabel.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/HeldInput.h"
 #include "platform/gui/WindowPlacement.h"
@@ -38,21 +39,6 @@
 #include <functional>
 
 namespace {
-
-// A label that answers a click (the "(fw)" label).
-class ClickLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && onClick)
-            onClick();
-    }
-};
 
 // The module list: every change of its selected line is a selection, however
 // it came (a click, a press and drag, the keys, the code), and so is a click
@@ -183,7 +169,7 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     LabelControl->hide();
     Command2 = button(this, "Command2", QString(), 5280, 1020, 495, 435);
     Command2->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    Command2->setToolTip(QStringLiteral("Reconnect"));
+    pictureButton(Command2, QStringLiteral("Reconnect"));
 
     AddressFrame = placed(new QGroupBox(QStringLiteral("Master USB Address (1 to 255)"), this), "AddressFrame", 120,
                           1500, 3360, 855);
@@ -196,16 +182,14 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     Ethernet_Command = button(this, "Ethernet_Command", QStringLiteral("Ethernet-Config"), 6600, 1620, 1800, 495);
     Ethernet_Command->setToolTip(QStringLiteral("Ethernet - Configuration"));
     Ethernet_Command->hide();
-    auto *fw = new ClickLabel(QStringLiteral("(fw)"), this);
-    LabelFW = placed<QLabel>(fw, "LabelFW", 10560, 1740, 600, 255);
-    LabelFW->setTextFormat(Qt::PlainText);
+    LabelFW = placed<QLabel>(new ClickLabel(QStringLiteral("(fw)"), this, [this] { LabelFW_Click(); }), "LabelFW",
+                             10560, 1740, 600, 255);
     LabelFW->setToolTip(QStringLiteral("Firmware - Update"));
-    fw->onClick = [this] { LabelFW_Click(); };
 
     // The module list: fixed pitch, so its lines stand under the column headers.
     auto *modules = new ModuleList(this);
     modules->onSelection = [this] { List1_Click(); };
-    List1 = placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910);
+    List1 = captioned(placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910), Label1[5]);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::Monospace);
     List1->setFont(courier);

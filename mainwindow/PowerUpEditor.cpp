@@ -29,7 +29,8 @@ PowerUpEditor::PowerUpEditor(const PanelRow &panel, PanelContext &context, QWidg
     frame_ = placed(new QFrame(area), s.frame, areaWidth - 60 - width, 900, width, height);
     frame_->setFrameShape(QFrame::Box);
     frame_->setAutoFillBackground(true);
-    list_ = placed(new QListWidget(frame_), s.list, 60, 60, width - 120, height - 555);
+    // The list of states opens under its button and is named by it.
+    list_ = captioned(placed(new QListWidget(frame_), s.list, 60, 60, width - 120, height - 555), s.caption);
     list_->setWordWrap(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setResizeMode(QListView::Adjust);

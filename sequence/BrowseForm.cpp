@@ -69,13 +69,13 @@ BrowseForm::BrowseForm(WindowHost &host, QWidget *parent) : QWidget(parent), hos
 
     Drive1 = placed(new QComboBox(this), "Drive1", 240, 240, 2895, 315);
     Label2 = plainLabel(this, "Label2", QStringLiteral("Search File:"), 3360, 120, 2900, 255);
-    Text1 = placed(new QLineEdit(QStringLiteral("*.*"), this), "Text1", 3360, 400, 2985, 315);
+    Text1 = captioned(placed(new QLineEdit(QStringLiteral("*.*"), this), "Text1", 3360, 400, 2985, 315), Label2);
     Label4 = plainLabel(this, "Label4", QStringLiteral("Path"), 240, 720, 6105, 255);
-    Dir1 = placed(new QListWidget(this), "Dir1", 240, 1040, 2895, 3400);
+    Dir1 = captioned(placed(new QListWidget(this), "Dir1", 240, 1040, 2895, 3400), Label4);
     Label1 = plainLabel(this, "Label1", QStringLiteral("Select File:"), 3360, 800, 2900, 255);
-    File1 = placed(new QListWidget(this), "File1", 3360, 1040, 2985, 3400);
+    File1 = captioned(placed(new QListWidget(this), "File1", 3360, 1040, 2985, 3400), Label1);
     Label3 = plainLabel(this, "Label3", QStringLiteral("File Name:"), 240, 4560, 1200, 255);
-    Text2 = placed(new QLineEdit(this), "Text2", 1440, 4520, 4905, 315);
+    Text2 = captioned(placed(new QLineEdit(this), "Text2", 1440, 4520, 4905, 315), Label3);
     Command1 = placed(new QPushButton(QStringLiteral("O.K"), this), "Command1", 1440, 5040, 1455, 420);
     Command2 = placed(new QPushButton(QStringLiteral("Cancel"), this), "Command2", 3600, 5040, 1455, 420);
 

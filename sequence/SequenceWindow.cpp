@@ -55,12 +55,15 @@ void SequenceWindow::buildControls()
     plainLabel(this, "Label5", QStringLiteral("Serial Number:"), 4920, 600, 1500, 285);
     SN = plainLabel(this, "SN", QStringLiteral("Not Exist"), 6480, 600, 3135, 285);
 
-    Grid2 = placed(new QTableWidget(this), "Grid2", 240, 1000, StepGridEditor::kGridWidthTwips, 100);
+    // The steps and their in-place editors go by the window's heading.
+    Grid2 = captioned(placed(new QTableWidget(this), "Grid2", 240, 1000, StepGridEditor::kGridWidthTwips, 100), Label1);
     Grid2->setFixedHeight(tw(StepTable::kRowHeightTwips) * (StepGridEditor::kVisibleSteps + 1) + 2 * Grid2->frameWidth());
     Text3 = new QLineEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    captioned(Text3, Label1->text());
+    captioned(Combo1, Label1->text());
 
     const int buttonsY = 1000 + 15 * Grid2->height() + 120;
     Command1 = placed(new QPushButton(QStringLiteral("Run"), this), "Command1", 240, buttonsY, 1215, 450);
@@ -83,8 +86,8 @@ void SequenceWindow::buildControls()
     Check5 = box(Frame2, "Check5", "Bi Directional", 120, 860, 2400);
     Frame3 = placed(new QGroupBox(QStringLiteral("Cycles:"), this), "Frame3", 6030, framesY, 3585, 1215);
     Check1 = box(Frame3, "Check1", "Run Continuously", 120, 280, 3300);
-    plainLabel(Frame3, "Label6", QStringLiteral("No. of Cycles:"), 120, 620, 1200, 285);
-    Text1 = placed(new QLineEdit(Frame3), "Text1", 1380, 590, 640, 315);
+    QLabel *cyclesCaption = plainLabel(Frame3, "Label6", QStringLiteral("No. of Cycles:"), 120, 620, 1200, 285);
+    Text1 = captioned(placed(new QLineEdit(Frame3), "Text1", 1380, 590, 640, 315), cyclesCaption);
     Text1->setMaxLength(kCyclesTyped);
     Text1->setAlignment(Qt::AlignCenter);
     plainLabel(Frame3, "Label7", QStringLiteral("( max: 65535 )"), 2080, 620, 1450, 285);

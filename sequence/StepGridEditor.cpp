@@ -19,6 +19,10 @@ constexpr Qt::KeyboardModifiers kShiftState = Qt::ShiftModifier | Qt::ControlMod
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 bool isTab(int key) { return key == Qt::Key_Tab || key == Qt::Key_Backtab; }
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid, as they leave every control
+// that keeps Tab for itself; Tab and Shift+Tab move between the cells.
+bool leavesGrid(const QKeyEvent *e) { return isTab(e->key()) && (e->modifiers() & Qt::ControlModifier); }
 } // namespace
 
 StepGridEditor::StepGridEditor(QWidget *window, Owner &owner, StepTable &table, QTableWidget *grid, QLineEdit *text3,
@@ -285,6 +289,10 @@ bool StepGridEditor::textKeyDown(QKeyEvent *e)
             rightArmed_ = true;
         return false;
     }
+    if (leavesGrid(e)) {
+        leaveGrid(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
     if (isTab(key)) {
         // Only Shift with Tab goes back; Qt reports Shift+Tab as Backtab, with
         // or without Ctrl, so the modifiers decide.
@@ -479,8 +487,12 @@ bool StepGridEditor::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (type == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            return key == Qt::Key_Delete || key == Qt::Key_Insert;
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (leavesGrid(k)) {
+                leaveGrid(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+            return k->key() == Qt::Key_Delete || k->key() == Qt::Key_Insert;
         }
         if (type == QEvent::FocusIn && !opening_ && !rowSelectClick_) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -514,6 +526,11 @@ bool StepGridEditor::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::FocusOut && !opening_ && !Combo1->isAncestorOf(QApplication::focusWidget()) &&
             QApplication::focusWidget() != Combo1)
             Combo1->hide();
+        if (type == QEvent::KeyPress && leavesGrid(static_cast<QKeyEvent *>(event))) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            leaveGrid(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (type == QEvent::KeyPress && isTab(static_cast<QKeyEvent *>(event)->key()))
             return true; // Tab stays in the combo: its release takes the unit into the cell
         if (type == QEvent::KeyRelease) {
@@ -528,4 +545,22 @@ bool StepGridEditor::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void StepGridEditor::leaveGrid(bool forward)
+{
+    // The next control in the window's Tab order past the grid and its two
+    // editors (they follow the grid in that order), or the one before it.
+    auto inGrid = [this](QWidget *w) {
+        return w == Grid2 || Grid2->isAncestorOf(w) || w == Text3 || w == Combo1 || Combo1->isAncestorOf(w);
+    };
+    QWidget *w = Grid2;
+    do {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!inGrid(w) && w->isVisibleTo(window_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy() && window_->isAncestorOf(w)) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    } while (w != Grid2);
 }

@@ -18,7 +18,8 @@ class QWidget;
 // units column the unit combo `Combo1` lies on top of it. Every change of the
 // editor's text goes through the cell rules, which write the cleaned value into
 // the cell. Tab, Shift+Tab, Enter, the arrows, Insert and Delete move, append,
-// insert and delete as a sequence table does.
+// insert and delete as a sequence table does; Ctrl+Tab and Ctrl+Shift+Tab
+// leave the grid for the window's other controls.
 class StepGridEditor : public QObject
 {
     Q_OBJECT
@@ -90,6 +91,8 @@ private:
     void selectWholeText();
     void selectComboText();
     void mousePressed(const QPoint &viewportPos);
+    // Ctrl+Tab and Ctrl+Shift+Tab: the focus goes on to the control after the grid, or back to the one before it.
+    void leaveGrid(bool forward);
 
     QWidget *window_;
     Owner &owner_;

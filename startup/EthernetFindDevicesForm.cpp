@@ -67,13 +67,13 @@ EthernetFindDevicesForm::EthernetFindDevicesForm(WindowHost &host, QWidget *pare
     Command1 = button(this, "Command1", QStringLiteral("Search..."), 240, 900, 1815, 495);
     Label44 = plainLabel(this, "Label44", QStringLiteral("Search Results:"), 240, 1560, 7200, 300);
     heading(Label44);
-    Text1 = placed(new QPlainTextEdit(this), "Text1", 240, 1920, 7200, 3360);
+    Text1 = captioned(placed(new QPlainTextEdit(this), "Text1", 240, 1920, 7200, 3360), Label44);
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setMaximumBlockCount(kLogLines);
     Label3 = plainLabel(this, "Label3", QStringLiteral("IP List:"), 7680, 1560, 4575, 300);
     heading(Label3);
-    List1 = placed(new QListWidget(this), "List1", 7680, 1920, 4575, 2760);
+    List1 = captioned(placed(new QListWidget(this), "List1", 7680, 1920, 4575, 2760), Label3);
     Command2 = button(this, "Command2", QStringLiteral("Select"), 7680, 4800, 2175, 495);
     Command3 = button(this, "Command3", QStringLiteral("Cancel"), 10080, 4800, 2175, 495);
     Command1->setAutoDefault(false);

@@ -18,7 +18,7 @@ ListForm::ListForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(h
     setFixedSize(tw(4200), tw(3600));
 
     Label1 = plainLabel(this, "Label1", QStringLiteral("Select the master SN:"), 240, 120, 3600, 255);
-    List1 = placed(new QListWidget(this), "List1", 240, 420, 3600, 2160);
+    List1 = captioned(placed(new QListWidget(this), "List1", 240, 420, 3600, 2160), Label1);
     Command1 = placed(new QPushButton(QStringLiteral("O.K"), this), "Command1", 240, 2760, 1695, 435);
     Command2 = placed(new QPushButton(QStringLiteral("Cancel"), this), "Command2", 2145, 2760, 1695, 435);
 

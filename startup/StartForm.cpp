@@ -73,26 +73,24 @@ StartForm::StartForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_
 
     // Column "USB".
     Frame1 = placed(new QGroupBox(QStringLiteral("USB"), this), "Frame1", 240, 1320, 3360, 4635);
-    plainLabel(Frame1, "Label1", QStringLiteral("Select S/N:"), 240, 480, 2880, 255);
-    Combo1 = placed(new QComboBox(Frame1), "Combo1", 240, 780, 2880, 315);
+    QLabel *serialCaption = plainLabel(Frame1, "Label1", QStringLiteral("Select S/N:"), 240, 480, 2880, 255);
+    Combo1 = captioned(placed(new QComboBox(Frame1), "Combo1", 240, 780, 2880, 315), serialCaption);
     Command3 = placed(new QPushButton(QStringLiteral("USB"), Frame1), "Command3", 240, 3840, 2880, 495);
 
     // Column "Ethernet".
     Frame2 = placed(new QGroupBox(QStringLiteral("Ethernet"), this), "Frame2", 3720, 1320, 4200, 4635);
-    plainLabel(Frame2, "Label2", QStringLiteral("IP Address:"), 240, 480, 2400, 255);
-    Text5 = textBox(Frame2, "Text5", QString(), 240, 780, 3240, 315);
+    QLabel *ipCaption = plainLabel(Frame2, "Label2", QStringLiteral("IP Address:"), 240, 480, 2400, 255);
+    Text5 = captioned(textBox(Frame2, "Text5", QString(), 240, 780, 3240, 315), ipCaption);
     Text5->setAlignment(Qt::AlignCenter);
     Command5 = placed(new QPushButton(Frame2), "Command5", 3600, 750, 420, 375);
     Command5->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    Command5->setToolTip(QStringLiteral("Search Models on the Local Network"));
-    // A screen reader names the button by what it does, as the tool tip says.
-    Command5->setAccessibleName(Command5->toolTip());
+    pictureButton(Command5, QStringLiteral("Search Models on the Local Network"));
     // The cyan face is painted inside the button's own frame.
     Command5->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; "
                                            "border-radius: 2px; } QPushButton:pressed { border-style: inset; }")
                                 .arg(bgr(0x00FFFFC0).name()));
-    plainLabel(Frame2, "Label3", QStringLiteral("Password:"), 240, 1140, 2400, 255);
-    Text6 = textBox(Frame2, "Text6", QString(), 240, 1395, 3240, 315);
+    QLabel *passwordCaption = plainLabel(Frame2, "Label3", QStringLiteral("Password:"), 240, 1140, 2400, 255);
+    Text6 = captioned(textBox(Frame2, "Text6", QString(), 240, 1395, 3240, 315), passwordCaption);
     Text6->setEchoMode(QLineEdit::Password);
     Text6->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     auto *protocols = new QButtonGroup(this);
@@ -103,18 +101,19 @@ StartForm::StartForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_
         Option1[i] = placed(new QRadioButton(optionTexts[i], Frame2), optionNames[i], 240, 1860 + 420 * i, 2400, 315);
         protocols->addButton(Option1[i], i);
     }
-    Text2 = textBox(Frame2, "Text2", QStringLiteral("80"), 2760, 1860, 1200, 315);
-    Text1 = textBox(Frame2, "Text1", QStringLiteral("23"), 2760, 2280, 1200, 315);
-    Text3 = textBox(Frame2, "Text3", QStringLiteral("22"), 2760, 2700, 1200, 315);
+    // Each port box is captioned by its protocol's option beside it.
+    Text2 = captioned(textBox(Frame2, "Text2", QStringLiteral("80"), 2760, 1860, 1200, 315), optionTexts[0]);
+    Text1 = captioned(textBox(Frame2, "Text1", QStringLiteral("23"), 2760, 2280, 1200, 315), optionTexts[1]);
+    Text3 = captioned(textBox(Frame2, "Text3", QStringLiteral("22"), 2760, 2700, 1200, 315), optionTexts[2]);
     Option1[1]->setChecked(true);
-    plainLabel(Frame2, "Label4", QStringLiteral("SSH login Name:"), 240, 3210, 1800, 255);
-    Text4 = textBox(Frame2, "Text4", QStringLiteral("ssh_user"), 2040, 3180, 1920, 315);
+    QLabel *loginCaption = plainLabel(Frame2, "Label4", QStringLiteral("SSH login Name:"), 240, 3210, 1800, 255);
+    Text4 = captioned(textBox(Frame2, "Text4", QStringLiteral("ssh_user"), 2040, 3180, 1920, 315), loginCaption);
     Command2 = placed(new QPushButton(QStringLiteral("Ethernet"), Frame2), "Command2", 240, 3840, 3720, 495);
 
     // Column "DEMO".
     Frame3 = placed(new QGroupBox(QStringLiteral("DEMO"), this), "Frame3", 8040, 1320, 3210, 4635);
-    plainLabel(Frame3, "Label5", QStringLiteral("Select Model:"), 240, 480, 2730, 255);
-    DemoList = placed(new QComboBox(Frame3), "DemoList", 240, 780, 2730, 315);
+    QLabel *modelCaption = plainLabel(Frame3, "Label5", QStringLiteral("Select Model:"), 240, 480, 2730, 255);
+    DemoList = captioned(placed(new QComboBox(Frame3), "DemoList", 240, 780, 2730, 315), modelCaption);
     Command4 = placed(new QPushButton(QStringLiteral("Demo"), Frame3), "Command4", 240, 3840, 2730, 495);
 
     connect(Command2, &QPushButton::clicked, this, &StartForm::Command2_Click);

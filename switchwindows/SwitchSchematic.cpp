@@ -1,5 +1,6 @@
 #include "switchwindows/SwitchSchematic.h"
 
+#include "platform/gui/Controls.h"
 #include "platform/gui/Twips.h"
 
 #include <QPainter>
@@ -21,6 +22,9 @@ SwitchSchematic::SwitchSchematic(const SwitchVariant &variant, QWidget *parent)
         h->setGeometry(rect(r).toRect());
         h->setCursor(Qt::PointingHandCursor);
         h->setFocusPolicy(Qt::NoFocus);
+        // A reader meets the port symbol as a button: it is named as the position it selects.
+        if (index >= 0 && index < int(variant_.captions.size()))
+            captioned(h, variant_.captions[index]);
         connect(h, &QAbstractButton::clicked, this, [this, index] { emit hotSpotClicked(index); });
     };
     if (geometry_.comHotSpot)

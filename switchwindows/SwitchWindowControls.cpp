@@ -4,40 +4,16 @@
 // per position.
 #include "switchwindows/SwitchWindow.h"
 
+#include "platform/gui/ClickLabel.h"
 #include "platform/gui/Controls.h"
 #include "switchwindows/SwitchSchematic.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 
-#include <functional>
-
 namespace {
-// A label that reports clicks, as the layout's clickable labels do.
-class ClickLabel : public QLabel
-{
-public:
-    ClickLabel(const QString &text, QWidget *parent, std::function<void()> onClick)
-        : QLabel(text, parent), onClick_(std::move(onClick))
-    {
-        setTextFormat(Qt::PlainText);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            onClick_();
-    }
-
-private:
-    std::function<void()> onClick_;
-};
-
 void setBackground(QWidget *w, uint32_t colour)
 {
     QPalette p = w->palette();

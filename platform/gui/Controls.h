@@ -21,3 +21,48 @@ inline QLabel *plainLabel(QWidget *parent, const char *name, const QString &text
     l->setTextFormat(Qt::PlainText);
     return l;
 }
+
+// What a screen reader says a control is. A box, list or table has no text of
+// its own to be named by: a reader that reaches it hears its caption, the label
+// placed beside or above it, or else nothing (or the title of the group around
+// it, the same for every box in the group). A mnemonic's "&" and the caption's
+// closing colon are not said.
+inline QString readerName(const QString &caption)
+{
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+    while (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+// Ties a caption label to the control it names: the label is the control's
+// buddy, and the control is named by the label's text (lists and tables read
+// no buddy, so the name is set as well).
+template <class W>
+W *captioned(W *control, QLabel *caption)
+{
+    caption->setBuddy(control);
+    control->setAccessibleName(readerName(caption->text()));
+    return control;
+}
+
+// A control whose caption is no label of its own: a part of a caption several
+// boxes share, or a caption drawn by its group.
+template <class W>
+W *captioned(W *control, const QString &caption)
+{
+    control->setAccessibleName(readerName(caption));
+    return control;
+}
+
+// A button that shows a picture and no text: its tool tip says what it does,
+// and a reader names it by that.
+template <class W>
+W *pictureButton(W *button, const QString &toolTip)
+{
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    return button;
+}

@@ -98,10 +98,10 @@ TEST_F(GridEditorTest, TabAndShiftTabMoveAcrossTheRow)
     EXPECT_EQ(at(), P(1, 1));
     key(t3, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(at(), P(1, 1)) << "Shift+Tab in column 1 does nothing";
-    // Ctrl+Shift+Tab and Ctrl+Tab move forward like Tab.
-    key(t3, Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier);
+    // (Ctrl+Tab and Ctrl+Shift+Tab leave the grid: KeyboardAndReaderTest.)
+    key(t3, Qt::Key_Tab);
     EXPECT_EQ(at(), P(1, 2));
-    key(t3, Qt::Key_Tab, Qt::ControlModifier);
+    key(t3, Qt::Key_Tab);
     EXPECT_EQ(at(), P(1, 3));
     // Tab in the last cell of a row that is not the last: column 1 of the next row, text selected.
     key(c1->lineEdit(), Qt::Key_Tab); // released in the combo: the unit goes in, the editor stays

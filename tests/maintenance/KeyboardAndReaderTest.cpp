@@ -1,0 +1,97 @@
+// The network settings window and the firmware windows by the keys and by a
+// screen reader: every control is reached by Tab from the first one, and
+// none of them is met without a name (each setting box by its caption, the
+// four boxes of an address each as its part of it).
+#include "FirmwareUploadFixture.h"
+#include "support/gui/KeyboardSweep.h"
+
+#include "maintenance/EthernetForm.h"
+#include "maintenance/FWForm.h"
+#include "model/LinkModes.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QWindow>
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+using firmware_test::FirmwareUploadTest;
+
+class KeyboardAndReaderTest : public FirmwareUploadTest
+{
+protected:
+    static QString nameOf(QWidget *w)
+    {
+        QAccessibleInterface *a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        return a ? a->text(QAccessible::Name) : QString();
+    }
+    static QStringList sweep(QWidget *w, const QStringList &mustReach)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(waitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        QStringList unnamed;
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+            const std::set<QWidget *> reached = KeyboardSweep::walk(w, forward);
+            const QStringList names = KeyboardSweep::names(reached);
+            for (const QString &n : mustReach)
+                EXPECT_TRUE(names.contains(n)) << n.toStdString() << " not reached; reached: "
+                                               << names.join(u' ').toStdString();
+            unnamed << KeyboardSweep::unnamed(w, reached);
+        }
+        return unnamed;
+    }
+};
+
+TEST_F(KeyboardAndReaderTest, NetworkSettingsBoxesAreReachedAndNamedByTheirCaptions)
+{
+    unit().master().modelName = QStringLiteral("USB-1SP4T-QM");
+    unit().idByte = 122;
+    unit().network.useDhcp = false;
+    state().TransportMode = TransportModes::Usb;
+    state().MasterSN = unit().master().serialNumber;
+    state().Form2InUse = -1;
+    QWidget *f2 = open(WindowKind::Form2);
+    f2->setEnabled(false);
+    auto *form = qobject_cast<EthernetForm *>(open(WindowKind::EthernetForm));
+    ASSERT_NE(form, nullptr);
+    QStringList mustReach = {"UseDHCPCheckBox", "HostNameText", "PortText", "TelnetPortText",
+                             "PWDText",         "UsePWDCheckBox", "Command7", "Command2",      "Command4"};
+    for (int i = 0; i < 12; ++i)
+        mustReach << QStringLiteral("IPText_%1").arg(i);
+    EXPECT_EQ(sweep(form, mustReach), QStringList());
+    // With DHCP the address boxes are disabled: a reader still meets them, by name.
+    form->UseDHCPCheckBox->setChecked(true);
+    ASSERT_FALSE(form->IPText[0]->isEnabled());
+    EXPECT_EQ(sweep(form, {"UseDHCPCheckBox", "PortText", "Command7"}), QStringList());
+
+    const std::pair<const char *, const char *> heard[] = {
+        {"HostNameText", "Host Name"},         {"PortText", "HTTP Port"},
+        {"TelnetPortText", "Telnet Port"},     {"Text2", "SSH Port"},
+        {"Text3", "SSH Username"},             {"PWDText", "Password"},
+        {"IPText_0", "IP Address 1 of 4"},     {"IPText_7", "Subnet Mask 4 of 4"},
+        {"IPText_9", "Network Gateway 2 of 4"},
+    };
+    for (const auto &[control, name] : heard)
+        EXPECT_EQ(nameOf(child<QLineEdit>(form, control)), QString::fromLatin1(name)) << control;
+    // Eighteen boxes, no two of them heard alike.
+    QStringList boxNames;
+    for (QLineEdit *e : form->findChildren<QLineEdit *>())
+        boxNames << nameOf(e);
+    EXPECT_EQ(boxNames.size(), 18);
+    boxNames.removeDuplicates();
+    EXPECT_EQ(boxNames.size(), 18);
+}
+
+TEST_F(KeyboardAndReaderTest, FirmwareWindowsAreReachedAndNamed)
+{
+    openFrom(WindowKind::Form2);
+    EXPECT_EQ(sweep(info, {"Command1", "Command2"}), QStringList());
+    FWForm progress;
+    EXPECT_EQ(sweep(&progress, {}), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The sequence windows and the file picker by the keys and by a screen reader:
+// every control is reached by Tab from the first one (the step grid left by
+// Ctrl+Tab, as every control that keeps Tab is left), and none of them is
+// met without a name.
+#include "SequenceWindowFixture.h"
+#include "support/gui/KeyboardSweep.h"
+
+#include "sequence/BrowseForm.h"
+#include "sequence/SequenceForm1.h"
+#include "sequence/SequenceForm2.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class KeyboardAndReaderTest : public SequenceWindowTest
+{
+protected:
+    KeyboardAndReaderTest()
+    {
+        // The single-switch sequence window's opener connects USB_Main to its unit first.
+        WindowHost::get().USB_Main().Connect(QStringLiteral("11401250001"));
+        showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    }
+
+    // The window's controls a keyboard user must reach, by name: the grid is
+    // reached in its cell editor, and the cycles box while it is enabled.
+    static QStringList sequenceControls(QWidget *w)
+    {
+        QStringList out = {"Command1", "Command2", "Command12", "Command44_0", "Command44_1", "Check1", "Check2",
+                           "Check3",   "Check4",   "Check5",    "Check6",      "Text3"};
+        if (child<QLineEdit>(w, "Text1")->isEnabled())
+            out << QStringLiteral("Text1");
+        return out;
+    }
+
+    static void expectSweep(QWidget *w, const QStringList &mustReach)
+    {
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+            const std::set<QWidget *> reached = KeyboardSweep::walk(w, forward);
+            const QStringList names = KeyboardSweep::names(reached);
+            for (const QString &n : mustReach)
+                EXPECT_TRUE(names.contains(n)) << n.toStdString() << " not reached; reached: "
+                                               << names.join(u' ').toStdString();
+            EXPECT_EQ(KeyboardSweep::unnamed(w, reached), QStringList());
+        }
+    }
+};
+
+TEST_F(KeyboardAndReaderTest, SequenceWindowsAreReachedByTheKeysAndNamed)
+{
+    struct Row
+    {
+        const char *what;
+        std::function<std::unique_ptr<QWidget>()> open;
+    };
+    const Row rows[] = {
+        {"single-switch sequence window", [this] { return std::unique_ptr<QWidget>(openWindow<SequenceForm1>()); }},
+        {"main window's sequence window", [this] { return std::unique_ptr<QWidget>(openWindow<SequenceForm2>()); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        std::unique_ptr<QWidget> w = r.open();
+        ASSERT_TRUE(exposed(w.get()));
+        expectSweep(w.get(), sequenceControls(w.get()));
+        // The cycles box is reached when it is enabled.
+        if (!child<QLineEdit>(w.get(), "Text1")->isEnabled()) {
+            tick(w.get(), "Check1", false);
+            expectSweep(w.get(), sequenceControls(w.get()));
+        }
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the step grid from its cell editor, its
+// unit editor and a selected row, for the control after it (Run) and the one
+// before it (the cycles box, last in the window's order); the cell the editor
+// stood at stays the current one.
+TEST_F(KeyboardAndReaderTest, CtrlTabAndCtrlShiftTabLeaveTheStepGrid_Deviation)
+{
+    auto w = openWindow<SequenceForm2>();
+    ASSERT_TRUE(exposed(w.get()));
+    fill(w.get(), {{"1", "10", "ms"}, {"2", "20", "ms"}});
+    tick(w.get(), "Check1", false); // the cycles box enabled: the last control of the window's order
+    auto *grid = child<QTableWidget>(w.get(), "Grid2");
+    auto *t3 = child<QLineEdit>(w.get(), "Text3");
+    auto *c1 = child<QComboBox>(w.get(), "Combo1");
+    struct Case
+    {
+        const char *from;
+        int row, col;
+        bool rowSelect;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *to;
+    };
+    const Case cases[] = {
+        {"cell editor", 1, 1, false, Qt::Key_Tab, Qt::ControlModifier, "Command1"},
+        {"cell editor", 2, 2, false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "Text1"},
+        {"unit editor", 1, 3, false, Qt::Key_Tab, Qt::ControlModifier, "Command1"},
+        {"unit editor", 2, 3, false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "Text1"},
+        {"selected row", 2, 1, true, Qt::Key_Tab, Qt::ControlModifier, "Command1"},
+        {"selected row", 1, 1, true, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "Text1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        if (c.rowSelect) {
+            clickGrid(w.get(), c.row, 1, 100); // on the step number
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+        } else {
+            w->editor().setCurrent(c.row, c.col);
+            w->editor().open();
+            ASSERT_TRUE(t3->hasFocus() || c1->hasFocus());
+        }
+        key(QApplication::focusWidget(), c.key, c.mods);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.to));
+        EXPECT_FALSE(t3->isVisible());
+        EXPECT_FALSE(c1->isVisible());
+        EXPECT_EQ(w->editor().row(), c.row);
+        EXPECT_EQ(w->editor().col(), c.col);
+    }
+    // Tab and Shift+Tab still move between the cells.
+    clickGrid(w.get(), 1, 1);
+    key(t3, Qt::Key_Tab);
+    EXPECT_EQ(w->editor().col(), 2);
+    key(t3, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w->editor().col(), 1);
+    EXPECT_TRUE(t3->hasFocus());
+}
+
+TEST_F(KeyboardAndReaderTest, FilePickerIsReachedByTheKeysAndNamed)
+{
+    QTemporaryDir dir;
+    QStringList unnamedForward, unnamedBack, reached;
+    QTimer::singleShot(0, [&] {
+        auto *b = qobject_cast<BrowseForm *>(WindowHost::get().find(WindowKind::BrowseForm));
+        ASSERT_NE(b, nullptr);
+        b->setFolder(dir.path());
+        QApplication::setActiveWindow(b);
+        ASSERT_TRUE(exposed(b));
+        const std::set<QWidget *> forward = KeyboardSweep::walk(b, true);
+        unnamedForward = KeyboardSweep::unnamed(b, forward);
+        reached = KeyboardSweep::names(forward);
+        unnamedBack = KeyboardSweep::unnamed(b, KeyboardSweep::walk(b, false));
+        b->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    });
+    BrowseForm::choose(QStringLiteral("Recall Sequence File"), BrowseForm::Purpose::Recall);
+    EXPECT_EQ(unnamedForward, QStringList());
+    EXPECT_EQ(unnamedBack, QStringList());
+    for (const char *n : {"Drive1", "Text1", "Dir1", "File1", "Text2", "Command1", "Command2"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(n))) << n;
+}
+
+} // namespace

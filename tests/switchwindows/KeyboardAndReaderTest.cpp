@@ -1,0 +1,75 @@
+// The single-switch windows by the keys and by a screen reader: every control
+// is reached by Tab from the first one, none of them, the port symbols of the
+// drawn switch included, is met without a name, and "(fw)" is reached by Tab
+// and opens the firmware window by Space or Enter as by a click.
+#include "SwitchWindowFixture.h"
+#include "support/gui/KeyboardSweep.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+TEST_F(SwitchWindowTest, EverySingleSwitchWindowIsReachedByTheKeysAndNamed)
+{
+    struct Row
+    {
+        WindowKind kind;
+        const char *model;
+    };
+    const Row rows[] = {{WindowKind::TestForm_1to2, "K2V-1SP2T-71VH"},
+                        {WindowKind::TestForm_1to4, "USB-SP4T-71"},
+                        {WindowKind::TestForm_1to8, "USB-1SP8T-71H"},
+                        {WindowKind::TestForm_1to16, "USB-1SP16T-92H"}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.model);
+        App::instance().reset();
+        prepare(Via::Usb, QString::fromLatin1(r.model));
+        SwitchWindow *w = open(r.kind);
+        ASSERT_NE(w, nullptr);
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+            const std::set<QWidget *> reached = KeyboardSweep::walk(w, forward);
+            const QStringList names = KeyboardSweep::names(reached);
+            for (const char *n : {"AddressTextbox", "SetAddressButton", "LabelFW"})
+                EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n << "; reached: " << names.join(u' ').toStdString();
+            EXPECT_EQ(KeyboardSweep::unnamed(w, reached), QStringList());
+        }
+        // Each port symbol is named as the position button it stands for.
+        QStringList positions;
+        for (QPushButton *b : child(w, QStringLiteral("ConnectionFrame"))->findChildren<QPushButton *>())
+            positions << b->text();
+        const auto spots = schematic(w)->findChildren<QAbstractButton *>();
+        EXPECT_FALSE(spots.isEmpty());
+        for (QAbstractButton *spot : spots) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(spot);
+            ASSERT_NE(a, nullptr);
+            EXPECT_TRUE(positions.contains(a->text(QAccessible::Name))) << spot->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(SwitchWindowTest, FirmwareLabelIsWorkedBySpaceOrEnter)
+{
+    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        App::instance().reset();
+        App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+        prepare(Via::Usb);
+        SwitchWindow *w = open(WindowKind::TestForm_1to8);
+        ASSERT_NE(w, nullptr);
+        auto *fw = child<QLabel>(w, QStringLiteral("LabelFW"));
+        EXPECT_TRUE(KeyboardSweep::walk(w, true).count(fw));
+        fw->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(fw->hasFocus());
+        QKeyEvent down(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::sendEvent(fw, &down);
+        EXPECT_NE(App::instance().find(WindowKind::FirmwareInfoForm), nullptr);
+        EXPECT_FALSE(w->isEnabled()) << "as a click opens it";
+        EXPECT_EQ(state().OpenerForm.data(), w);
+    }
+}
+
+} // namespace
