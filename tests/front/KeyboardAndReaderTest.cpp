@@ -82,7 +82,7 @@ TEST_F(KeyboardAndReaderTest, StartWindowIsReachedByTheKeysAndNamedByItsCaptions
 TEST_F(KeyboardAndReaderTest, NetworkSearchAndMasterListAreReachedByTheKeysAndNamed)
 {
     {
-        EthernetFindDevicesForm search;
+        EthernetFindDevicesForm search(WindowHost::get());
         search.show();
         expectSweep(&search, {"Command1", "Text1", "List1", "Command2", "Command3"});
         EXPECT_EQ(nameOf(&search, "Text1"), QStringLiteral("Search Results"));
@@ -91,7 +91,7 @@ TEST_F(KeyboardAndReaderTest, NetworkSearchAndMasterListAreReachedByTheKeysAndNa
     }
     plug(QStringLiteral("11401250001"), QStringLiteral("USB-1SP8T-71H"));
     plug(QStringLiteral("11401250002"), QStringLiteral("USB-1SP8T-71H"));
-    ListForm masters;
+    ListForm masters(WindowHost::get());
     masters.show();
     expectSweep(&masters, {"List1", "Command1", "Command2"});
     EXPECT_EQ(nameOf(&masters, "List1"), QStringLiteral("Select the master SN"));

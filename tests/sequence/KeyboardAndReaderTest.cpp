@@ -152,7 +152,7 @@ TEST_F(KeyboardAndReaderTest, FilePickerIsReachedByTheKeysAndNamed)
         unnamedBack = KeyboardSweep::unnamed(b, KeyboardSweep::walk(b, false));
         b->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
     });
-    BrowseForm::choose(QStringLiteral("Recall Sequence File"), BrowseForm::Purpose::Recall);
+    BrowseForm::choose(WindowHost::get(), QStringLiteral("Recall Sequence File"), BrowseForm::Purpose::Recall);
     EXPECT_EQ(unnamedForward, QStringList());
     EXPECT_EQ(unnamedBack, QStringList());
     for (const char *n : {"Drive1", "Text1", "Dir1", "File1", "Text2", "Command1", "Command2"})
