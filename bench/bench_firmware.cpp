@@ -59,6 +59,9 @@ struct Rig
         App::instance().reset();
         App::instance().setWindowFactory(WindowKind::StartForm, [] { return new QWidget; });
         boot = std::make_unique<SimBootLoader>(hid, unit, hid.plug(unit));
+        // The bare loop after the upload talks to the same boot loader: it
+        // must not have gone off to run the new firmware meanwhile.
+        boot->runsNewFirmwareAfterMs = -1;
         WindowHost::get().USB_FW().Connect();
     }
     ~Rig()
