@@ -5,6 +5,7 @@
 #include "switchwindows/SwitchWindow.h"
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/SharedPalette.h"
 #include "switchwindows/SwitchSchematic.h"
 
 #include <QGroupBox>
@@ -40,10 +41,7 @@ private:
 
 void setBackground(QWidget *w, uint32_t colour)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, bgr(colour));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+    SharedPalette::setBackground(w, bgr(colour));
 }
 
 QFont sized(QFont f, double points, bool bold)
@@ -56,9 +54,7 @@ QFont sized(QFont f, double points, bool bold)
 
 void SwitchWindow::setTextColour(QWidget *w, uint32_t colour)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, bgr(colour));
-    w->setPalette(p);
+    SharedPalette::setColour(w, QPalette::WindowText, bgr(colour));
 }
 
 void SwitchWindow::buildControls()
@@ -104,11 +100,7 @@ void SwitchWindow::buildControls()
     const TwRect &sb = variant_.sequenceButton;
     Command3 = placed(new QPushButton(QStringLiteral("Sequence Mode"), this), "Command3", sb.x, sb.y, sb.w, sb.h);
     Command3->setFont(sized(font(), 9.75, true));
-    {
-        QPalette p = Command3->palette();
-        p.setColor(QPalette::Button, bgr(SwitchColours::kWhite));
-        Command3->setPalette(p);
-    }
+    SharedPalette::setColour(Command3, QPalette::Button, bgr(SwitchColours::kWhite));
     Command3->setVisible(!variant_.sequenceHiddenAtDesign);
     connect(Command3, &QPushButton::clicked, this, &SwitchWindow::Command3_Click);
 
