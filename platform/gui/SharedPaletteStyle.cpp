@@ -2,6 +2,7 @@
 
 #include "platform/gui/SharedPalette.h"
 
+#include <QGuiApplication>
 #include <QStyleOption>
 
 namespace {
@@ -54,4 +55,18 @@ void SharedPaletteStyle::drawComplexControl(ComplexControl control, const QStyle
 {
     SharedWhileDrawing shared(option);
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QIcon SharedPaletteStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                                       const QWidget *widget) const
+{
+    // Asked with an option (a control's own state and size), the style
+    // beneath answers for that option alone.
+    if (option)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    const std::pair<int, int> key{int(standardIcon), int(QGuiApplication::layoutDirection())};
+    auto it = icons_.constFind(key);
+    if (it == icons_.constEnd())
+        it = icons_.insert(key, QProxyStyle::standardIcon(standardIcon, nullptr, widget));
+    return *it;
 }

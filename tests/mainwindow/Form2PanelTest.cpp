@@ -154,4 +154,19 @@ TEST_F(Form2Test, MainWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+// The Reconnect button's picture is the style's standard icon, the same one
+// at every opening: an icon made anew would leave a new scaled image in the
+// pixmap cache each time the window opens.
+TEST_F(Form2Test, MainWindowsOpenedAgainAndAgainDrawTheOneReconnectIcon)
+{
+    chainOf(kModels);
+    usbMode();
+    const std::vector<size_t> counts = iconsOverOpenings(
+        10, [&]() -> QWidget * { return open(); }, [](QWidget *w) { App::instance().unload(w); });
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_EQ(counts.front(), 1u);
+    EXPECT_EQ(counts.back(), counts.front()) << "icons after each opening: " << ::testing::PrintToString(counts);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
 } // namespace

@@ -23,7 +23,9 @@
 // draws (a button's face, a combo box) in the application's pixmap cache
 // under the palette's cache key (with the state and the size), so every
 // palette counted is a set of images that cache goes on holding: a count that
-// grows with every click or opening is memory that grows with them.
+// grows with every click or opening is memory that grows with them. The
+// icons drawn on buttons are counted as well: an icon keeps the images it is
+// scaled to in that cache under its own cache key.
 class DrawnPalettes
 {
 public:
@@ -34,7 +36,7 @@ public:
             return;
         }
         name_ = app_->baseStyle()->name();
-        app_->setBaseStyle(new Counter(QStyleFactory::create(name_), keys_));
+        app_->setBaseStyle(new Counter(QStyleFactory::create(name_), keys_, icons_));
     }
     ~DrawnPalettes()
     {
@@ -46,12 +48,17 @@ public:
 
     // The distinct palettes drawn with so far.
     size_t count() const { return keys_.size(); }
+    // The distinct icons drawn on buttons so far.
+    size_t icons() const { return icons_.size(); }
 
 private:
     class Counter : public QProxyStyle
     {
     public:
-        Counter(QStyle *base, std::set<qint64> &keys) : QProxyStyle(base), keys_(keys) {}
+        Counter(QStyle *base, std::set<qint64> &keys, std::set<qint64> &icons)
+            : QProxyStyle(base), keys_(keys), icons_(icons)
+        {
+        }
         void drawPrimitive(PrimitiveElement e, const QStyleOption *o, QPainter *p, const QWidget *w) const override
         {
             if (o)
@@ -62,6 +69,8 @@ private:
         {
             if (o)
                 keys_.insert(o->palette.cacheKey());
+            if (const auto *b = qstyleoption_cast<const QStyleOptionButton *>(o); b && !b->icon.isNull())
+                icons_.insert(b->icon.cacheKey());
             QProxyStyle::drawControl(e, o, p, w);
         }
         void drawComplexControl(ComplexControl c, const QStyleOptionComplex *o, QPainter *p,
@@ -74,20 +83,21 @@ private:
 
     private:
         std::set<qint64> &keys_;
+        std::set<qint64> &icons_;
     };
 
     SharedPaletteStyle *app_;
     QString name_;
     std::set<qint64> keys_;
+    std::set<qint64> icons_;
 };
 
 // Opens a window `n` times with `open` (which returns it shown, or nullptr),
 // draws it whole and closes it with `close`, as the user would open it again
-// and again; the count of palettes drawn with after each opening.
-inline std::vector<size_t> palettesOverOpenings(int n, const std::function<QWidget *()> &open,
-                                                const std::function<void(QWidget *)> &close = [](QWidget *w) {
-                                                    w->close();
-                                                })
+// and again; `what` of what was drawn after each opening.
+inline std::vector<size_t> drawnOverOpenings(int n, const std::function<QWidget *()> &open,
+                                             const std::function<void(QWidget *)> &close,
+                                             const std::function<size_t(const DrawnPalettes &)> &what)
 {
     DrawnPalettes drawn;
     std::vector<size_t> counts;
@@ -102,7 +112,25 @@ inline std::vector<size_t> palettesOverOpenings(int n, const std::function<QWidg
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (w)
             ADD_FAILURE() << "opening " << i + 1 << ": the window was not deleted";
-        counts.push_back(drawn.count());
+        counts.push_back(what(drawn));
     }
     return counts;
+}
+
+// The count of palettes drawn with after each opening.
+inline std::vector<size_t> palettesOverOpenings(int n, const std::function<QWidget *()> &open,
+                                                const std::function<void(QWidget *)> &close = [](QWidget *w) {
+                                                    w->close();
+                                                })
+{
+    return drawnOverOpenings(n, open, close, [](const DrawnPalettes &d) { return d.count(); });
+}
+
+// The count of icons drawn on buttons after each opening.
+inline std::vector<size_t> iconsOverOpenings(int n, const std::function<QWidget *()> &open,
+                                             const std::function<void(QWidget *)> &close = [](QWidget *w) {
+                                                 w->close();
+                                             })
+{
+    return drawnOverOpenings(n, open, close, [](const DrawnPalettes &d) { return d.icons(); });
 }
