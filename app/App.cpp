@@ -9,6 +9,7 @@
 #include "platform/ProgramExit.h"
 #include "platform/gui/HeldInput.h"
 #include "platform/gui/MessageBoxDialogs.h"
+#include "platform/gui/SharedPalette.h"
 #include "sequence/BrowseForm.h"
 #include "sequence/SequenceForm1.h"
 #include "sequence/SequenceForm2.h"
@@ -82,6 +83,7 @@ App::App() : host_(std::make_unique<AppHost>())
     WindowHost::set(host_.get());
     registerWindows();
     HeldInput::install();
+    SharedPalette::install();
 }
 
 App::~App() { WindowHost::set(nullptr); }

@@ -6,6 +6,7 @@
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/SharedPalette.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -30,10 +31,7 @@ QLabel *framed(QWidget *parent, const char *name, const QString &text, int x, in
     QLabel *l = plainLabel(parent, name, text, x, y, w, h);
     l->setFrameShape(QFrame::Box);
     l->setAlignment(Qt::AlignCenter);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, bgr(0x00C0FFFF));
-    l->setPalette(p);
+    SharedPalette::setBackground(l, bgr(0x00C0FFFF));
     return l;
 }
 
@@ -98,10 +96,7 @@ void EthernetForm::buildControls()
     setWindowTitle(QStringLiteral("Ethernet Device - Configuration"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(tw(14175), tw(8235));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, bgr(0x00E0E0E0));
-    setPalette(pal);
+    SharedPalette::setBackground(this, bgr(0x00E0E0E0));
 
     buildIdentityColumn();
     buildNetworkColumn();
@@ -123,9 +118,7 @@ void EthernetForm::buildIdentityColumn()
         f.setBold(true);
         l->setFont(f);
         l->setFrameShape(QFrame::Box);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, bgr(0x00800000));
-        l->setPalette(p);
+        SharedPalette::setColour(l, QPalette::WindowText, bgr(0x00800000));
     }
     Command2 = placed(new QPushButton(QStringLiteral("Help"), this), "Command2", 240, 1920, 1200, 375);
     groupBox(this, "HttpExamplesBox", 120, 2400, 3975, 3360);
@@ -192,9 +185,7 @@ void EthernetForm::buildNetworkColumn()
         captioned(box(this, "TelnetPortText", QStringLiteral("800"), 5, 6000, 3700, 1000, 315), telnetCaption);
     QLabel *disable = plainLabel(this, "Label3", QStringLiteral("To disable HTTP / Telnet: Set port to 65535"), 4200,
                                  4100, 4200, 285);
-    QPalette dp = disable->palette();
-    dp.setColor(QPalette::WindowText, bgr(0x00000080));
-    disable->setPalette(dp);
+    SharedPalette::setColour(disable, QPalette::WindowText, bgr(0x00000080));
     Label1_31 = plainLabel(this, "Label1_31", QStringLiteral("SSH Port:"), 4200, 4530, 1700, 285);
     Text2 = captioned(box(this, "Text2", QStringLiteral("22"), 5, 6000, 4500, 1000, 315), Label1_31);
     Text2->setReadOnly(true);
@@ -251,15 +242,10 @@ void EthernetForm::buildStaticColumn()
 void EthernetForm::buildHelpFrame()
 {
     Frame1 = placed(new QFrame(this), "Frame1", 360, 120, 11415, 7455);
-    Frame1->setAutoFillBackground(true);
-    QPalette fp = Frame1->palette();
-    fp.setColor(QPalette::Window, bgr(0x00C0FFFF));
-    Frame1->setPalette(fp);
+    SharedPalette::setBackground(Frame1, bgr(0x00C0FFFF));
     QLabel *fc = plainLabel(Frame1, "Frame1Caption", QStringLiteral("Ethernet - Device Configuration and Settings:"),
                             120, 60, 9000, 285);
-    QPalette cp = fc->palette();
-    cp.setColor(QPalette::WindowText, bgr(0x00000080));
-    fc->setPalette(cp);
+    SharedPalette::setColour(fc, QPalette::WindowText, bgr(0x00000080));
     Text1 = captioned(placed(new QTextEdit(Frame1), "Text1", 120, 420, 11175, 6900), fc);
     Text1->setReadOnly(true);
     Text1->setAcceptRichText(false);

@@ -4,6 +4,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/SharedPalette.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -29,17 +30,11 @@ FWForm::FWForm(QWidget *parent) : QWidget(parent)
 
     Frame1 = placed(new QFrame(this), "Frame1", 120, 1080, 6135, 495);
     Frame1->setFrameShape(QFrame::NoFrame);
-    Frame1->setAutoFillBackground(true);
-    QPalette p = Frame1->palette();
-    p.setColor(QPalette::Window, bgr(0x00C0FFFF));
-    Frame1->setPalette(p);
+    SharedPalette::setBackground(Frame1, bgr(0x00C0FFFF));
 
     Label6 = plainLabel(Frame1, "Label6", QString(), 0, 0, 0, 495);
     Label6->setFrameShape(QFrame::Box);
-    Label6->setAutoFillBackground(true);
-    QPalette bar = Label6->palette();
-    bar.setColor(QPalette::Window, bgr(0x00FFFF00));
-    Label6->setPalette(bar);
+    SharedPalette::setBackground(Label6, bgr(0x00FFFF00));
     Label3 = plainLabel(Frame1, "Label3", QString(), 0, 0, 6135, 495);
     Label3->setFrameShape(QFrame::Box);
     Label4 = plainLabel(Frame1, "Label4", QStringLiteral("0%"), 0, 0, 6135, 495);

@@ -18,6 +18,7 @@
 #include "platform/gui/FileChooser.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/SharedPalette.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,10 +47,7 @@ FirmwareInfoForm::FirmwareInfoForm(WindowHost &host, QWidget *parent) : QWidget(
     setWindowTitle(QStringLiteral("Firmware - Info."));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(tw(5430), tw(4230));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, bgr(0x00E0E0E0));
-    setPalette(p);
+    SharedPalette::setBackground(this, bgr(0x00E0E0E0));
 
     Label7[2] = plainLabel(this, "Label7_2", QStringLiteral("Model"), 240, 240, 4935, 315);
     Label7[1] = plainLabel(this, "Label7_1", QStringLiteral("Firmware:"), 240, 600, 4935, 315);

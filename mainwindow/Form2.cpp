@@ -22,6 +22,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/HeldInput.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/SharedPalette.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -193,17 +194,12 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::Monospace);
     List1->setFont(courier);
-    QPalette lp = List1->palette();
-    lp.setColor(QPalette::Base, bgr(0x00C0FFFF));
-    List1->setPalette(lp);
+    SharedPalette::setColour(List1, QPalette::Base, bgr(0x00C0FFFF));
 
     // The switch panels in their frames.
     for (const FramePlace &f : kFrames) {
         auto *fr = placed(new QFrame(this), f.name, f.x, f.y, f.w, f.h);
-        fr->setAutoFillBackground(true);
-        QPalette fp = fr->palette();
-        fp.setColor(QPalette::Window, bgr(0x00C0FFC0));
-        fr->setPalette(fp);
+        SharedPalette::setBackground(fr, bgr(0x00C0FFC0));
         fr->setVisible(f.shown);
         frames_[QString::fromLatin1(f.name)] = fr;
     }
@@ -220,10 +216,7 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     Label45->setFont(nf);
     Label45->setAlignment(Qt::AlignCenter);
     Label45->setWordWrap(true);
-    Label45->setAutoFillBackground(true);
-    QPalette np = Label45->palette();
-    np.setColor(QPalette::Window, bgr(0x008080FF));
-    Label45->setPalette(np);
+    SharedPalette::setBackground(Label45, bgr(0x008080FF));
     Label45->hide();
 
     // The hidden test controls; the window owns them. Their LED loop reads the count of the modules.

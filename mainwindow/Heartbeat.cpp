@@ -11,6 +11,7 @@
 #include "model/MainWindowRules.h"
 #include "platform/EventPump.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/SharedPalette.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -31,9 +32,7 @@ Heartbeat::Heartbeat(WindowHost &host, PanelContext &context, QWidget *window, Q
 
 void Heartbeat::setIndicator(uint32_t colour)
 {
-    QPalette p = Label88->palette();
-    p.setColor(QPalette::Window, bgr(colour));
-    Label88->setPalette(p);
+    SharedPalette::setColour(Label88, QPalette::Window, bgr(colour));
 }
 
 bool Heartbeat::pause()

@@ -6,6 +6,7 @@
 #include "platform/EventPump.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/SharedPalette.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,9 +38,7 @@ SwitchPanel::SwitchPanel(const PanelRow &panel, PanelContext &context, QWidget *
     tf.setUnderline(true);
     title_->setFont(tf);
     title_->setAlignment(Qt::AlignCenter);
-    QPalette tp = title_->palette();
-    tp.setColor(QPalette::WindowText, bgr(0x00C00000));
-    title_->setPalette(tp);
+    SharedPalette::setColour(title_, QPalette::WindowText, bgr(0x00C00000));
 
     const bool hvs = panel.value == PanelValue::IndexOrLetter;
     plainLabel(this, "", hvs ? QStringLiteral("Switch to State ...") : QStringLiteral("Switch to ..."), 120, 480,
@@ -95,10 +94,7 @@ SwitchPanel::SwitchPanel(const PanelRow &panel, PanelContext &context, QWidget *
     state_->setFont(sf);
     state_->setAlignment(Qt::AlignCenter);
     state_->setFrameShape(QFrame::Box);
-    state_->setAutoFillBackground(true);
-    QPalette spal = state_->palette();
-    spal.setColor(QPalette::Window, bgr(0x00C0E0FF));
-    state_->setPalette(spal);
+    SharedPalette::setBackground(state_, bgr(0x00C0E0FF));
     result_ = plainLabel(this, panel.resultLabel, QStringLiteral("RET"), 2040, below + 270, 900, 375);
     result_->hide();
 

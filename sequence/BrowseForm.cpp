@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/SharedPalette.h"
 #include "sequence/BrowsePaths.h"
 
 #include <QCloseEvent>
@@ -62,10 +63,7 @@ BrowseForm::BrowseForm(WindowHost &host, QWidget *parent) : QWidget(parent), hos
     setWindowTitle(pending().caption);
     purpose_ = pending().purpose;
     setFixedSize(tw(6585), tw(5910));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, bgr(0x00E0E0E0));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SharedPalette::setBackground(this, bgr(0x00E0E0E0));
 
     Drive1 = placed(new QComboBox(this), "Drive1", 240, 240, 2895, 315);
     Label2 = plainLabel(this, "Label2", QStringLiteral("Search File:"), 3360, 120, 2900, 255);

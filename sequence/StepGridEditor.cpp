@@ -3,6 +3,7 @@
 #include "platform/EventPump.h"
 #include "platform/Numbers.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/SharedPalette.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,9 +50,7 @@ StepGridEditor::StepGridEditor(QWidget *window, Owner &owner, StepTable &table, 
     Combo1->installEventFilter(this);
     Combo1->lineEdit()->installEventFilter(this);
     for (QWidget *w : {static_cast<QWidget *>(Text3), static_cast<QWidget *>(Combo1)}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, bgr(0x00FFFFC0));
-        w->setPalette(p);
+        SharedPalette::setColour(w, QPalette::Base, bgr(0x00FFFFC0));
     }
     connect(Text3, &QLineEdit::textChanged, this, [this] {
         if (!settingText_)

@@ -6,6 +6,7 @@
 #include "platform/NetEnvironment.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/SharedPalette.h"
 #include "startup/ModuleForNet.h"
 
 #include <QCloseEvent>
@@ -29,9 +30,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, int 
 
 void heading(QLabel *l)
 {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, bgr(0x00800000));
-    l->setPalette(p);
+    SharedPalette::setColour(l, QPalette::WindowText, bgr(0x00800000));
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
@@ -50,10 +49,7 @@ EthernetFindDevicesForm::EthernetFindDevicesForm(WindowHost &host, QWidget *pare
     setObjectName(QStringLiteral("EthernetFindDevicesForm"));
     setWindowTitle(QStringLiteral("Search Models on the Local Network"));
     setFixedSize(tw(12495), tw(6000));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, bgr(0x00E0E0E0));
-    setPalette(pal);
+    SharedPalette::setBackground(this, bgr(0x00E0E0E0));
 
     Label2 = plainLabel(this, "Label2",
                    QStringLiteral("Search for Models (that support Ethernet Communication) on the Entire Local Network"),

@@ -13,6 +13,7 @@
 #include "model/ModelTable.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
+#include "platform/gui/SharedPalette.h"
 #include "startup/EthernetFindDevicesForm.h"
 
 #include <QApplication>
@@ -54,10 +55,7 @@ StartForm::StartForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(caption());
     setFixedSize(tw(11490), tw(6195));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, bgr(0x00E0E0E0));
-    setPalette(pal);
+    SharedPalette::setBackground(this, bgr(0x00E0E0E0));
 
     // The maker's logo, then the heading.
     Image1 = plainLabel(this, "Image1", QStringLiteral("Zentriq"), 240, 120, 4800, 615);

@@ -6,6 +6,7 @@
 
 #include "platform/gui/ClickLabel.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/SharedPalette.h"
 #include "switchwindows/SwitchSchematic.h"
 
 #include <QGroupBox>
@@ -16,10 +17,7 @@
 namespace {
 void setBackground(QWidget *w, uint32_t colour)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, bgr(colour));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+    SharedPalette::setBackground(w, bgr(colour));
 }
 
 QFont sized(QFont f, double points, bool bold)
@@ -32,9 +30,7 @@ QFont sized(QFont f, double points, bool bold)
 
 void SwitchWindow::setTextColour(QWidget *w, uint32_t colour)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, bgr(colour));
-    w->setPalette(p);
+    SharedPalette::setColour(w, QPalette::WindowText, bgr(colour));
 }
 
 void SwitchWindow::buildControls()
@@ -80,11 +76,7 @@ void SwitchWindow::buildControls()
     const TwRect &sb = variant_.sequenceButton;
     Command3 = placed(new QPushButton(QStringLiteral("Sequence Mode"), this), "Command3", sb.x, sb.y, sb.w, sb.h);
     Command3->setFont(sized(font(), 9.75, true));
-    {
-        QPalette p = Command3->palette();
-        p.setColor(QPalette::Button, bgr(SwitchColours::kWhite));
-        Command3->setPalette(p);
-    }
+    SharedPalette::setColour(Command3, QPalette::Button, bgr(SwitchColours::kWhite));
     Command3->setVisible(!variant_.sequenceHiddenAtDesign);
     connect(Command3, &QPushButton::clicked, this, &SwitchWindow::Command3_Click);
 

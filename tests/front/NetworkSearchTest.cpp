@@ -2,6 +2,7 @@
 
 #include "sim/SimSearchResponder.h"
 #include "startup/EthernetFindDevicesForm.h"
+#include "support/gui/DrawnPalettes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -387,6 +388,24 @@ TEST_F(NetworkSearchTest, CancelReleasesTheReceiverAndTheCloseBoxKeepsTheBoxes_D
                                child<QLineEdit>(start, "Text1")->text(), child<QLineEdit>(start, "Text3")->text()};
     EXPECT_EQ(after, boxes);
     EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm), nullptr);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The search opened again and again, each time a new window that lists the
+// unit: what the style keeps of what it drew stays as it was after the first
+// openings, however many follow.
+TEST_F(NetworkSearchTest, SearchesOpenedAgainAndAgainKeepNoNewButtonFaces)
+{
+    const std::vector<size_t> counts = palettesOverOpenings(12, [&]() -> QWidget * {
+        QWidget *w = WindowHost::get().open(WindowKind::EthernetFindDevicesForm);
+        if (w && !waitFor([&] { return listed(w) == 1; }))
+            return nullptr;
+        return w;
+    });
+    ASSERT_EQ(counts.size(), 12u);
+    EXPECT_GT(counts[1], 0u);
+    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    EXPECT_EQ(responder.queries.size(), 12u);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

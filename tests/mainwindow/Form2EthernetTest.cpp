@@ -162,7 +162,6 @@ TEST_F(Form2EthernetTest, PanelClicksOverTelnetKeepNoNewButtonFaces)
     ASSERT_TRUE(open());
     select(1);
     DrawnPalettes drawn;
-    drawn.watch(form);
     auto clicks = [&](int n) {
         for (int i = 0; i < n; ++i) {
             click(QStringLiteral("Command14_%1").arg(2 + i % 2));

@@ -1,4 +1,5 @@
 #include "Form2TestSupport.h"
+#include "support/gui/DrawnPalettes.h"
 
 namespace {
 
@@ -128,6 +129,44 @@ TEST_F(Form2Test, DemoClicksShowTheValueAndSendNothing)
     EXPECT_EQ(text("Label11"), QStringLiteral("COM -> 2"));
     EXPECT_EQ(lit("Command11", 2), std::vector<int>{1});
     EXPECT_TRUE(unit.log.empty());
+}
+
+// The main window opened again and again over a chain of every panel kind (as
+// the restart after a firmware update opens it anew), each time loading the
+// chain and selecting a module: what the style keeps of what it drew stays as
+// it was after the first openings, however many follow.
+TEST_F(Form2Test, MainWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
+{
+    chainOf(kModels);
+    usbMode();
+    const std::vector<size_t> counts = palettesOverOpenings(
+        10,
+        [&]() -> QWidget * {
+            if (!open())
+                return nullptr;
+            select(1);
+            return form;
+        },
+        [](QWidget *w) { App::instance().unload(w); });
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_GT(counts[1], 0u);
+    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The Reconnect button's picture is the style's standard icon, the same one
+// at every opening: an icon made anew would leave a new scaled image in the
+// pixmap cache each time the window opens.
+TEST_F(Form2Test, MainWindowsOpenedAgainAndAgainDrawTheOneReconnectIcon)
+{
+    chainOf(kModels);
+    usbMode();
+    const std::vector<size_t> counts = iconsOverOpenings(
+        10, [&]() -> QWidget * { return open(); }, [](QWidget *w) { App::instance().unload(w); });
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_EQ(counts.front(), 1u);
+    EXPECT_EQ(counts.back(), counts.front()) << "icons after each opening: " << ::testing::PrintToString(counts);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The file picker, opened modally through the window host as the sequence windows open it.
 #include "SequenceWindowFixture.h"
+#include "support/gui/DrawnPalettes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -156,6 +157,23 @@ TEST_F(BrowseFormTest, DeleteAsksFirst)
     EXPECT_EQ(dialogs.boxes.front().icon, Dialogs::Icon::Question);
     EXPECT_EQ(after, QStringList{"b.seq"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.seq"))));
+}
+
+// The file picker opened again and again over a folder with files: what the
+// style keeps of what it drew stays as it was after the first openings,
+// however many follow.
+TEST_F(BrowseFormTest, PickersOpenedAgainAndAgainKeepNoNewButtonFaces)
+{
+    touch("a.seq");
+    touch("b.seq");
+    QDir::setCurrent(dir.path());
+    const std::vector<size_t> counts = palettesOverOpenings(
+        10, [] { return WindowHost::get().open(WindowKind::BrowseForm); },
+        [](QWidget *w) { WindowHost::get().unload(w); });
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_GT(counts[1], 0u);
+    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The single-switch sequence window over the typed USB operations.
 #include "SequenceWindowFixture.h"
+#include "support/gui/DrawnPalettes.h"
 
 #include <QFile>
 
@@ -240,6 +241,32 @@ TEST_F(SequenceForm1Test, FilesOfTheOtherWindowAreRefused)
     EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Ilegal File"}));
     EXPECT_EQ(rows(w.get()), 2);
     EXPECT_EQ(cell(w.get(), 1, 1), QString());
+}
+
+// The sequence window opened again and again from the main window, each time
+// reading the stored steps back and editing a cell: what the style keeps of
+// what it drew stays as it was after the first openings, however many follow.
+TEST_F(SequenceForm1Test, SequenceWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
+{
+    unit.sequence.noOfSteps = 2;
+    unit.sequence.steps[0] = {3, 500, 1};
+    unit.sequence.steps[1] = {1, 40, 2};
+    showForm2(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("1"));
+    const std::vector<size_t> counts = palettesOverOpenings(
+        10,
+        [&]() -> QWidget * {
+            auto *w = qobject_cast<SequenceWindow *>(WindowHost::get().open(WindowKind::SequenceForm1));
+            if (!w)
+                return nullptr;
+            w->editor().setCurrent(1, 2);
+            w->editor().open();
+            return w;
+        },
+        [](QWidget *w) { WindowHost::get().unload(w); });
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_GT(counts[1], 0u);
+    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/gui/HeldInput.h"
+#include "platform/gui/SharedPalette.h"
 #include "support/TestRunListeners.h"
 
 #include <QApplication>
@@ -13,5 +14,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     HeldInput::install();
+    SharedPalette::install();
     return RUN_ALL_TESTS();
 }

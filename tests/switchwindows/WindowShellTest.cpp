@@ -643,7 +643,6 @@ TEST_F(SwitchWindowTest, SequenceWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
     standIn(WindowKind::SequenceForm1, rec, w);
     unit.sp4tState = 3;
     DrawnPalettes drawn;
-    drawn.watch(w);
     auto openings = [&](int n) {
         for (int i = 0; i < n; ++i) {
             child<QPushButton>(w, QStringLiteral("Command3"))->click();
@@ -657,6 +656,31 @@ TEST_F(SwitchWindowTest, SequenceWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
     EXPECT_EQ(rec.shown, 18);
     EXPECT_EQ(drawn.count(), afterFirst) << "a palette of its own for every opening";
     EXPECT_EQ(w->LitIndex(), 2) << "state 3 read back";
+}
+
+// Each single-switch window opened again and again over its USB unit, each
+// time loading the unit's state: what the style keeps of what it drew stays as
+// it was after the first openings, however many follow.
+TEST_F(SwitchWindowTest, SwitchWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
+{
+    const struct
+    {
+        WindowKind kind;
+        const char *model;
+    } rows[] = {{WindowKind::TestForm_1to2, "K2V-1SP2T-71VH"},
+                {WindowKind::TestForm_1to4, "K2V-1SP4T-71H"},
+                {WindowKind::TestForm_1to8, "USB-1SP8T-71H"},
+                {WindowKind::TestForm_1to16, "USB-1SP16T-92H"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.model);
+        prepare(Via::Usb, QString::fromLatin1(r.model));
+        const std::vector<size_t> counts = palettesOverOpenings(
+            8, [&]() -> QWidget * { return open(r.kind); }, [](QWidget *w) { App::instance().unload(w); });
+        ASSERT_EQ(counts.size(), 8u);
+        EXPECT_GT(counts[1], 0u);
+        EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(SwitchWindowTest, SequenceModeInDemoForcesPcControl)
