@@ -18,8 +18,10 @@ class QMouseEvent;
 class QPointingDevice;
 
 // The object HeldInput::install() puts in place, inside the HeldInput files
-// only. The situation a held event is judged in and the rule itself stand in
-// HeldInputRule.cpp; the rest of its jobs in HeldInput.cpp.
+// only. Its jobs stand in files of their own: the taking, the windows that
+// come up and the giving back (HeldInput.cpp), the situation a held event is
+// judged in and the rule itself (HeldInputRule.cpp), and the gesture a press
+// begins and the press a double-click pairs with (HeldInputGestures.cpp).
 // They are members of one class, not classes of their own, because they share
 // one held queue, the gesture under way and the press given last.
 namespace HeldInput {
@@ -119,7 +121,7 @@ private:
     Held &take(Kind kind, QWindow *window, QWidget *top, QEvent *e, bool end = false);
     Held &takeAt(Kind kind, QWindow *window, QWidget *top, QEvent *e, QPointF at, bool end = false);
 
-    // The gestures (HeldInput.cpp).
+    // The gestures (HeldInputGestures.cpp).
     bool passes(QWindow *window, QMouseEvent *e);
     std::shared_ptr<Gesture> newGesture(QWindow *window, QWidget *control, const QMouseEvent *e);
     static Pairing pairingOf(const Gesture &g);
