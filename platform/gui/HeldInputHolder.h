@@ -18,10 +18,11 @@ class QMouseEvent;
 class QPointingDevice;
 
 // The object HeldInput::install() puts in place, inside the HeldInput files
-// only. Its jobs stand in files of their own: the taking, the windows that
-// come up and the giving back (HeldInput.cpp), the situation a held event is
-// judged in and the rule itself (HeldInputRule.cpp), and the gesture a press
-// begins and the press a double-click pairs with (HeldInputGestures.cpp).
+// only. Its jobs stand in files of their own: the taking and the windows that
+// come up (HeldInput.cpp), the situation a held event is judged in and the
+// rule itself (HeldInputRule.cpp), the gesture a press begins and the press a
+// double-click pairs with (HeldInputGestures.cpp), and the giving back
+// (HeldInputDelivery.cpp).
 // They are members of one class, not classes of their own, because they share
 // one held queue, the gesture under way and the press given last.
 namespace HeldInput {
@@ -136,7 +137,7 @@ private:
     static Target targetOf(const Held &h);
     Verdict verdictFor(const Held &h, bool insideDelivery, int level) const;
 
-    // The giving back (HeldInput.cpp).
+    // The giving back (HeldInputDelivery.cpp).
     void idle();
     void deliverDue();
     void give(Held &h, Verdict v);
