@@ -7,20 +7,19 @@
 #include "host/MainWindowUsb.h"
 #include "host/StartWindowView.h"
 #include "host/WindowHost.h"
+#include "mainwindow/ChainListing.h"
 #include "mainwindow/Diagnostics.h"
 #include "mainwindow/Heartbeat.h"
+#include "mainwindow/ModuleSelection.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "mainwindow/SwitchPanel.h"
 #include "model/ChainList.h"
 #include "model/MainWindowRules.h"
-#include "model/PanelLayout.h"
 #include "model/PanelTable.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/Sleeper.h"
 #include "platform/gui/ClickLabel.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/HeldInput.h"
 #include "platform/gui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -35,7 +34,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -188,7 +186,7 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 
     // The module list: fixed pitch, so its lines stand under the column headers.
     auto *modules = new ModuleList(this);
-    modules->onSelection = [this] { List1_Click(); };
+    modules->onSelection = [this] { selection_->List1_Click(); };
     List1 = captioned(placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910), Label1[5]);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::Monospace);
@@ -231,6 +229,22 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 
     heartbeat_ = new Heartbeat(host_, *this, this, Label88);
     Timer1 = heartbeat_->timer();
+    selection_ = new ModuleSelection(host_, *this,
+                                     {.window = this,
+                                      .list = List1,
+                                      .modelName = LabelSM,
+                                      .serialNumber = LabelSN,
+                                      .address = Label29,
+                                      .sp2tNote = Label45,
+                                      .frames = frames_,
+                                      .panels = panels_});
+    chain_ = new ChainListing(host_, m1, *heartbeat_, *selection_,
+                              {.window = this,
+                               .masterModelName = Label1[2],
+                               .masterSerialNumber = Label1[4],
+                               .moduleCount = Label1[6],
+                               .indicator = Label88,
+                               .list = List1});
 
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
     connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
@@ -306,10 +320,10 @@ void Form2::load()
     }
     Label88->setText(transportText);
 
-    if (!enumerate())
+    if (!chain_->enumerate())
         return; // the program ends
     if (List1->count() > 0) {
-        selectFirstLine();
+        selection_->selectFirstLine();
     }
     if (LabelSM->text().startsWith(u'N'))
         Ethernet_Command->show();
@@ -342,15 +356,7 @@ ScpiLink *Form2::commandPath()
 
 bool Form2::demo() const { return Links::sendsNothing(host_.state()); }
 
-QString Form2::selectedLine() const
-{
-    // A single-selection list: the one selected line, if any (while the mouse
-    // drags, the selection moves before the current line follows).
-    const QList<QListWidgetItem *> selected = List1->selectedItems();
-    return selected.isEmpty() ? QString() : selected.front()->text();
-}
-
-int Form2::chainAddress() const { return ChainList::chainAddress(selectedLine()); }
+int Form2::chainAddress() const { return ChainList::chainAddress(selection_->selectedLine()); }
 
 QString Form2::caption(const char *labelName) const
 {
@@ -361,6 +367,8 @@ QString Form2::caption(const char *labelName) const
 bool Form2::overUsb(const ScpiLink *link) const { return link == &m1; }
 
 OnceOnlyMessages &Form2::linkMessages() { return linkMessages_; }
+
+QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
 
 // ---------------------------------------------------------------------------
 // Chain enumeration
@@ -375,217 +383,8 @@ void Form2::Command2_Click()
     // The user asked anew: a failure is told again, once for the whole enumeration.
     linkMessages_.rearm();
     OnceOnlyMessages::Scope once(linkMessages_);
-    enumerate();
+    chain_->enumerate();
 }
-
-bool Form2::enumerate()
-{
-    AppState &s = host_.state();
-    Label1[2]->clear();
-    Label1[4]->clear();
-    Label1[6]->clear();
-    List1->clear();
-
-    ScpiLink *link = Links::byTransport(s, m1);
-    const bool reached = link && (link != &m1 || m1.Connect(s.MasterSN) != 0);
-    if (!reached) {
-        Label88->setText(QStringLiteral("Demo Mode"));
-        heartbeat_->setIndicator(Heartbeat::kLightRed);
-        if (!Links::inDemo(s, Links::Demo::Mode) && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
-                                                      Dialogs::Icon::Question) == Dialogs::Answer::No) {
-            host_.endProgram();
-            return false;
-        }
-        Links::setDemo(s, Links::Demo::Mode, true);
-    } else {
-        heartbeat_->setIndicator(Heartbeat::kGreen);
-    }
-
-    if (Links::inDemo(s, Links::Demo::Mode))
-        listDemoChain();
-    else
-        listUnitChain(*link);
-    if (List1->count() > 0) {
-        selectFirstLine();
-    }
-    return true;
-}
-
-void Form2::listDemoChain()
-{
-    const AppState &s = host_.state();
-    Label1[2]->setText(QStringLiteral("Demo Mode"));
-    Label1[4]->setText(QStringLiteral("123450000"));
-    const int modules = std::clamp(int(s.DemoSlaves), -1, ChainList::kMostSlaves) + 1;
-    Label1[6]->setText(QString::number(modules));
-    for (int n = 0; n < modules; ++n)
-        List1->addItem(ChainList::line(n, ChainList::demoModel(n, s.DemoModel), ChainList::demoSerial(n)));
-}
-
-void Form2::listUnitChain(ScpiLink &link)
-{
-    // The master answers unaddressed first (whole replies), then numbers its
-    // slaves; every module, the master as 00, is then asked at its address.
-    auto value = [](const ScpiAnswer &a) { return a.answered ? a.reply : QString(); };
-    Label1[2]->setText(value(link.ask(QStringLiteral(":mn?"))));
-    Label1[4]->setText(value(link.ask(QStringLiteral(":sn?"))));
-    link.ask(QStringLiteral(":ASSIGNADDRESSES"));
-    Sleeper::get().sleepMs(3);
-    const ScpiAnswer count = link.ask(QStringLiteral(":NumberOfSlaves?"));
-    const ChainList::ModuleCount m = ChainList::modulesFrom(count.answered, count.reply);
-    Label1[6]->setText(QString::number(m.modules));
-    if (m.unreadable)
-        Dialogs::get().message(ChainList::unreadableCountMessage(), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
-    for (int n = 0; n < m.modules; ++n) {
-        const ScpiAnswer model = link.ask(CommandLanguage::addressed(n, QStringLiteral(":MN?")));
-        const ScpiAnswer sn = link.ask(CommandLanguage::addressed(n, QStringLiteral(":SN?")));
-        if (!model.answered && !sn.answered) {
-            // A module that answers nothing ends the chain here: each one
-            // after it would cost the link's whole wait twice over.
-            Dialogs::get().message(MainWindowRules::silentModuleMessage(n), Dialogs::Buttons::Ok,
-                                   Dialogs::Icon::Exclamation);
-            break;
-        }
-        List1->addItem(ChainList::line(n, CommandLanguage::valueFrom5th(value(model)),
-                                       CommandLanguage::valueFrom5th(value(sn))));
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Module selection
-
-void Form2::selectFirstLine()
-{
-    // Setting another current line runs the selection; the line that is current already is selected anew.
-    if (List1->currentRow() == 0) {
-        List1->currentItem()->setSelected(true);
-        List1_Click();
-    } else {
-        List1->setCurrentRow(0);
-    }
-}
-
-void Form2::List1_Click()
-{
-    // A line that code sets inside an exchange selects once the exchange is
-    // over (Form2HeldInputTest's AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation).
-    if (EventPump::deferWhileExchange(this, [this] { List1_Click(); }))
-        return;
-    const AppState &s = host_.state();
-    // The line is the one selected now, before the command path may let other events run.
-    const QString line = selectedLine();
-    const QString a = ChainList::addressText(line);
-    ScpiLink *link = commandPath();
-    Label45->hide();
-
-    QString model, sn;
-    if (Links::inDemo(s, Links::Demo::Mode)) {
-        const int n = ChainList::chainAddress(line);
-        model = ChainList::demoModel(n, s.DemoModel);
-        sn = ChainList::demoSerial(n);
-    } else if (link) {
-        const ScpiAnswer m = link->ask(QStringLiteral(":") + a + QStringLiteral(":MN?"));
-        model = m.answered ? CommandLanguage::valueFrom5th(m.reply) : QString();
-        const ScpiAnswer n = link->ask(QStringLiteral(":") + a + QStringLiteral(":sn?"));
-        sn = n.answered ? CommandLanguage::valueFrom5th(n.reply) : QString();
-    }
-    LabelSM->setText(model);
-    LabelSM_Change();
-    LabelSN->setText(sn);
-    Label29->setText(a);
-
-    // An open power-up frame belongs to the module it was opened for.
-    for (SwitchPanel *p : panels_)
-        p->powerUp().close();
-    const std::optional<PanelLayoutRow> layout = PanelLayout::choose(model);
-    const QString code = layout ? layout->code : QString();
-    if (code != shownLayout_) {
-        // The panels now stand for another kind of module: a click held
-        // meanwhile was aimed at what they showed before.
-        for (const QString &f : PanelLayout::panelFrames())
-            HeldInput::forget(frame(f));
-        shownLayout_ = code;
-    }
-    if (!layout) {
-        // No panel of another module may stay clickable for this one.
-        hidePanels();
-        return;
-    }
-    applyLayout(*layout, model);
-}
-
-void Form2::applyLayout(const PanelLayoutRow &l, const QString &model)
-{
-    hidePanels();
-    for (const QString &f : l.frames)
-        frame(f)->show();
-    QFrame *f4 = frame(QStringLiteral("Frame4"));
-    if (l.place == PanelLayoutRow::Place::Frame6BesideFrame4)
-        frame(QStringLiteral("Frame6"))->move(f4->x() + tw(1400), f4->y());
-    else if (l.place == PanelLayoutRow::Place::Frame5AtFrame4)
-        frame(QStringLiteral("Frame5"))->move(f4->pos());
-
-    int listHeight = l.listFixed;
-    if (l.list == PanelLayoutRow::ListHeight::FrameHeight)
-        listHeight = frame(l.listFrame)->height() * 15;
-    else if (l.list == PanelLayoutRow::ListHeight::TwiceFrameHeight)
-        listHeight = 2 * frame(l.listFrame)->height() * 15;
-    auto sizeWindow = [&] {
-        setListHeight(listHeight);
-        // The window follows the height the list reports.
-        setWindowHeight(l.windowFixed > 0 ? l.windowFixed : List1->y() * 15 + List1->height() * 15 + l.windowMargin);
-        if (l.listAfterWindow > 0)
-            setListHeight(l.listAfterWindow);
-    };
-    if (l.sp2tOrder) {
-        sizeWindow();
-        applySp2tRules(model);
-    }
-    for (int n : l.panels)
-        panel(n)->readBack();
-    for (int n : l.panels)
-        panel(n)->powerUp().probe();
-    if (!l.sp2tOrder)
-        sizeWindow();
-}
-
-void Form2::setListHeight(int twips) { List1->resize(List1->width(), tw(twips)); }
-
-void Form2::setWindowHeight(int twips)
-{
-    if (isMinimized() || isMaximized() || isFullScreen())
-        return;
-    resize(width(), tw(twips));
-}
-
-void Form2::applySp2tRules(const QString &model)
-{
-    QFrame *f6 = frame(QStringLiteral("Frame6"));
-    if (PanelLayout::sp2tNoteShown(model)) {
-        Label45->move(f6->x(), f6->y() + f6->height() + tw(200));
-        Label45->show();
-        Label45->raise();
-    }
-    panel(9)->button(0)->setVisible(PanelLayout::sp2tDisconnectShown(model));
-}
-
-void Form2::LabelSM_Change() { panel(5)->button(0)->setVisible(PanelLayout::sp8tDisconnectShown(LabelSM->text())); }
-
-void Form2::hidePanels()
-{
-    for (const QString &f : PanelLayout::panelFrames())
-        frame(f)->hide();
-}
-
-SwitchPanel *Form2::panel(int number) const
-{
-    for (SwitchPanel *p : panels_)
-        if (p->row().number == number)
-            return p;
-    return nullptr;
-}
-
-QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
 
 // ---------------------------------------------------------------------------
 // Unit address and child windows
@@ -615,7 +414,7 @@ void Form2::Command20_Click()
     if (!self)
         return;
     if (!Links::inDemo(host_.state(), Links::Demo::SwitchWindow))
-        List1_Click();
+        selection_->List1_Click();
     heartbeat_->resume();
 }
 
