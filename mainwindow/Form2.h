@@ -65,6 +65,8 @@ protected:
 
 private:
     WindowHost &host_;
+    // Building the controls (Form2Controls.cpp).
+    void buildControls();
     // The load: identity and connection texts, the enumeration, the first selection, the heartbeat.
     void load();
     // "Reconnect": the chain enumeration.
