@@ -11,7 +11,9 @@
 #include <map>
 #include <vector>
 
+class ChainListing;
 class Heartbeat;
+class ModuleSelection;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -21,7 +23,6 @@ class QPushButton;
 class QTimer;
 class SwitchPanel;
 class WindowHost;
-struct PanelLayoutRow;
 
 // The main control window: the chain of modules behind the master (the
 // master at chain address 00, the slaves from 01), the identity of the
@@ -64,17 +65,12 @@ protected:
 
 private:
     WindowHost &host_;
+    // Building the controls (Form2Controls.cpp).
+    void buildControls();
     // The load: identity and connection texts, the enumeration, the first selection, the heartbeat.
     void load();
     // "Reconnect": the chain enumeration.
     void Command2_Click();
-    // False when the user declined demo mode (the program ends).
-    bool enumerate();
-    void listDemoChain();
-    void listUnitChain(ScpiLink &link);
-    // A line of the module list is selected.
-    void List1_Click();
-    void selectFirstLine();
     void SetAddressButton_Click();
     void Command20_Click();      // "Sequence Mode"
     void Ethernet_Command_Click();
@@ -88,14 +84,6 @@ private:
     bool overUsb(const ScpiLink *link) const override;
     OnceOnlyMessages &linkMessages() override;
 
-    QString selectedLine() const;
-    void applyLayout(const PanelLayoutRow &layout, const QString &modelName);
-    void setListHeight(int twips);
-    void setWindowHeight(int twips);
-    void applySp2tRules(const QString &modelName);
-    void LabelSM_Change();
-    void hidePanels();
-    SwitchPanel *panel(int number) const;
     QFrame *frame(const QString &name) const;
 
     QLabel *Label1[17] = {}; // Label1_8 to Label1_10 belong to the diagnostics
@@ -115,9 +103,11 @@ private:
     QLabel *Label45 = nullptr;
     std::map<QString, QFrame *> frames_;
     std::vector<SwitchPanel *> panels_;
+    // The parts, children of the window.
     Heartbeat *heartbeat_ = nullptr;
+    ModuleSelection *selection_ = nullptr; // the selection of a line and its layout
+    ChainListing *chain_ = nullptr;        // the chain list
 
-    QString shownLayout_;         // the layout row the panels were last filled by
     // The link's plain failure messages, told once by the load, an
     // enumeration or the heartbeat until a good tick re-arms them.
     OnceOnlyMessages linkMessages_;

@@ -6,9 +6,10 @@ class OnceOnlyMessages;
 class ScpiLink;
 
 // What the parts of the main window (a switch panel and its power-up editor,
-// the heartbeat, the diagnostics) need of the window: the command path, the demo flag, the
-// selected module's chain address, the caption a panel's switch name is read
-// from, and the link's failure messages that are told once.
+// the heartbeat, the diagnostics, the selection of a line) need of the
+// window: the command path, the demo flag, the selected module's chain
+// address, the caption a panel's switch name is read from, and the link's
+// failure messages that are told once.
 class PanelContext
 {
 public:

@@ -278,20 +278,27 @@ endforeach()
 
 # Positional rows: "return {480, ..." in frameOf(), "{QStringLiteral(..." in the
 # layout table, "{1, 0, ..." and "{"Frame1", ..." in the main window's panel,
-# frame and caption tables, "= {4320, ...", "push_back({180, ..." and
-# "column(3, {300, ..." in the single-switch windows' variants.
+# frame and caption tables (in the main window's files, Form2*.cpp), "= {4320,
+# ...", "push_back({180, ..." and "column(3, {300, ..." in the single-switch
+# windows' variants. A name that finds no file is a fault: the tables moved.
 foreach(check "model/SchematicGeometry.cpp|^[ \t]*return[ \t]*\\{[ \t]*[-0-9]"
               "model/PanelLayout.cpp|^[ \t]*\\{[ \t]*QStringLiteral"
-              "mainwindow/Form2.cpp|^[ \t]*\\{[ \t]*[-0-9\"]"
+              "mainwindow/Form2*.cpp|^[ \t]*\\{[ \t]*[-0-9\"]"
               "model/SwitchVariants.cpp|\\{[ \t]*[-0-9]")
   string(REPLACE "|" ";" parts "${check}")
-  list(GET parts 0 file)
+  list(GET parts 0 named)
   list(GET parts 1 pattern)
-  file(STRINGS ${SOURCE_DIR}/${file} rows REGEX "${pattern}")
-  foreach(row ${rows})
-    string(STRIP "${row}" row)
-    string(REPLACE ";" "" row "${row}") # a ";" would split the list of faults
-    list(APPEND faults "${file}: a row without field names: ${row}")
+  file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${named})
+  if(NOT files)
+    list(APPEND faults "${named}: no such file holds the rows to check")
+  endif()
+  foreach(file ${files})
+    file(STRINGS ${SOURCE_DIR}/${file} rows REGEX "${pattern}")
+    foreach(row ${rows})
+      string(STRIP "${row}" row)
+      string(REPLACE ";" "" row "${row}") # a ";" would split the list of faults
+      list(APPEND faults "${file}: a row without field names: ${row}")
+    endforeach()
   endforeach()
 endforeach()
 

@@ -82,7 +82,7 @@ put(${walking} switchwindows/Face.h "#include <QtGui/QColor>")
 put(${walking} switchwindows/Rules.cpp "#include \"switchwindows/Face.h\"")
 put(${walking} devicelink/Paint.cpp "#include <QColor>")
 put(${walking} devicelink/Named.cpp "#define WINDOW \"mainwindow/Form2.h\"\n#include WINDOW")
-put(${walking} mainwindow/Form2.cpp "const PanelPlace kPlaces[] = {\n    {1, 0, 0, 3127, 3105},\n};")
+put(${walking} mainwindow/Form2Controls.cpp "const PanelPlace kPlaces[] = {\n    {1, 0, 0, 3127, 3105},\n};")
 put(${walking} model/SchematicGeometry.cpp "Frame f()\n{\n    return {480, 3000};\n}")
 put(${walking} model/PanelLayout.cpp "const Row rows[] = {\n    {QStringLiteral(\"1SP2T\")},\n};")
 put(${walking} model/SwitchVariants.cpp "    two.note = {240, 6810, 8445, 330};")
@@ -107,7 +107,7 @@ foreach(named
     "devicelink/Paint.cpp includes <QColor> (devicelink builds on QtCore and QtNetwork only)"
     "model/Out.h includes ../../outside/Form2.h (a path out of the source tree)"
     "devicelink/Named.cpp: #include WINDOW (an include whose path is not written out)"
-    "mainwindow/Form2.cpp: a row without field names: {1, 0, 0, 3127, 3105},"
+    "mainwindow/Form2Controls.cpp: a row without field names: {1, 0, 0, 3127, 3105},"
     "model/SchematicGeometry.cpp: a row without field names: return {480, 3000}"
     "model/PanelLayout.cpp: a row without field names: {QStringLiteral(\"1SP2T\")},"
     "model/SwitchVariants.cpp: a row without field names: two.note = {240, 6810, 8445, 330}")
