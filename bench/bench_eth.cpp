@@ -409,6 +409,34 @@ void BM_Ssh_SendScpi_vs_Libssh(benchmark::State &state)
     report(state, pairs);
 }
 
+// Sends a query the silent unit never answers on each iteration, and counts
+// the CPU time of the window thread over the wall time of the waits, in
+// percent. `afterWait` readies the link for the next wait.
+template <class AfterWait>
+void silentWaitCpu(benchmark::State &state, SimRig &r, ETR_Switch &link, AfterWait afterWait)
+{
+    QString reply;
+    {
+        auto l = r.unit.lock();
+        r.unit.knobs.silent = true;
+    }
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double c0 = threadCpuUs();
+        const auto t0 = Clock::now();
+        link.Send_SCPI(QStringLiteral(":MN?"), reply);
+        wall += us(Clock::now() - t0);
+        cpu += threadCpuUs() - c0;
+        afterWait();
+    }
+    {
+        auto l = r.unit.lock();
+        r.unit.knobs.silent = false;
+    }
+    r.unit.clearLog();
+    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+}
+
 // What an SSH query costs the window thread while the unit stays silent.
 void BM_Ssh_SilentWaitCpu(benchmark::State &state)
 {
@@ -422,25 +450,8 @@ void BM_Ssh_SilentWaitCpu(benchmark::State &state)
     link.limits().sshTimeoutMs = 1000;
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
-    {
-        auto l = r.unit.lock();
-        r.unit.knobs.silent = true;
-    }
-    double cpu = 0, wall = 0;
-    for (auto _ : state) {
-        const double c0 = threadCpuUs();
-        const auto t0 = Clock::now();
-        link.Send_SCPI(QStringLiteral(":MN?"), reply);
-        wall += us(Clock::now() - t0);
-        cpu += threadCpuUs() - c0;
-        link.SshIsOpen = true; // the same session for the next wait
-    }
-    {
-        auto l = r.unit.lock();
-        r.unit.knobs.silent = false;
-    }
-    r.unit.clearLog();
-    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+    // The same session for the next wait.
+    silentWaitCpu(state, r, link, [&link] { link.SshIsOpen = true; });
 }
 
 // What a Telnet query costs the window thread while the unit stays silent:
@@ -453,24 +464,7 @@ void BM_Telnet_SilentWaitCpu(benchmark::State &state)
     link.limits().telnetQueryMs = 1000;
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
-    {
-        auto l = r.unit.lock();
-        r.unit.knobs.silent = true;
-    }
-    double cpu = 0, wall = 0;
-    for (auto _ : state) {
-        const double c0 = threadCpuUs();
-        const auto t0 = Clock::now();
-        link.Send_SCPI(QStringLiteral(":MN?"), reply);
-        wall += us(Clock::now() - t0);
-        cpu += threadCpuUs() - c0;
-    }
-    {
-        auto l = r.unit.lock();
-        r.unit.knobs.silent = false;
-    }
-    r.unit.clearLog();
-    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+    silentWaitCpu(state, r, link, [] {});
 }
 } // namespace
 

@@ -11,7 +11,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QWindow>
 
 #include <deque>
 #include <functional>
@@ -32,19 +31,11 @@ protected:
         hid.plug(u);
     }
 
+    // The start-up windows are walked once the window system shows them.
     static void expectSweep(QWidget *w, const QStringList &mustReach)
     {
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(waitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
-        for (bool forward : {true, false}) {
-            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
-            const std::set<QWidget *> reached = KeyboardSweep::walk(w, forward);
-            const QStringList names = KeyboardSweep::names(reached);
-            for (const QString &n : mustReach)
-                EXPECT_TRUE(names.contains(n)) << n.toStdString() << " not reached; reached: "
-                                               << names.join(u' ').toStdString();
-            EXPECT_EQ(KeyboardSweep::unnamed(w, reached), QStringList());
-        }
+        ASSERT_TRUE(KeyboardSweep::activate(w));
+        KeyboardSweep::expectSweep(w, mustReach);
     }
     static QString nameOf(QWidget *parent, const char *control)
     {

@@ -11,7 +11,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QWindow>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -27,22 +26,12 @@ protected:
         QAccessibleInterface *a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
         return a ? a->text(QAccessible::Name) : QString();
     }
-    static QStringList sweep(QWidget *w, const QStringList &mustReach)
+    // Each window is shown and walked once the window system shows it.
+    static void sweep(QWidget *w, const QStringList &mustReach)
     {
         w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(waitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
-        QStringList unnamed;
-        for (bool forward : {true, false}) {
-            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
-            const std::set<QWidget *> reached = KeyboardSweep::walk(w, forward);
-            const QStringList names = KeyboardSweep::names(reached);
-            for (const QString &n : mustReach)
-                EXPECT_TRUE(names.contains(n)) << n.toStdString() << " not reached; reached: "
-                                               << names.join(u' ').toStdString();
-            unnamed << KeyboardSweep::unnamed(w, reached);
-        }
-        return unnamed;
+        EXPECT_TRUE(KeyboardSweep::activate(w));
+        KeyboardSweep::expectSweep(w, mustReach);
     }
 };
 
@@ -62,11 +51,11 @@ TEST_F(KeyboardAndReaderTest, NetworkSettingsBoxesAreReachedAndNamedByTheirCapti
                              "PWDText",         "UsePWDCheckBox", "Command7", "Command2",      "Command4"};
     for (int i = 0; i < 12; ++i)
         mustReach << QStringLiteral("IPText_%1").arg(i);
-    EXPECT_EQ(sweep(form, mustReach), QStringList());
+    sweep(form, mustReach);
     // With DHCP the address boxes are disabled: a reader still meets them, by name.
     form->UseDHCPCheckBox->setChecked(true);
     ASSERT_FALSE(form->IPText[0]->isEnabled());
-    EXPECT_EQ(sweep(form, {"UseDHCPCheckBox", "PortText", "Command7"}), QStringList());
+    sweep(form, {"UseDHCPCheckBox", "PortText", "Command7"});
 
     const std::pair<const char *, const char *> heard[] = {
         {"HostNameText", "Host Name"},         {"PortText", "HTTP Port"},
@@ -89,9 +78,9 @@ TEST_F(KeyboardAndReaderTest, NetworkSettingsBoxesAreReachedAndNamedByTheirCapti
 TEST_F(KeyboardAndReaderTest, FirmwareWindowsAreReachedAndNamed)
 {
     openFrom(WindowKind::Form2);
-    EXPECT_EQ(sweep(info, {"Command1", "Command2"}), QStringList());
+    sweep(info, {"Command1", "Command2"});
     FWForm progress;
-    EXPECT_EQ(sweep(&progress, {}), QStringList());
+    sweep(&progress, {});
 }
 
 } // namespace

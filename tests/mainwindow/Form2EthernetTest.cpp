@@ -37,7 +37,16 @@ protected:
             out << s;
         return out;
     }
-
+    // Clicks a position button of the chain's SP8T module (listed second and
+    // selected): the unit receives the setting over `t` and the label shows it.
+    void clickPortOfSecondModule(int port, SimTransport t)
+    {
+        unit.clearLog();
+        click(QStringLiteral("Command14_%1").arg(port));
+        EXPECT_TRUE(sent(t).contains(QStringLiteral(":01:SP8T:State:%1").arg(port)));
+        EXPECT_EQ(text("Label25"), QStringLiteral("COM -> %1").arg(port));
+        tick();
+    }
 };
 
 TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
@@ -286,11 +295,7 @@ TEST_F(Form2EthernetTest, OverTelnetAUnitThatClosesItsSessionEveryFiveCommandsLo
     for (int i = 0; i < 12; ++i) {
         const int port = 1 + (i * 3) % 8;
         SCOPED_TRACE(port);
-        unit.clearLog();
-        click(QStringLiteral("Command14_%1").arg(port));
-        EXPECT_TRUE(sent(SimTransport::Telnet).contains(QStringLiteral(":01:SP8T:State:%1").arg(port)));
-        EXPECT_EQ(text("Label25"), QStringLiteral("COM -> %1").arg(port));
-        tick();
+        clickPortOfSecondModule(port, SimTransport::Telnet);
         // The window's events run between two clicks: the socket may see the close.
         const auto t0 = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(30))
@@ -335,11 +340,7 @@ TEST_P(Form2SshSessionEnds, EveryClickReachesTheUnitAndTheChainIsListed_Deviatio
     for (int i = 0; i < 8; ++i) {
         const int port = 1 + (i * 3) % 8;
         SCOPED_TRACE(port);
-        unit.clearLog();
-        click(QStringLiteral("Command14_%1").arg(port));
-        EXPECT_TRUE(sent(SimTransport::Ssh).contains(QStringLiteral(":01:SP8T:State:%1").arg(port)));
-        EXPECT_EQ(text("Label25"), QStringLiteral("COM -> %1").arg(port));
-        tick();
+        clickPortOfSecondModule(port, SimTransport::Ssh);
         EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
         if (i % 2 == 0) // between some clicks the end of the session has arrived
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QWindow>
 #include <QKeyEvent>
 
 namespace {
@@ -23,8 +22,7 @@ protected:
         usbMode();
         ASSERT_TRUE(open());
         form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(waitFor([this] { return form->windowHandle() && form->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(KeyboardSweep::activate(form));
     }
     bool requested(WindowKind k) const
     {
@@ -38,18 +36,7 @@ protected:
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         return a ? a->text(QAccessible::Name) : QString();
     }
-    void expectSweep(const QStringList &mustReach)
-    {
-        for (bool forward : {true, false}) {
-            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
-            const std::set<QWidget *> reached = KeyboardSweep::walk(form, forward);
-            const QStringList names = KeyboardSweep::names(reached);
-            for (const QString &n : mustReach)
-                EXPECT_TRUE(names.contains(n)) << n.toStdString() << " not reached; reached: "
-                                               << names.join(u' ').toStdString();
-            EXPECT_EQ(KeyboardSweep::unnamed(form, reached), QStringList());
-        }
-    }
+    void expectSweep(const QStringList &mustReach) { KeyboardSweep::expectSweep(form, mustReach); }
 };
 
 TEST_F(Form2KeyboardTest, EveryControlIsReachedByTheKeysAndNamed)

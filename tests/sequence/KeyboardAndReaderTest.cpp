@@ -41,18 +41,6 @@ protected:
         return out;
     }
 
-    static void expectSweep(QWidget *w, const QStringList &mustReach)
-    {
-        for (bool forward : {true, false}) {
-            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
-            const std::set<QWidget *> reached = KeyboardSweep::walk(w, forward);
-            const QStringList names = KeyboardSweep::names(reached);
-            for (const QString &n : mustReach)
-                EXPECT_TRUE(names.contains(n)) << n.toStdString() << " not reached; reached: "
-                                               << names.join(u' ').toStdString();
-            EXPECT_EQ(KeyboardSweep::unnamed(w, reached), QStringList());
-        }
-    }
 };
 
 TEST_F(KeyboardAndReaderTest, SequenceWindowsAreReachedByTheKeysAndNamed)
@@ -70,11 +58,11 @@ TEST_F(KeyboardAndReaderTest, SequenceWindowsAreReachedByTheKeysAndNamed)
         SCOPED_TRACE(r.what);
         std::unique_ptr<QWidget> w = r.open();
         ASSERT_TRUE(exposed(w.get()));
-        expectSweep(w.get(), sequenceControls(w.get()));
+        KeyboardSweep::expectSweep(w.get(), sequenceControls(w.get()));
         // The cycles box is reached when it is enabled.
         if (!child<QLineEdit>(w.get(), "Text1")->isEnabled()) {
             tick(w.get(), "Check1", false);
-            expectSweep(w.get(), sequenceControls(w.get()));
+            KeyboardSweep::expectSweep(w.get(), sequenceControls(w.get()));
         }
     }
 }

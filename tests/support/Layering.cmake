@@ -42,6 +42,8 @@ if(NOT DEFINED WIDGET_FREE OR NOT IS_DIRECTORY "${QT_HEADERS}/QtCore")
 endif()
 string(REPLACE "," ";" widget_free "${WIDGET_FREE}")
 
+include(${CMAKE_CURRENT_LIST_DIR}/FaultLines.cmake)
+
 # What each folder may include besides itself.
 #   platform:     the seams over the system and the libraries; nothing of ours.
 #   platform/gui: the widget-side seams, over the plain ones.
@@ -293,12 +295,7 @@ foreach(check "model/SchematicGeometry.cpp|^[ \t]*return[ \t]*\\{[ \t]*[-0-9]"
     list(APPEND faults "${named}: no such file holds the rows to check")
   endif()
   foreach(file ${files})
-    file(STRINGS ${SOURCE_DIR}/${file} rows REGEX "${pattern}")
-    foreach(row ${rows})
-      string(STRIP "${row}" row)
-      string(REPLACE ";" "" row "${row}") # a ";" would split the list of faults
-      list(APPEND faults "${file}: a row without field names: ${row}")
-    endforeach()
+    add_fault_lines(faults ${SOURCE_DIR}/${file} "${pattern}" "${file}: a row without field names: ")
   endforeach()
 endforeach()
 

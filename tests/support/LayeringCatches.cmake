@@ -17,9 +17,7 @@ if(NOT CHECK OR NOT WORK_DIR)
   message(FATAL_ERROR "CHECK and WORK_DIR must be set")
 endif()
 
-function(put tree file text)
-  file(WRITE "${tree}/${file}" "${text}\n")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CheckTrees.cmake)
 
 set(qt "${WORK_DIR}/qt")
 file(REMOVE_RECURSE "${qt}")
@@ -27,15 +25,10 @@ foreach(header QtCore/QString QtCore/qstring.h QtNetwork/QHostAddress QtGui/QCol
   file(WRITE "${qt}/${header}" "")
 endforeach()
 
-# Runs the check over `tree` with the widget-free files `named` (parted by ","); its result
-# code and its messages, whitespace folded.
-function(run_check tree named rc_out text_out)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -DWIDGET_FREE=${named} -DQT_HEADERS=${qt} -P ${CHECK}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REGEX REPLACE "[ \t\r\n]+" " " text "${out} ${err}")
-  set(${rc_out} ${rc} PARENT_SCOPE)
-  set(${text_out} "${text}" PARENT_SCOPE)
-endfunction()
+# Runs the check over `tree` with the widget-free files `named` (parted by ",").
+macro(run_layering tree named rc_out text_out)
+  run_check(${tree} ${rc_out} ${text_out} -DWIDGET_FREE=${named} -DQT_HEADERS=${qt})
+endmacro()
 
 function(write_keeping tree)
   file(REMOVE_RECURSE "${tree}")
@@ -58,7 +51,7 @@ endfunction()
 
 set(keeping "${WORK_DIR}/keeping")
 write_keeping("${keeping}")
-run_check("${keeping}" "sequence/Rule" rc text)
+run_layering("${keeping}" "sequence/Rule" rc text)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "The check refused a tree that keeps the rules: ${text}")
 endif()
@@ -86,12 +79,11 @@ put(${walking} mainwindow/Form2Controls.cpp "const PanelPlace kPlaces[] = {\n   
 put(${walking} model/SchematicGeometry.cpp "Frame f()\n{\n    return {480, 3000};\n}")
 put(${walking} model/PanelLayout.cpp "const Row rows[] = {\n    {QStringLiteral(\"1SP2T\")},\n};")
 put(${walking} model/SwitchVariants.cpp "    two.note = {240, 6810, 8445, 330};")
-run_check("${walking}" "sequence/Rule,maintenance/Reader,maintenance/Link,switchwindows/Rules,sequence/Gone" rc text)
+run_layering("${walking}" "sequence/Rule,maintenance/Reader,maintenance/Link,switchwindows/Rules,sequence/Gone" rc text)
 if(rc EQUAL 0)
   message(FATAL_ERROR "The check passed a tree with forbidden includes: ${text}")
 endif()
-set(missed "")
-foreach(named
+require_named("${text}"
     "sequence/Dot.cpp includes mainwindow/"
     "host/Slashes.h includes platform/gui/"
     "maintenance/Up.cpp includes mainwindow/"
@@ -111,13 +103,4 @@ foreach(named
     "model/SchematicGeometry.cpp: a row without field names: return {480, 3000}"
     "model/PanelLayout.cpp: a row without field names: {QStringLiteral(\"1SP2T\")},"
     "model/SwitchVariants.cpp: a row without field names: two.note = {240, 6810, 8445, 330}")
-  string(FIND "${text}" "${named}" at)
-  if(at LESS 0)
-    list(APPEND missed "${named}")
-  endif()
-endforeach()
-if(missed)
-  list(JOIN missed "\n  " shown)
-  message(FATAL_ERROR "The check did not name:\n  ${shown}\nIt said: ${text}")
-endif()
 message(STATUS "The check passes the tree that keeps the rules and names every way around them")

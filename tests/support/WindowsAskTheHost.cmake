@@ -11,6 +11,8 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/FaultLines.cmake)
+
 set(windows startup mainwindow switchwindows sequence maintenance)
 # Each rule: a name that no window file may hold as a word, and what to use instead.
 set(rules
@@ -30,12 +32,8 @@ foreach(window ${windows})
       string(REPLACE "|" ";" parts "${rule}")
       list(GET parts 0 name)
       list(GET parts 1 instead)
-      file(STRINGS ${source} lines REGEX "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)")
-      foreach(line ${lines})
-        string(STRIP "${line}" line)
-        string(REPLACE ";" "" line "${line}") # a ";" would split the list of faults
-        list(APPEND faults "${shown} names ${name} (use ${instead}): ${line}")
-      endforeach()
+      add_fault_lines(faults ${source} "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)"
+                      "${shown} names ${name} (use ${instead}): ")
     endforeach()
   endforeach()
 endforeach()

@@ -9,17 +9,7 @@ if(NOT CHECK OR NOT WORK_DIR)
   message(FATAL_ERROR "CHECK and WORK_DIR must be set")
 endif()
 
-function(put tree file text)
-  file(WRITE "${tree}/${file}" "${text}\n")
-endfunction()
-
-function(run_check tree rc_out text_out)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${CHECK}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REGEX REPLACE "[ \t\r\n]+" " " text "${out} ${err}")
-  set(${rc_out} ${rc} PARENT_SCOPE)
-  set(${text_out} "${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/CheckTrees.cmake)
 
 function(write_keeping tree)
   file(REMOVE_RECURSE "${tree}")
@@ -53,13 +43,8 @@ run_check("${naming}" rc text)
 if(rc EQUAL 0)
   message(FATAL_ERROR "The check passed a tree whose windows name the demo fields")
 endif()
-foreach(expected "startup/StartForm.cpp names DemoMode" "mainwindow/Heartbeat.cpp names DemoMode"
-                 "switchwindows/SwitchWindowLoad.cpp names SwitchDemo" "sequence/SequenceRun.inl names SwitchDemo"
-                 "maintenance/deep/Nested.h names DemoChosen" "maintenance/FirmwareUpdate.cpp names WindowHost::get"
-                 "sequence/BrowseForm.cpp names WindowHost::get")
-  string(FIND "${text}" "${expected}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "The check did not name \"${expected}\": ${text}")
-  endif()
-endforeach()
+require_named("${text}" "startup/StartForm.cpp names DemoMode" "mainwindow/Heartbeat.cpp names DemoMode"
+               "switchwindows/SwitchWindowLoad.cpp names SwitchDemo" "sequence/SequenceRun.inl names SwitchDemo"
+               "maintenance/deep/Nested.h names DemoChosen" "maintenance/FirmwareUpdate.cpp names WindowHost::get"
+               "sequence/BrowseForm.cpp names WindowHost::get")
 message(STATUS "The check passes windows that ask the host they were given and names each one that does not")

@@ -29,14 +29,7 @@ TEST_F(SwitchWindowTest, EverySingleSwitchWindowIsReachedByTheKeysAndNamed)
         prepare(Via::Usb, QString::fromLatin1(r.model));
         SwitchWindow *w = open(r.kind);
         ASSERT_NE(w, nullptr);
-        for (bool forward : {true, false}) {
-            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
-            const std::set<QWidget *> reached = KeyboardSweep::walk(w, forward);
-            const QStringList names = KeyboardSweep::names(reached);
-            for (const char *n : {"AddressTextbox", "SetAddressButton", "LabelFW"})
-                EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n << "; reached: " << names.join(u' ').toStdString();
-            EXPECT_EQ(KeyboardSweep::unnamed(w, reached), QStringList());
-        }
+        KeyboardSweep::expectSweep(w, {"AddressTextbox", "SetAddressButton", "LabelFW"});
         // Each port symbol is named as the position button it stands for.
         QStringList positions;
         for (QPushButton *b : child(w, QStringLiteral("ConnectionFrame"))->findChildren<QPushButton *>())

@@ -10,6 +10,11 @@
 #include <QKeyEvent>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
+
+#include "support/WindowTestHelpers.h"
+
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -77,6 +82,29 @@ public:
                 if (label && qobject_cast<QLabel *>(label->object()))
                     return label->text(QAccessible::Name);
         return a->text(QAccessible::Name);
+    }
+
+    // Makes `window` the active one and waits until the window system shows
+    // it, so that a walk sees its focus change; false when it is not shown in time.
+    static bool activate(QWidget *window)
+    {
+        QApplication::setActiveWindow(window);
+        return waitFor([window] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+    }
+
+    // Walks the window by Tab and by Shift+Tab: each way, every control of
+    // `mustReach` (by name) is reached, and no control a reader meets is unnamed.
+    static void expectSweep(QWidget *window, const QStringList &mustReach)
+    {
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+            const std::set<QWidget *> reached = walk(window, forward);
+            const QStringList reachedNames = names(reached);
+            for (const QString &n : mustReach)
+                EXPECT_TRUE(reachedNames.contains(n)) << n.toStdString() << " not reached; reached: "
+                                                      << reachedNames.join(u' ').toStdString();
+            EXPECT_EQ(unnamed(window, reached), QStringList());
+        }
     }
 
     static QStringList names(const std::set<QWidget *> &widgets)
