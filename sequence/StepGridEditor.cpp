@@ -271,6 +271,18 @@ void StepGridEditor::appendRow(AppendBy by)
     syncView();
 }
 
+bool StepGridEditor::moveOn(GridMoves::Key key)
+{
+    const GridMoves::Move m = GridMoves::next(row_, col_, {table_.rows(), table_.cols()}, key);
+    if (!m.moves)
+        return false;
+    if (m.appends)
+        appendRow(AppendBy::Key);
+    setCurrent(m.row, m.col);
+    open();
+    return true;
+}
+
 bool StepGridEditor::textKeyDown(QKeyEvent *e)
 {
     const int key = e->key();
@@ -297,19 +309,8 @@ bool StepGridEditor::textKeyDown(QKeyEvent *e)
         // Only Shift with Tab goes back; Qt reports Shift+Tab as Backtab, with
         // or without Ctrl, so the modifiers decide.
         const bool back = (e->modifiers() & kShiftState) == Qt::ShiftModifier;
-        if (back) {
-            if (col_ < 2)
-                return true;
-            --col_;
-        } else if (col_ < table_.cols() - 1) {
-            ++col_;
-        } else {
-            appendRow(AppendBy::Key);
-            if (row_ + 1 < table_.rows())
-                ++row_;
-            col_ = 1;
-        }
-        open();
+        if (!moveOn(back ? GridMoves::Key::ShiftTab : GridMoves::Key::Tab))
+            return true;
         if (Text3->isVisible())
             selectWholeText();
         else
@@ -347,15 +348,7 @@ void StepGridEditor::textKeyUp(int key, Qt::KeyboardModifiers)
     const bool left = leftArmed_, right = rightArmed_;
     enterArmed_ = leftArmed_ = rightArmed_ = false;
     if (isEnter(key)) {
-        if (col_ == table_.cols() - 1) {
-            appendRow(AppendBy::Key);
-            if (row_ + 1 < table_.rows())
-                ++row_;
-            col_ = 1;
-        } else {
-            ++col_;
-        }
-        open();
+        moveOn(GridMoves::Key::Enter);
         selectComboText();
     } else if (key == Qt::Key_Down) {
         if (row_ < table_.rows() - 1)
