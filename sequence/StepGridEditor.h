@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sequence/CellRules.h"
+#include "sequence/GridMoves.h"
 #include "sequence/StepTable.h"
 
 #include <QObject>
@@ -83,6 +84,9 @@ private:
     bool textKeyPress(QKeyEvent *e);
     void textKeyUp(int key, Qt::KeyboardModifiers mods);
     void appendRow(AppendBy by);
+    // Tab, Shift+Tab or Enter: the current cell moves (appending a row where the key does) and the editor opens
+    // there; false when the key moves nowhere.
+    bool moveOn(GridMoves::Key key);
     void gridKeyUp(int key);
     void deleteRow();
     void insertRow();
