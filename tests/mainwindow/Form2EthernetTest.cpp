@@ -47,6 +47,17 @@ protected:
         EXPECT_EQ(text("Label25"), QStringLiteral("COM -> %1").arg(port));
         tick();
     }
+    // Aims the window at the unit's SSH front with its login; the unit's key,
+    // seen for the first time, is taken.
+    void sshMode(const SimSshServer &ssh)
+    {
+        ethernetMode(EthProtocols::Ssh);
+        ETR_Switch &e = App::ETR_Main();
+        e.DeviceSSH_User = unit.network.sshLoginName;
+        e.DeviceSSH_PWD = unit.network.password;
+        e.DeviceSSHPort = ssh.port();
+        dialogs.answer(Dialogs::Answer::Yes);
+    }
 };
 
 TEST_F(Form2EthernetTest, OverHttpEnumeratesAndShowsTheTransport)
@@ -247,12 +258,7 @@ TEST_F(Form2EthernetTest, AnSshUnitThatWentAwayIsToldOnceAndReachedAgainOnceBack
 {
     SimSshServer ssh{unit};
     ASSERT_TRUE(ssh.start());
-    ethernetMode(EthProtocols::Ssh);
-    ETR_Switch &e = App::ETR_Main();
-    e.DeviceSSH_User = unit.network.sshLoginName;
-    e.DeviceSSH_PWD = unit.network.password;
-    e.DeviceSSHPort = ssh.port();
-    dialogs.answer(Dialogs::Answer::Yes); // the unit's key, seen for the first time
+    sshMode(ssh);
     ASSERT_TRUE(open());
     ASSERT_EQ(lines().size(), 2);
     ASSERT_EQ(sshFailures(dialogs), 0);
@@ -323,12 +329,7 @@ TEST_P(Form2SshSessionEnds, EveryClickReachesTheUnitAndTheChainIsListed_Deviatio
         unit.knobs.dropAfterLines = GetParam();
         unit.knobs.sshStderr = QStringLiteral("Could not chdir to home directory /nonexistent: No such file or directory\r\n");
     }
-    ethernetMode(EthProtocols::Ssh);
-    ETR_Switch &e = App::ETR_Main();
-    e.DeviceSSH_User = unit.network.sshLoginName;
-    e.DeviceSSH_PWD = unit.network.password;
-    e.DeviceSSHPort = ssh.port();
-    dialogs.answer(Dialogs::Answer::Yes); // the unit's key, seen for the first time
+    sshMode(ssh);
     ASSERT_TRUE(open());
     dialogs.boxes.clear();
     const QStringList load = sent(SimTransport::Ssh);
