@@ -43,6 +43,23 @@ protected:
         ASSERT_NE(form, nullptr);
         forget();
     }
+    // The unit over HTTP, its firmware text `firmware` (read when it is asked).
+    QString firmware = QStringLiteral("B7-122-121");
+    void httpUnit()
+    {
+        ASSERT_TRUE(rig.start(SimRig::Http));
+        unit().addTextHandler([this](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == QLatin1String("Firmware?"))
+                return firmware;
+            return std::nullopt;
+        });
+        ETR_Switch &e = WindowHost::get().ETR_Main();
+        rig.aim(e);
+        e.PreferedProtocol = EthProtocols::Http;
+        useTestLimits(e.limits());
+        state().TransportMode = TransportModes::Ethernet;
+        state().EthConnected = -1;
+    }
     QLineEdit *box(const char *name) { return child<QLineEdit>(form, name); }
     // As the user types: the text, and the edit signal.
     void type(const char *name, const QString &text)
@@ -702,18 +719,7 @@ protected:
             usbUnit(link() == NoNumberLink::UsbExtended);
             return;
         }
-        ASSERT_TRUE(rig.start(SimRig::Http));
-        unit().addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
-            if (c == QLatin1String("Firmware?"))
-                return QStringLiteral("B7-122-121"); // the extended settings
-            return std::nullopt;
-        });
-        ETR_Switch &e = WindowHost::get().ETR_Main();
-        rig.aim(e);
-        e.PreferedProtocol = EthProtocols::Http;
-        useTestLimits(e.limits());
-        state().TransportMode = TransportModes::Ethernet;
-        state().EthConnected = -1;
+        httpUnit();
     }
 };
 
@@ -827,23 +833,10 @@ TEST_F(EthernetFormTest, SpaceKeyNeverReachesThePassword)
 class EthernetLinkFormTest : public EthernetFormTest
 {
 protected:
-    QString firmware = QStringLiteral("B7-122-121");
-
     void SetUp() override
     {
         EthernetFormTest::SetUp();
-        ASSERT_TRUE(rig.start(SimRig::Http));
-        unit().addTextHandler([this](SimUnit &, int, const QString &c) -> std::optional<QString> {
-            if (c == QLatin1String("Firmware?"))
-                return firmware;
-            return std::nullopt;
-        });
-        ETR_Switch &e = WindowHost::get().ETR_Main();
-        rig.aim(e);
-        e.PreferedProtocol = EthProtocols::Http;
-        useTestLimits(e.limits());
-        state().TransportMode = TransportModes::Ethernet;
-        state().EthConnected = -1;
+        httpUnit();
     }
     std::vector<QString> texts() { return unit().texts(SimTransport::Http); }
 };
