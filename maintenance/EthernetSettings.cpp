@@ -27,19 +27,28 @@ QString EthernetSettings::fieldName(Field f)
     return QString();
 }
 
-double EthernetSettings::number(const QString &box) { return Numbers::leadingNumber(box); }
+std::optional<double> EthernetSettings::number(const QString &box)
+{
+    const Numbers::Reading r = Numbers::read(box);
+    if (!r.found)
+        return std::nullopt;
+    return r.number();
+}
 
 int32_t EthernetSettings::rounded(const QString &box)
 {
     // Only called for numbers that passed their range check.
-    return int32_t(Numbers::roundHalfEven(number(box), INT32_MIN, INT32_MAX).value_or(0));
+    return int32_t(Numbers::roundHalfEven(number(box).value_or(0), INT32_MIN, INT32_MAX).value_or(0));
 }
 
 namespace {
+// A box that holds no number is out of every range: read as 0 it would be
+// stored as 0, and a unit given the address or mask 0.0.0.0 can no longer be
+// reached.
 bool within(const QString &box, double lo, double hi)
 {
-    const double v = EthernetSettings::number(box);
-    return std::isfinite(v) && v >= lo && v <= hi;
+    const std::optional<double> v = EthernetSettings::number(box);
+    return v && std::isfinite(*v) && *v >= lo && *v <= hi;
 }
 
 bool portOk(const QString &box)

@@ -55,10 +55,11 @@ public:
     };
     // The checks of the numbers: the static configuration box by box in index
     // order (a group that is stored must have all four boxes filled, each
-    // 0 to 255), then the ports: the HTTP port's range, then the Telnet,
-    // HTTP and SSH port rules.
+    // with a number from 0 to 255: a box that holds no number is refused with
+    // its group's message), then the ports: the HTTP port's range, then the
+    // Telnet, HTTP and SSH port rules.
     static std::optional<Refusal> checkNumbers(const Boxes &b);
-    // Check 7: the host name, when the Extended network test passes and the name is shown.
+    // The host name's check, when the Extended network test passes and the name is shown.
     static std::optional<Refusal> checkHostName(const Boxes &b, const Identity &id);
     // Every text that would be stored must go through the link unchanged:
     // no ";" (it ends the unit's text field), no control characters, only
@@ -81,8 +82,9 @@ public:
     // login name, password flag, password, DHCP flag); `left` as above.
     static std::vector<Store> laterStores(const Boxes &b, const Identity &atStore, std::vector<Field> *left = nullptr);
 
-    // The number in a box: its leading number.
-    static double number(const QString &box);
+    // The number in a box: its leading number; nothing when the box holds no
+    // number (letters, ";", a sign alone) or one beyond what can be held.
+    static std::optional<double> number(const QString &box);
     // That number rounded half to even, as stored.
     static int32_t rounded(const QString &box);
     // Two upper-case hex digits.

@@ -30,7 +30,10 @@ class WindowHost;
 // A run (the upload and start of a High Speed run, or a PC-timed run) holds
 // the window's handler while it pumps events. Until it has returned, Run,
 // New, Recall and the row insert and delete are ignored and a close is put
-// off until the run is over, even after Stop has enabled the controls again.
+// off until the run is over, even after Stop has enabled the controls again:
+// a Run taken there would start a second run inside the first one's pump,
+// sharing its stop flag, and each would add its blank row; New would lay
+// the table out anew before the stopped run adds its row to it.
 class SequenceWindow : public QWidget,
                        public SequenceWindowSetup,
                        protected StepGridEditor::Owner,

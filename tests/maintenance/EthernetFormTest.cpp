@@ -43,6 +43,23 @@ protected:
         ASSERT_NE(form, nullptr);
         forget();
     }
+    // The unit over HTTP, its firmware text `firmware` (read when it is asked).
+    QString firmware = QStringLiteral("B7-122-121");
+    void httpUnit()
+    {
+        ASSERT_TRUE(rig.start(SimRig::Http));
+        unit().addTextHandler([this](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == QLatin1String("Firmware?"))
+                return firmware;
+            return std::nullopt;
+        });
+        ETR_Switch &e = WindowHost::get().ETR_Main();
+        rig.aim(e);
+        e.PreferedProtocol = EthProtocols::Http;
+        useTestLimits(e.limits());
+        state().TransportMode = TransportModes::Ethernet;
+        state().EthConnected = -1;
+    }
     QLineEdit *box(const char *name) { return child<QLineEdit>(form, name); }
     // As the user types: the text, and the edit signal.
     void type(const char *name, const QString &text)
@@ -672,6 +689,99 @@ INSTANTIATE_TEST_SUITE_P(
                     Dialogs::Icon::Information}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A box that holds no number (letters, other scripts, ";", a sign alone)
+// read as 0 would pass its range and be stored: "abc" in a mask box gave the
+// unit the mask 0.0.0.0, and a unit without the extended settings was reset
+// with it at once. Each such box is refused with its group's message; the
+// unit receives no store and no reset, over USB and over HTTP.
+enum class NoNumberLink { UsbPlain, UsbExtended, Http };
+
+struct NoNumberCase
+{
+    const char *name;
+    const char *box;
+    const char *text; // UTF-8
+    const char *message;
+    Dialogs::Icon icon;
+};
+
+void PrintTo(const NoNumberCase &c, std::ostream *os) { *os << c.name; }
+
+class NoNumberTest : public EthernetFormTest,
+                     public ::testing::WithParamInterface<std::tuple<NoNumberLink, NoNumberCase>>
+{
+protected:
+    NoNumberLink link() const { return std::get<0>(GetParam()); }
+    void SetUp() override
+    {
+        EthernetFormTest::SetUp();
+        if (link() != NoNumberLink::Http) {
+            usbUnit(link() == NoNumberLink::UsbExtended);
+            return;
+        }
+        httpUnit();
+    }
+};
+
+TEST_P(NoNumberTest, IsRefusedWithItsMessageAndReachesNoUnit_Deviation)
+{
+    const NoNumberCase &c = std::get<1>(GetParam());
+    const SimNetwork before = unit().network;
+    openForm();
+    ASSERT_TRUE(box(c.box)->isEnabled() && !box(c.box)->isHidden()) << "a box the user can type into";
+    erase(c.box);
+    keys(c.box, QString::fromUtf8(c.text));
+    ASSERT_EQ(box(c.box)->text(), QString::fromUtf8(c.text));
+    dialogs.answer(Dialogs::Answer::Yes); // were "Reset CPU now?" asked, the reset would go out
+    save();
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.boxes[0].text, QString::fromLatin1(c.message));
+    EXPECT_EQ(dialogs.boxes[0].icon, c.icon);
+    EXPECT_EQ(unit().resets, 0);
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(unit().network.ipAddress, before.ipAddress);
+    EXPECT_EQ(unit().network.subnetMask, before.subnetMask);
+    EXPECT_EQ(unit().network.gateway, before.gateway);
+    EXPECT_EQ(unit().network.httpPort, before.httpPort);
+    // The checks come before anything reaches the unit, the firmware read included.
+    if (link() == NoNumberLink::Http) {
+        const std::vector<QString> sent = unit().texts(SimTransport::Http);
+        EXPECT_TRUE(sent.empty()) << QStringList(sent.begin(), sent.end()).join(QLatin1String(" | ")).toStdString();
+    } else
+        EXPECT_TRUE(reports().empty());
+}
+
+const NoNumberCase kAddressBoxes[] = {
+    {"MaskLetters", "IPText_4", "abc", "Illegal Subnet Mask", Dialogs::Icon::Critical},
+    {"IpOtherScripts", "IPText_1", "\xc3\xa9\xe4\xb8\xad", "Illegal IP Address", Dialogs::Icon::Critical},
+    {"GatewaySemicolon", "IPText_11", ";", "Illegal Network Gateway", Dialogs::Icon::Critical},
+    {"IpSignAlone", "IPText_3", "-", "Illegal IP Address", Dialogs::Icon::Critical},
+    {"MaskPlusAlone", "IPText_7", "+", "Illegal Subnet Mask", Dialogs::Icon::Critical},
+    {"GatewayMinusOne", "IPText_8", "-1", "Illegal Network Gateway", Dialogs::Icon::Critical},
+    {"HttpPortLetters", "PortText", "abc", "Illegal TCP/IP Port", Dialogs::Icon::Critical},
+};
+const NoNumberCase kExtendedPortBoxes[] = {
+    {"TelnetPortSemicolon", "TelnetPortText", ";", "Illegal Telnet Port Value", Dialogs::Icon::Information},
+    {"SshPortOtherScripts", "Text2", "\xc3\xa9\xe4\xb8\xad", "Illegal SSH Port", Dialogs::Icon::Information},
+};
+
+std::string noNumberName(const ::testing::TestParamInfo<std::tuple<NoNumberLink, NoNumberCase>> &info)
+{
+    static const char *const links[] = {"UsbPlain", "UsbExtended", "Http"};
+    return std::string(links[int(std::get<0>(info.param))]) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressAndHttpPort, NoNumberTest,
+                         ::testing::Combine(::testing::Values(NoNumberLink::UsbPlain, NoNumberLink::UsbExtended,
+                                                              NoNumberLink::Http),
+                                            ::testing::ValuesIn(kAddressBoxes)),
+                         noNumberName);
+// The Telnet and SSH port boxes take typing only on a unit with the extended settings.
+INSTANTIATE_TEST_SUITE_P(ExtendedPorts, NoNumberTest,
+                         ::testing::Combine(::testing::Values(NoNumberLink::UsbExtended, NoNumberLink::Http),
+                                            ::testing::ValuesIn(kExtendedPortBoxes)),
+                         noNumberName);
+
 TEST_F(EthernetFormTest, DemoModeShowsTheDesignValuesAndStoresNothing)
 {
     state().TransportMode = TransportModes::Demo;
@@ -723,23 +833,10 @@ TEST_F(EthernetFormTest, SpaceKeyNeverReachesThePassword)
 class EthernetLinkFormTest : public EthernetFormTest
 {
 protected:
-    QString firmware = QStringLiteral("B7-122-121");
-
     void SetUp() override
     {
         EthernetFormTest::SetUp();
-        ASSERT_TRUE(rig.start(SimRig::Http));
-        unit().addTextHandler([this](SimUnit &, int, const QString &c) -> std::optional<QString> {
-            if (c == QLatin1String("Firmware?"))
-                return firmware;
-            return std::nullopt;
-        });
-        ETR_Switch &e = WindowHost::get().ETR_Main();
-        rig.aim(e);
-        e.PreferedProtocol = EthProtocols::Http;
-        useTestLimits(e.limits());
-        state().TransportMode = TransportModes::Ethernet;
-        state().EthConnected = -1;
+        httpUnit();
     }
     std::vector<QString> texts() { return unit().texts(SimTransport::Http); }
 };

@@ -110,6 +110,52 @@ INSTANTIATE_TEST_SUITE_P(
                   Icon::None}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A box that holds no number reads 0, which an address group's range takes:
+// "abc" in a mask box would store the mask 0.0.0.0, and a unit so set is no
+// longer reached. Letters, other scripts, digits of other scripts, ";", a
+// sign or a point alone, "&H" without digits: each is refused in every box
+// with that box's own message, as is a sign before a number out of range.
+TEST(SettingsNoNumber, EveryBoxRefusesATextWithoutANumber_Deviation)
+{
+    const char *const texts[] = {"abc", "\u00e9\u4e2d", ";", "-", "+", ".", "+-1", "&H", "\uff11", "-1", "- 5"};
+    struct Box
+    {
+        std::function<QString &(S::Boxes &)> at;
+        const char *message;
+        Icon icon;
+    };
+    std::vector<std::pair<std::string, Box>> boxes;
+    static const char *const groups[3] = {"Illegal IP Address", "Illegal Subnet Mask", "Illegal Network Gateway"};
+    for (int i = 0; i < 12; ++i)
+        boxes.push_back({"IPText_" + std::to_string(i),
+                         Box{[i](S::Boxes &b) -> QString & { return b.octets[size_t(i)]; }, groups[i / 4],
+                             Icon::Critical}});
+    boxes.push_back({"PortText", Box{[](S::Boxes &b) -> QString & { return b.httpPort; }, "Illegal TCP/IP Port",
+                                     Icon::Critical}});
+    boxes.push_back({"TelnetPortText", Box{[](S::Boxes &b) -> QString & { return b.telnetPort; },
+                                           "Illegal Telnet Port Value", Icon::Information}});
+    boxes.push_back({"Text2", Box{[](S::Boxes &b) -> QString & { return b.sshPort; }, "Illegal SSH Port",
+                                  Icon::Information}});
+    for (const auto &[name, box] : boxes)
+        for (const char *text : texts) {
+            SCOPED_TRACE(name + " holding \"" + text + "\"");
+            S::Boxes b = goodBoxes();
+            box.at(b) = QString::fromUtf8(text);
+            const auto r = S::checkNumbers(b);
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->text, QString::fromLatin1(box.message));
+            EXPECT_EQ(r->icon, box.icon);
+        }
+    // A number the box begins with is still its number, blanks and a sign included.
+    for (const char *text : {" 7", "+7", "7 ", "&H7"}) {
+        SCOPED_TRACE(text);
+        S::Boxes b = goodBoxes();
+        b.octets[5] = QString::fromLatin1(text);
+        EXPECT_FALSE(S::checkNumbers(b));
+        EXPECT_EQ(S::firstStores(b, kExtended)[2].n[1], 7);
+    }
+}
+
 TEST(SettingsTexts, BothLinksRefuseWhatTheyCannotCarry)
 {
     S::Boxes b = goodBoxes();

@@ -168,7 +168,10 @@ TEST(PcRunWait, StopEndsTheWaitAfterTheSliceInProgress)
 // its deadline, the switch plus the dwell less 3 ms, and the next row's
 // command follows the look at once, the first of a cycle as every other: the
 // row is highlighted and a later cycle's count shown after its switch.
-TEST(PcRunWait, EveryRowsCommandFollowsItsDeadlineTheCyclesFirstIncluded)
+// Between two cycles nothing pumps but that look: a pump of its own before
+// and after each cycle, with the count's repaint in it, would put every
+// cycle's first command late by the repaint.
+TEST(PcRunWait, EveryRowsCommandFollowsItsDeadlineTheCyclesFirstIncluded_Deviation)
 {
     constexpr int64_t kLook = 200000; // 0.2 ms
     Trace t(false);
@@ -316,8 +319,9 @@ void stopClickedInSleep(const LastSleepCase &c, int sleepClickedIn)
     run.run({1, true, 0, 3});
     EXPECT_EQ(rows.played, std::vector<int>{1}) << "no further switch";
     EXPECT_EQ(pumpsAfterClick, 1) << "the run ended at the first pump after the click";
-    if (sleepClickedIn == c.sleeps)
+    if (sleepClickedIn == c.sleeps) {
         EXPECT_EQ(t.deadlines.back(), (c.dwell - 3) * kMs) << "nothing slept after the row's deadline";
+    }
     EXPECT_EQ(t.events.back(), "p") << "the run ended at a look";
 }
 

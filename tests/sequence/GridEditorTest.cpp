@@ -156,7 +156,12 @@ TEST_F(GridEditorTest, At100StepsNothingIsAppended)
     EXPECT_EQ(rows(w.get()), 101);
 }
 
-TEST_F(GridEditorTest, TypingIntoTheLastRowAppendsAndKeepsAUnitTheRowHolds)
+// In High Speed the append gives the row that was the last one the unit
+// "µs" only where its units cell is empty: a last row that holds a unit (left
+// last by a refused Run, which drops the blank row, or by a Delete) keeps
+// it, where writing "µs" over "ms" or "s" would make its dwell a thousand
+// or a million times shorter without a word.
+TEST_F(GridEditorTest, TypingIntoTheLastRowAppendsAndKeepsAUnitTheRowHolds_Deviation)
 {
     open();
     w->editor().setCell(1, 3, QStringLiteral("s"));
@@ -280,7 +285,8 @@ TEST_F(GridEditorTest, DeleteAndInsertOnASelectedRow)
     EXPECT_EQ(cell(w.get(), 5, 0), QStringLiteral("5"));
 }
 
-TEST_F(GridEditorTest, InsertInHighSpeedKeepsAUnitTheRowHolds)
+// The same for Insert in High Speed: the row that moves down keeps its unit.
+TEST_F(GridEditorTest, InsertInHighSpeedKeepsAUnitTheRowHolds_Deviation)
 {
     open();
     w->editor().setCell(1, 1, QStringLiteral("2"));

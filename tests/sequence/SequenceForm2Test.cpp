@@ -500,7 +500,14 @@ TEST_F(SequenceForm2Run, ACloseRefusedDuringAPcRunKeepsItsDeadlinesWhileTheBoxIs
     EXPECT_GT(at.back(), answeredAt) << "the run went on after the answer";
 }
 
-TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump)
+// Stop enables the controls at once, while the run is still on the stack
+// until it next looks at its flag. A Run taken there would start a second
+// run inside the first one's pump (the two sharing one stop flag, the first
+// going on once the second returns, and each Run adding its blank row, so
+// that the next Run is refused for an incomplete step); a close would delete
+// the window under the run. Until the run has returned, Run and New are
+// ignored and the close is put off.
+TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump_Deviation)
 {
     openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
     tick(w.get(), "Check2", true);
@@ -518,6 +525,8 @@ TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump)
             raw->close();           // a close: put off until the run has returned
             shownAfterClose = raw->isVisible();
         }
+        if (pumps > 2000 && alive)
+            click(raw, "Command2"); // a second run started: end it all the same
     });
     click(raw, "Command1");
     EXPECT_TRUE(shownAfterClose) << "the close waits for the run";
@@ -529,6 +538,30 @@ TEST_F(SequenceForm2Run, StopThenQueuedRunAndCloseInOnePump)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// New taken after Stop in the same pump would lay the table out anew under
+// the run, and Run's blank row would follow it: two blank steps in place of
+// one. It is ignored: the table keeps its steps and gets the one blank row.
+TEST_F(SequenceForm2Run, StopThenNewInOnePumpLeavesTheTableToTheRun_Deviation)
+{
+    openAt(QStringLiteral("USB-1SP8T-71H"), QStringLiteral("0"));
+    tick(w.get(), "Check2", true);
+    fill(w.get(), {{"1", "500", "ms"}, {"2", "500", "ms"}});
+    int pumps = 0;
+    EventPump::setHook([&] {
+        if (++pumps == 5) {
+            click(w.get(), "Command2");
+            click(w.get(), "Command12");
+        }
+    });
+    click(w.get(), "Command1");
+    EventPump::setHook(nullptr);
+    EXPECT_EQ(rows(w.get()), 4);
+    EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|1|500|ms"));
+    EXPECT_EQ(rowOf(w.get(), 2).join(u'|'), QStringLiteral("2|2|500|ms"));
+    EXPECT_EQ(rowOf(w.get(), 3).join(u'|'), QStringLiteral("3|||"));
+    EXPECT_TRUE(child<QPushButton>(w.get(), "Command1")->isEnabled());
 }
 
 // The PC-timed run's pumps are where the user acts inside the run: a close
