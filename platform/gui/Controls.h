@@ -2,6 +2,9 @@
 
 #include "platform/gui/Twips.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QString>
 
@@ -65,4 +68,27 @@ W *pictureButton(W *button, const QString &toolTip)
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     return button;
+}
+
+// Tab and Shift+Tab enter a group of options at its checked option (at its
+// first while none is checked), so a Space there changes nothing; the arrow
+// keys move among the options as ever. (Qt enters a group at the option that
+// had the focus last, or at the first one before any had it.)
+inline void tabEntersAtChecked(QButtonGroup *group)
+{
+    auto entry = [group] {
+        const QList<QAbstractButton *> options = group->buttons();
+        QAbstractButton *at = group->checkedButton() ? group->checkedButton() : options.value(0);
+        for (QAbstractButton *b : options)
+            b->setFocusPolicy(b == at ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                                      : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+    };
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, [entry](QAbstractButton *, bool) { entry(); });
+    // Qt gives the option that takes the focus the way in: once the focus has
+    // left the group the way in is the checked one again.
+    QObject::connect(qApp, &QApplication::focusChanged, group, [group, entry](QWidget *, QWidget *now) {
+        if (!group->buttons().contains(qobject_cast<QAbstractButton *>(now)))
+            entry();
+    });
+    entry();
 }
