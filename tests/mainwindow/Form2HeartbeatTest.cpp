@@ -208,7 +208,7 @@ TEST_F(Form2HeartbeatTest, ChildWindowsOpenWithTheWindowDisabled)
     form->setEnabled(true); // as the settings window does when it closes
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QLabel *fw = label("LabelFW");
+    QWidget *fw = child(form, "LabelFW");
     QCoreApplication::sendEvent(fw, &press);
     QCoreApplication::sendEvent(fw, &release);
     EXPECT_TRUE(requested(WindowKind::FirmwareInfoForm));

@@ -2,7 +2,8 @@
 // reached by Tab from the first one, none is met without a name (the
 // Reconnect picture button by its tool tip, the module list by its caption,
 // an open power-up list by its button), and "(fw)" is reached by Tab and
-// opens the firmware window by Space or Enter as by a click.
+// opens the firmware window by Space or Enter, and by a reader's press, as by
+// a click.
 #include "Form2TestSupport.h"
 #include "support/gui/KeyboardSweep.h"
 
@@ -58,7 +59,7 @@ TEST_F(Form2KeyboardTest, AnOpenPowerUpListIsReachedAndNamedByItsButton)
 TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
 {
     App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
-    QLabel *fw = label("LabelFW");
+    auto *fw = child<QAbstractButton>(form, "LabelFW");
     const QFont font = fw->font();
     const QPalette palette = fw->palette();
     EXPECT_TRUE(KeyboardSweep::walk(form, true).count(fw));
@@ -70,7 +71,7 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
         form->show();
         QApplication::setActiveWindow(form);
         App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
-        fw = label("LabelFW");
+        fw = child<QAbstractButton>(form, "LabelFW");
         fw->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(fw->hasFocus());
         QKeyEvent down(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -85,6 +86,24 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
     EXPECT_EQ(fw->font(), font);
     EXPECT_EQ(fw->palette(), palette);
     EXPECT_EQ(fw->text(), QStringLiteral("(fw)"));
+}
+
+// "(fw)" is a button to a screen reader, named by its text and described by
+// its tool tip, and the reader's press opens the firmware window as a click
+// does.
+TEST_F(Form2KeyboardTest, FirmwareLabelIsPressedByAReader)
+{
+    App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+    QWidget *fw = child(form, "LabelFW");
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(fw);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("(fw)"));
+    EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("Firmware - Update"));
+    ASSERT_TRUE(KeyboardSweep::readerPress(fw));
+    EXPECT_TRUE(waitFor([&] { return requested(WindowKind::FirmwareInfoForm); }));
+    EXPECT_FALSE(form->isEnabled()) << "as a click opens it";
+    EXPECT_EQ(state().OpenerForm.data(), form);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The single-switch windows by the keys and by a screen reader: every control
 // is reached by Tab from the first one, none of them, the port symbols of the
 // drawn switch included, is met without a name, and "(fw)" is reached by Tab
-// and opens the firmware window by Space or Enter as by a click.
+// and opens the firmware window by Space or Enter, and by a reader's press, as
+// by a click.
 #include "SwitchWindowFixture.h"
 #include "support/gui/KeyboardSweep.h"
 
@@ -53,7 +54,7 @@ TEST_F(SwitchWindowTest, FirmwareLabelIsWorkedBySpaceOrEnter)
         prepare(Via::Usb);
         SwitchWindow *w = open(WindowKind::TestForm_1to8);
         ASSERT_NE(w, nullptr);
-        auto *fw = child<QLabel>(w, QStringLiteral("LabelFW"));
+        auto *fw = child(w, QStringLiteral("LabelFW"));
         EXPECT_TRUE(KeyboardSweep::walk(w, true).count(fw));
         fw->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(fw->hasFocus());
@@ -63,6 +64,24 @@ TEST_F(SwitchWindowTest, FirmwareLabelIsWorkedBySpaceOrEnter)
         EXPECT_FALSE(w->isEnabled()) << "as a click opens it";
         EXPECT_EQ(state().OpenerForm.data(), w);
     }
+}
+
+// A screen reader presses "(fw)" as it presses a button: the firmware window
+// opens as by a click.
+TEST_F(SwitchWindowTest, FirmwareLabelIsPressedByAReader)
+{
+    App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+    prepare(Via::Usb);
+    SwitchWindow *w = open(WindowKind::TestForm_1to2, false);
+    ASSERT_NE(w, nullptr);
+    QWidget *fw = child(w, QStringLiteral("LabelFW"));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(fw);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    ASSERT_TRUE(KeyboardSweep::readerPress(fw));
+    EXPECT_TRUE(waitFor([] { return App::instance().find(WindowKind::FirmwareInfoForm) != nullptr; }));
+    EXPECT_FALSE(w->isEnabled()) << "as a click opens it";
+    EXPECT_EQ(state().OpenerForm.data(), w);
 }
 
 } // namespace
