@@ -66,6 +66,58 @@ TEST_F(SwitchWindowTest, FirmwareLabelIsWorkedBySpaceOrEnter)
     }
 }
 
+// A screen reader hears which position is shown, in the position buttons'
+// descriptions (the colour that marks it stays as it is): after the load and
+// after another position is chosen, for a port and for Disconnect.
+TEST_F(SwitchWindowTest, AReaderHearsThePositionShown)
+{
+    struct Row
+    {
+        WindowKind kind;
+        const char *model;
+        const char *sw; // the switch whose state the load reads (nullptr: the typed SP4T state)
+        const char *state;
+        int marked, next;
+    };
+    const Row rows[] = {
+        {WindowKind::TestForm_1to2, "K2V-1SP2T-71VH", "SP2T", "2", 2, 0},
+        {WindowKind::TestForm_1to4, "USB-SP4T-71", nullptr, "3", 2, 0},
+        {WindowKind::TestForm_1to8, "USB-1SP8T-71H", "SP8T", "6", 5, 1},
+        {WindowKind::TestForm_1to16, "USB-1SP16T-92H", "SP16T", "11", 10, 16},
+    };
+    const auto expectHeard = [](SwitchWindow *w, int marked) {
+        for (int i = 0; i < int(w->variant().captions.size()); ++i) {
+            QPushButton *b = positionButton(w, i);
+            const bool disconnect = b->text().contains(QStringLiteral("Disconnect"));
+            const QString heard = disconnect ? (i == marked ? QStringLiteral("Selected: every port on its 50 ohm termination")
+                                                            : QString())
+                                             : (i == marked ? QStringLiteral("Connected to COM")
+                                                            : QStringLiteral("Not connected"));
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->text(QAccessible::Description), heard) << b->text().toStdString();
+            EXPECT_EQ(a->text(QAccessible::Name), b->text()) << "its name stays its caption";
+            EXPECT_EQ(colourOf(b) != bgr(SwitchColours::kWhite), i == marked) << "the colour as before";
+        }
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.model);
+        App::instance().reset();
+        prepare(Via::Usb, QString::fromLatin1(r.model));
+        if (r.sw)
+            unit.master().switchStates[QLatin1String(r.sw)] = QLatin1String(r.state);
+        else
+            unit.sp4tState = QString::fromLatin1(r.state).toInt();
+        SwitchWindow *w = open(r.kind);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->LitIndex(), r.marked);
+        expectHeard(w, r.marked);
+        positionButton(w, r.next)->click();
+        ASSERT_EQ(w->LitIndex(), r.next);
+        expectHeard(w, r.next);
+    }
+}
+
 // A screen reader presses "(fw)" as it presses a button: the firmware window
 // opens as by a click.
 TEST_F(SwitchWindowTest, FirmwareLabelIsPressedByAReader)
