@@ -7,9 +7,13 @@
 #include "Form2TestSupport.h"
 #include "support/gui/KeyboardSweep.h"
 
+#include "mainwindow/SwitchPanel.h"
+#include "model/PanelTable.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -86,6 +90,49 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
     EXPECT_EQ(fw->font(), font);
     EXPECT_EQ(fw->palette(), palette);
     EXPECT_EQ(fw->text(), QStringLiteral("(fw)"));
+}
+
+// A screen reader hears each switch panel by its switch, so that the buttons
+// inside it ("1", "2", "On-P-Up" in every panel) are heard with their switch.
+TEST_F(Form2KeyboardTest, EachPanelIsNamedByItsSwitch)
+{
+    struct Row
+    {
+        int module;
+        QStringList titles; // the panels the module shows
+    };
+    const Row rows[] = {
+        {0, {"SP2T:A", "SP2T:B", "SP2T:C", "SP2T:D"}},
+        {1, {"SP8T"}},
+        {2, {"HVS - SP4T"}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.module);
+        select(r.module);
+        QStringList shown;
+        for (SwitchPanel *p : form->findChildren<SwitchPanel *>()) {
+            if (!p->isVisibleTo(form))
+                continue;
+            shown << p->row().title;
+            EXPECT_EQ(nameOf(p), p->row().title);
+            // Every button of the panel is heard inside it: the power-up button and its frame's too.
+            const QList<QPushButton *> buttons = p->findChildren<QPushButton *>();
+            EXPECT_FALSE(buttons.isEmpty());
+            for (QPushButton *b : buttons) {
+                QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+                ASSERT_NE(a, nullptr);
+                QAccessibleInterface *panel = a->parent();
+                while (panel && panel->object() != p)
+                    panel = panel->parent();
+                ASSERT_NE(panel, nullptr) << b->objectName().toStdString();
+                EXPECT_EQ(panel->text(QAccessible::Name), p->row().title) << b->objectName().toStdString();
+            }
+        }
+        shown.sort();
+        QStringList expected = r.titles;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 // "(fw)" is a button to a screen reader, named by its text and described by
