@@ -3,6 +3,8 @@
 #include "platform/gui/Twips.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
@@ -68,6 +70,27 @@ W *pictureButton(W *button, const QString &toolTip)
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     return button;
+}
+
+// A frame that holds the controls of one thing (a switch's panel) is heard
+// by a screen reader as a group of that name, so that its controls are heard
+// with it; a plain frame is told to a reader as a window's frame, unnamed.
+// Called before anything asks what a reader is told of the frame.
+inline QAccessibleInterface *readerGroupInterface(const QString &, QObject *object)
+{
+    if (object && object->isWidgetType() && object->property("readerGroup").toBool())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    return nullptr;
+}
+inline void readerGroup(QWidget *frame, const QString &name)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(readerGroupInterface);
+        return true;
+    }();
+    (void)installed;
+    frame->setProperty("readerGroup", true);
+    frame->setAccessibleName(name);
 }
 
 // Tab and Shift+Tab enter a group of options at its checked option (at its

@@ -115,6 +115,7 @@ TEST_F(Form2KeyboardTest, EachPanelIsNamedByItsSwitch)
                 continue;
             shown << p->row().title;
             EXPECT_EQ(nameOf(p), p->row().title);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(p)->role(), QAccessible::Grouping) << "a group, not a window's frame";
             // Every button of the panel is heard inside it: the power-up button and its frame's too.
             const QList<QPushButton *> buttons = p->findChildren<QPushButton *>();
             EXPECT_FALSE(buttons.isEmpty());
