@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ProgressStrip.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/WindowPlacement.h"
 #include "platform/gui/SharedPalette.h"
@@ -28,7 +29,8 @@ FWForm::FWForm(QWidget *parent) : QWidget(parent)
     f.setUnderline(true);
     Label5->setFont(f);
 
-    Frame1 = placed(new QFrame(this), "Frame1", 120, 1080, 6135, 495);
+    // The strip holds the bar; a screen reader reads the progress from it as a value.
+    Frame1 = captioned(placed(new ProgressStrip(this), "Frame1", 120, 1080, 6135, 495), Label5->text());
     Frame1->setFrameShape(QFrame::NoFrame);
     SharedPalette::setBackground(Frame1, bgr(0x00C0FFFF));
 
@@ -90,9 +92,14 @@ void FWForm::advanced(qsizetype k, qsizetype length)
     Label6->setGeometry(Label3->x(), Label3->y(), int(float(Label3->width()) * f), Label3->height());
     const auto percent = Numbers::roundHalfEven(double(f) * 100.0, 0, 100).value_or(0);
     Label4->setText(QString::number(percent) + QLatin1Char('%'));
+    Frame1->setValue(int(percent));
 }
 
-void FWForm::completed() { Label6->setGeometry(Label3->geometry()); }
+void FWForm::completed()
+{
+    Label6->setGeometry(Label3->geometry());
+    Frame1->setValue(100);
+}
 
 void FWForm::ended() { uploading_ = false; }
 

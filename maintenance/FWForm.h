@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QCloseEvent;
-class QFrame;
+class ProgressStrip;
 class QLabel;
 
 // The progress window of the in-program firmware update (FirmwareUpdate
@@ -20,7 +20,7 @@ public:
 
     QLabel *Label7 = nullptr; // heading: "Update Firmware: " and the file's path
     QLabel *Label5 = nullptr;
-    QFrame *Frame1 = nullptr;
+    ProgressStrip *Frame1 = nullptr; // the strip the bar is drawn on; the progress as a value
     QLabel *Label3 = nullptr; // the bar's outline and full extent
     QLabel *Label6 = nullptr; // the bar
     QLabel *Label4 = nullptr; // the percentage

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ChainListing;
+class ClickLabel;
 class Heartbeat;
 class ModuleSelection;
 class QFrame;
@@ -99,7 +100,7 @@ private:
     QPushButton *SetAddressButton = nullptr;
     QPushButton *Command20 = nullptr;
     QPushButton *Ethernet_Command = nullptr;
-    QLabel *LabelFW = nullptr;
+    ClickLabel *LabelFW = nullptr; // "(fw)"
     QLabel *Label45 = nullptr;
     std::map<QString, QFrame *> frames_;
     std::vector<SwitchPanel *> panels_;

@@ -163,8 +163,8 @@ void Form2::buildControls()
     Ethernet_Command = button(this, "Ethernet_Command", QStringLiteral("Ethernet-Config"), 6600, 1620, 1800, 495);
     Ethernet_Command->setToolTip(QStringLiteral("Ethernet - Configuration"));
     Ethernet_Command->hide();
-    LabelFW = placed<QLabel>(new ClickLabel(QStringLiteral("(fw)"), this, [this] { LabelFW_Click(); }), "LabelFW",
-                             10560, 1740, 600, 255);
+    LabelFW = placed(new ClickLabel(QStringLiteral("(fw)"), this, [this] { LabelFW_Click(); }), "LabelFW",
+                     10560, 1740, 600, 255);
     LabelFW->setToolTip(QStringLiteral("Firmware - Update"));
 
     // The module list: fixed pitch, so its lines stand under the column headers.

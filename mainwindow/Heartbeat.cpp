@@ -33,6 +33,13 @@ Heartbeat::Heartbeat(WindowHost &host, PanelContext &context, QWidget *window, Q
 void Heartbeat::setIndicator(uint32_t colour)
 {
     SharedPalette::setColour(Label88, QPalette::Window, bgr(colour));
+    // A screen reader is told in words what the colour shows (the caption
+    // names the link).
+    const QString heard = colour == kGreen ? QStringLiteral("Connected: the unit answers")
+                          : colour == kRed ? QStringLiteral("Not connected: the unit does not answer")
+                                           : QStringLiteral("No unit: demo mode");
+    if (Label88->accessibleDescription() != heard)
+        Label88->setAccessibleDescription(heard);
 }
 
 bool Heartbeat::pause()

@@ -29,7 +29,8 @@ public:
     Heartbeat(WindowHost &host, PanelContext &context, QWidget *window, QLabel *indicator);
 
     QTimer *timer() const { return Timer1; }
-    // The indicator's background colour.
+    // The indicator's background colour, and what it tells in words to a
+    // screen reader (the indicator's description).
     void setIndicator(uint32_t colour);
     // Stops the timer; false when it was not running.
     bool pause();

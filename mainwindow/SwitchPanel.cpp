@@ -31,6 +31,9 @@ SwitchPanel::SwitchPanel(const PanelRow &panel, PanelContext &context, QWidget *
     setObjectName(QStringLiteral("Panel%1").arg(panel.number));
     setGeometry(tw(x), tw(y), tw(w), tw(h));
     setFrameShape(QFrame::Box); // the rectangle around the switch area
+    // A screen reader hears the switch area as a group named by its switch,
+    // so that its buttons ("1", "2", "On-P-Up" in every panel) are heard with it.
+    readerGroup(this, panel.title);
 
     title_ = plainLabel(this, panel.titleLabel, panel.title, 60, 60, w - 1680, 375);
     QFont tf(QStringLiteral("Arial"), 12);

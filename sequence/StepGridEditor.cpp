@@ -6,20 +6,25 @@
 
 #include "platform/EventPump.h"
 #include "platform/Numbers.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/SharedPalette.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
 
 StepGridEditor::StepGridEditor(QWidget *window, Owner &owner, StepTable &table, QTableWidget *grid, QLineEdit *text3,
                                QComboBox *combo1)
-    : QObject(window), window_(window), owner_(owner), table_(table), Grid2(grid), Text3(text3), Combo1(combo1)
+    : QObject(window), window_(window), owner_(owner), table_(table), Grid2(grid), Text3(text3), Combo1(combo1),
+      unitsCaption_(plainLabel(combo1->parentWidget(), "", QString(), 0, 0, 0, 0))
 {
+    unitsCaption_->hide();
+    unitsCaption_->setBuddy(Combo1);
     Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid2->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     Grid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -163,6 +168,17 @@ void StepGridEditor::placeEditor(QWidget *w)
     const QRect r = Grid2->visualRect(Grid2->model()->index(row_ - 1, col_));
     const QPoint at = Grid2->viewport()->mapTo(window_, r.topLeft());
     w->setGeometry(at.x() + 1, at.y() + 1, r.width() - 2, std::max(r.height() - 2, w->minimumSizeHint().height()));
+    // A screen reader hears the editor by the cell it stands over: its
+    // column's heading ("=>" unsaid) and its step.
+    QString heading = table_.cell(0, col_);
+    if (heading.endsWith(QStringLiteral("=>")))
+        heading.chop(2);
+    const QString name = heading.trimmed() + QStringLiteral(", step ") + table_.cell(row_, 0);
+    w->setAccessibleName(name);
+    if (w == Combo1) {
+        unitsCaption_->setText(name);
+        Combo1->lineEdit()->setAccessibleName(name);
+    }
 }
 
 void StepGridEditor::open()

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
@@ -104,6 +105,9 @@ private:
     QTableWidget *Grid2;
     QLineEdit *Text3;
     QComboBox *Combo1;
+    // The unit editor's caption for a screen reader, never shown: on this
+    // platform a reader names a drop-down box by the label tied to it.
+    QLabel *unitsCaption_;
     int row_ = 1;
     int col_ = 1;
     bool enterArmed_ = false;

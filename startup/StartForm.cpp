@@ -104,6 +104,7 @@ StartForm::StartForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_
     Text1 = captioned(textBox(Frame2, "Text1", QStringLiteral("23"), 2760, 2280, 1200, 315), optionTexts[1]);
     Text3 = captioned(textBox(Frame2, "Text3", QStringLiteral("22"), 2760, 2700, 1200, 315), optionTexts[2]);
     Option1[1]->setChecked(true);
+    tabEntersAtChecked(protocols);
     QLabel *loginCaption = plainLabel(Frame2, "Label4", QStringLiteral("SSH login Name:"), 240, 3210, 1800, 255);
     Text4 = captioned(textBox(Frame2, "Text4", QStringLiteral("ssh_user"), 2040, 3180, 1920, 315), loginCaption);
     Command2 = placed(new QPushButton(QStringLiteral("Ethernet"), Frame2), "Command2", 240, 3840, 3720, 495);

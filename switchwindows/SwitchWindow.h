@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class ClickLabel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -108,7 +109,7 @@ private:
     QLabel *ModelName = nullptr;
     QLabel *Label18 = nullptr;
     QLabel *SN = nullptr;
-    QLabel *LabelFW = nullptr;
+    ClickLabel *LabelFW = nullptr; // "(fw)"
     QGroupBox *AddressFrame = nullptr;
     QLineEdit *AddressTextbox = nullptr;
     QPushButton *SetAddressButton = nullptr;

@@ -11,6 +11,7 @@
 #include "model/CommandLanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/gui/ClickLabel.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/WindowPlacement.h"
 #include "switchwindows/SwitchRules.h"

@@ -29,6 +29,15 @@ QString positionNote(SwitchUnit::Sent sent)
     }
     return QString();
 }
+
+// What a screen reader is told of a position button beside its caption: the
+// colour that marks the position shown, in words.
+QString heardState(bool marked, bool disconnect)
+{
+    if (disconnect)
+        return marked ? QStringLiteral("Selected: every port on its 50 ohm termination") : QString();
+    return marked ? QStringLiteral("Connected to COM") : QStringLiteral("Not connected");
+}
 } // namespace
 
 QPushButton *SwitchWindow::button(int index) const
@@ -52,6 +61,10 @@ void SwitchWindow::setBackColour(int index, uint32_t colour)
         return;
     colours_[size_t(index)] = colour;
     buttons_[size_t(index)]->setFace(bgr(colour));
+    const QString heard =
+        heardState(colour != SwitchColours::kWhite, SwitchRules::planPosition(variant_, index).port == 0);
+    if (b->accessibleDescription() != heard)
+        b->setAccessibleDescription(heard);
 }
 
 void SwitchWindow::PositionClick(int index)

@@ -1,49 +1,48 @@
 #include "platform/gui/ClickLabel.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent, std::function<void()> click)
-    : QLabel(text, parent), onClick(std::move(click))
+    : QAbstractButton(parent), onClick(std::move(click))
 {
-    setTextFormat(Qt::PlainText);
+    setText(text);
+    // Drawn in the colours of a label: its text colour is the window text.
+    setForegroundRole(QPalette::WindowText);
+    setBackgroundRole(QPalette::Window);
     setCursor(Qt::PointingHandCursor);
-    // Tab reaches it; a click leaves the focus where it was, as before.
+    // Tab reaches it; a click leaves the focus where it was, as on a label.
     setFocusPolicy(Qt::TabFocus);
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        click();
-}
-
-void ClickLabel::click()
-{
-    if (isEnabled() && onClick)
-        onClick();
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (onClick)
+            onClick();
+    });
 }
 
 void ClickLabel::keyPressEvent(QKeyEvent *e)
 {
+    // The keys act as they go down (a label has no pressed look to show
+    // until they come up).
     const int key = e->key();
     const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && !e->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         click();
         return;
     }
-    QLabel::keyPressEvent(e);
+    // Any other key does what it does on a label (a button's arrows would move the focus).
+    QWidget::keyPressEvent(e);
 }
 
-void ClickLabel::paintEvent(QPaintEvent *e)
+void ClickLabel::paintEvent(QPaintEvent *)
 {
-    QLabel::paintEvent(e);
+    // As a label draws its plain text: left, centred in its height.
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                          isEnabled(), text(), foregroundRole());
     if (!hasFocus())
         return;
-    QPainter p(this);
     QStyleOptionFocusRect o;
     o.initFrom(this);
     o.rect = contentsRect();

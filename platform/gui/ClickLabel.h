@@ -1,24 +1,24 @@
 #pragma once
 
-#include <QLabel>
+#include <QAbstractButton>
 
 #include <functional>
 
-// A label that answers a click, and the keys a button answers: it is reached
-// by Tab, and Space, Enter or Return on it do what a click does. It looks as
-// a label does, with the focus frame drawn round its text while it has the
-// keyboard focus. The keys come to it as all keys do, held while a wait
-// runs, so Space on it acts when a click would.
-class ClickLabel : public QLabel
+// A label that works as a button: drawn as a label (its text in the window
+// text colour, no face, no frame, transparent), it answers a click, it is
+// reached by Tab, and Space, Enter or Return on it do what a click does. Being
+// a button, it takes every click, key and screen reader's press by the path
+// every button does (a reader's press comes as the button's animated click),
+// and a reader is told it is a button that can be pressed. The focus frame
+// is drawn round its text while it has the keyboard focus.
+class ClickLabel : public QAbstractButton
 {
+    Q_OBJECT
 public:
     ClickLabel(const QString &text, QWidget *parent, std::function<void()> onClick = {});
     std::function<void()> onClick;
-    // What a click does; nothing while the label is disabled.
-    void click();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
 };

@@ -2,6 +2,11 @@
 
 #include "platform/gui/Twips.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QString>
 
@@ -65,4 +70,48 @@ W *pictureButton(W *button, const QString &toolTip)
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     return button;
+}
+
+// A frame that holds the controls of one thing (a switch's panel) is heard
+// by a screen reader as a group of that name, so that its controls are heard
+// with it; a plain frame is told to a reader as a window's frame, unnamed.
+// Called before anything asks what a reader is told of the frame.
+inline QAccessibleInterface *readerGroupInterface(const QString &, QObject *object)
+{
+    if (object && object->isWidgetType() && object->property("readerGroup").toBool())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    return nullptr;
+}
+inline void readerGroup(QWidget *frame, const QString &name)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(readerGroupInterface);
+        return true;
+    }();
+    (void)installed;
+    frame->setProperty("readerGroup", true);
+    frame->setAccessibleName(name);
+}
+
+// Tab and Shift+Tab enter a group of options at its checked option (at its
+// first while none is checked), so a Space there changes nothing; the arrow
+// keys move among the options as ever. (Qt enters a group at the option that
+// had the focus last, or at the first one before any had it.)
+inline void tabEntersAtChecked(QButtonGroup *group)
+{
+    auto entry = [group] {
+        const QList<QAbstractButton *> options = group->buttons();
+        QAbstractButton *at = group->checkedButton() ? group->checkedButton() : options.value(0);
+        for (QAbstractButton *b : options)
+            b->setFocusPolicy(b == at ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                                      : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+    };
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, [entry](QAbstractButton *, bool) { entry(); });
+    // Qt gives the option that takes the focus the way in: once the focus has
+    // left the group the way in is the checked one again.
+    QObject::connect(qApp, &QApplication::focusChanged, group, [group, entry](QWidget *, QWidget *now) {
+        if (!group->buttons().contains(qobject_cast<QAbstractButton *>(now)))
+            entry();
+    });
+    entry();
 }

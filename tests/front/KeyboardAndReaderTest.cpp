@@ -11,6 +11,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QRadioButton>
 
 #include <deque>
 #include <functional>
@@ -43,6 +45,18 @@ protected:
         return w ? readerName(KeyboardSweep::heardAs(w)) : QString();
     }
 
+    // A key pressed and let go where the focus is, as the window system sends it.
+    static void key(QWidget *window, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+        QKeyEvent down(QEvent::KeyPress, k, mods, k == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(target, &down);
+        QWidget *now = window->focusWidget() ? window->focusWidget() : window;
+        QKeyEvent up(QEvent::KeyRelease, k, mods, k == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(now, &up);
+        QApplication::processEvents();
+    }
+
     std::deque<SimUnit> units;
 };
 
@@ -55,8 +69,8 @@ TEST_F(KeyboardAndReaderTest, StartWindowIsReachedByTheKeysAndNamedByItsCaptions
             plug(QStringLiteral("11401250001"), QStringLiteral("USB-1SP8T-71H"));
         StartForm *f = showStartForm();
         ASSERT_NE(f, nullptr);
-        // (Tab reaches one of the three protocol options; the arrows move among them.)
-        expectSweep(f, {"Combo1", "Command3", "Text5", "Command5", "Text6", "Option1_0", "Text2", "Text1", "Text3",
+        // (Tab reaches the checked protocol option, Telnet at start; the arrows move among them.)
+        expectSweep(f, {"Combo1", "Command3", "Text5", "Command5", "Text6", "Option1_1", "Text2", "Text1", "Text3",
                         "Text4", "Command2", "DemoList", "Command4"});
         // Each box is heard by its own caption, never by its group's title.
         const std::pair<const char *, const char *> heard[] = {
@@ -68,6 +82,56 @@ TEST_F(KeyboardAndReaderTest, StartWindowIsReachedByTheKeysAndNamedByItsCaptions
         for (const auto &[control, name] : heard)
             EXPECT_EQ(nameOf(f, control), QString::fromLatin1(name)) << control;
     }
+}
+
+// Tab from the password box and Shift+Tab from the HTTP port box enter the
+// protocol options at the checked one, whichever it is, and a Space there
+// leaves the protocol as it is; after the arrows (which check as they move)
+// or the focus put on another option by code, the way in is the checked one.
+TEST_F(KeyboardAndReaderTest, TabEntersTheProtocolOptionsAtTheCheckedOne)
+{
+    StartForm *f = showStartForm();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(KeyboardSweep::activate(f));
+    QRadioButton *options[3] = {child<QRadioButton>(f, "Option1_0"), child<QRadioButton>(f, "Option1_1"),
+                                child<QRadioButton>(f, "Option1_2")};
+    QWidget *password = child(f, "Text6");
+    QWidget *httpPort = child(f, "Text2");
+    const auto checked = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (options[i]->isChecked())
+                return i;
+        return -1;
+    };
+    ASSERT_EQ(checked(), 1) << "Telnet at start";
+    for (int start : {1, 0, 2, 1}) {
+        SCOPED_TRACE(start);
+        if (start != checked())
+            options[start]->click();
+        ASSERT_EQ(checked(), start);
+        for (QWidget *from : {password, httpPort}) {
+            SCOPED_TRACE(from->objectName().toStdString());
+            from->setFocus(Qt::TabFocusReason);
+            key(f, from == password ? Qt::Key_Tab : Qt::Key_Backtab,
+                from == password ? Qt::NoModifier : Qt::ShiftModifier);
+            EXPECT_EQ(f->focusWidget(), options[start]);
+            key(f, Qt::Key_Space);
+            EXPECT_EQ(checked(), start) << "a Space on the option it entered at changes nothing";
+        }
+    }
+    // The arrows check the option they move to: Tab comes back to it.
+    options[1]->click();
+    options[1]->setFocus(Qt::TabFocusReason);
+    key(f, Qt::Key_Down);
+    ASSERT_EQ(checked(), 2);
+    password->setFocus(Qt::TabFocusReason);
+    key(f, Qt::Key_Tab);
+    EXPECT_EQ(f->focusWidget(), options[2]);
+    // The focus put on an unchecked option by code: once it has left, Tab comes back to the checked one.
+    options[0]->setFocus(Qt::OtherFocusReason);
+    password->setFocus(Qt::TabFocusReason);
+    key(f, Qt::Key_Tab);
+    EXPECT_EQ(f->focusWidget(), options[2]);
 }
 
 TEST_F(KeyboardAndReaderTest, NetworkSearchAndMasterListAreReachedByTheKeysAndNamed)

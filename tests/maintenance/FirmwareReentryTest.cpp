@@ -26,7 +26,7 @@ protected:
         f2 = qobject_cast<Form2 *>(open(WindowKind::Form2));
         ASSERT_NE(f2, nullptr);
         ASSERT_TRUE(waitFor([&] { return f2->windowHandle() && f2->windowHandle()->isExposed(); }));
-        PlatformInput::click(child<QLabel>(f2, "LabelFW"));
+        PlatformInput::click(child(f2, "LabelFW"));
         PlatformInput::flush();
         info = find(WindowKind::FirmwareInfoForm);
         ASSERT_NE(info, nullptr);

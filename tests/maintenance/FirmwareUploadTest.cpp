@@ -776,7 +776,7 @@ TEST_F(UpdaterTest, MainWindowsOwnUsbObjectChoosesTheUpdater)
     auto *f2 = qobject_cast<Form2 *>(open(WindowKind::Form2));
     ASSERT_NE(f2, nullptr);
     f2->Timer1->stop();
-    QLabel *fw = child<QLabel>(f2, "LabelFW");
+    QWidget *fw = child(f2, "LabelFW");
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,

@@ -7,12 +7,18 @@
 
 #include "maintenance/EthernetForm.h"
 #include "maintenance/FWForm.h"
+#include "platform/gui/ProgressStrip.h"
 #include "model/LinkModes.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -81,6 +87,54 @@ TEST_F(KeyboardAndReaderTest, FirmwareWindowsAreReachedAndNamed)
     sweep(info, {"Command1", "Command2"});
     FWForm progress;
     sweep(&progress, {});
+}
+
+// The upload's progress is a progress bar to a screen reader, named by the
+// window's heading line, whose value (0 to 100) follows the percentage shown
+// as the records go; the bar is full at success, and so is the value.
+TEST_F(KeyboardAndReaderTest, UploadProgressIsAValueAReaderReads)
+{
+    openFrom(WindowKind::Form2);
+    QPointer<FWForm> fw;
+    std::vector<int> values, shown;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QVariant maximum;
+    EventPump::setHook([&] {
+        if (!fw)
+            fw = qobject_cast<FWForm *>(find(WindowKind::FWForm));
+        if (!fw)
+            return;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(fw->Frame1);
+        ASSERT_NE(a, nullptr);
+        role = a->role();
+        name = a->text(QAccessible::Name);
+        QAccessibleValueInterface *v = a->valueInterface();
+        ASSERT_NE(v, nullptr);
+        maximum = v->maximumValue();
+        values.push_back(v->currentValue().toInt());
+        // The percentage shown, or 100 once the bar is full.
+        shown.push_back(fw->Label6->geometry() == fw->Label3->geometry() ? 100 : fw->Label4->text().chopped(1).toInt());
+    });
+    int atSuccess = -1;
+    ScriptedDialogs spy;
+    spy.onBox = [&] {
+        if (fw)
+            atSuccess = QAccessible::queryAccessibleInterface(fw->Frame1)->valueInterface()->currentValue().toInt();
+    };
+    update(mainWindowFile(100));
+    EventPump::setHook(nullptr);
+    ASSERT_EQ(spy.texts(), QStringList{firmware_test::kSuccess});
+
+    EXPECT_EQ(role, QAccessible::ProgressBar);
+    EXPECT_EQ(name, QStringLiteral("Update Firmware -  in progress"));
+    EXPECT_EQ(maximum.toInt(), 100);
+    ASSERT_GT(values.size(), 3u);
+    EXPECT_EQ(values, shown) << "the value is the percentage shown, 100 with the bar full";
+    EXPECT_EQ(values.front(), 0);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_GT(values.back(), 50);
+    EXPECT_EQ(atSuccess, 100) << "the bar is full";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "devicelink/HidProtocol.h"
 #include "platform/EventPump.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -73,6 +74,36 @@ TEST_F(Form2HeartbeatTest, RedWhenUnpluggedOrAOneCharacterReplyGreenWhenBack)
     tick();
     EXPECT_EQ(indicator(), kRed);
     EXPECT_EQ(text("Label88"), QStringLiteral("   USB Control   ")); // the caption never changes
+}
+
+// What the indicator's colour shows, a screen reader hears in its
+// description; its name stays its caption, the link.
+TEST_F(Form2HeartbeatTest, AReaderHearsTheConnectionState)
+{
+    const auto heard = [this](QAccessible::Text t) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label("Label88"));
+        return a ? a->text(t) : QString();
+    };
+    const QString connected = QStringLiteral("Connected: the unit answers");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(indicator(), kGreen);
+    EXPECT_EQ(heard(QAccessible::Description), connected);
+    EXPECT_EQ(heard(QAccessible::Name).trimmed(), QStringLiteral("USB Control"));
+    hid.unplug(*dev);
+    tick();
+    EXPECT_EQ(indicator(), kRed);
+    EXPECT_EQ(heard(QAccessible::Description), QStringLiteral("Not connected: the unit does not answer"));
+    dev = &hid.plug(unit);
+    tick();
+    EXPECT_EQ(indicator(), kGreen);
+    EXPECT_EQ(heard(QAccessible::Description), connected);
+
+    App::instance().reset();
+    demoMode(QStringLiteral("USB-2SP2T-LFH"), 0);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(indicator(), bgr(0x00C0C0FF));
+    EXPECT_EQ(heard(QAccessible::Description), QStringLiteral("No unit: demo mode"));
+    EXPECT_EQ(heard(QAccessible::Name), QStringLiteral("Demo Mode"));
 }
 
 TEST_F(Form2HeartbeatTest, NoHeartbeatWhileTheSequenceWindowIsOpen)
@@ -208,7 +239,7 @@ TEST_F(Form2HeartbeatTest, ChildWindowsOpenWithTheWindowDisabled)
     form->setEnabled(true); // as the settings window does when it closes
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QLabel *fw = label("LabelFW");
+    QWidget *fw = child(form, "LabelFW");
     QCoreApplication::sendEvent(fw, &press);
     QCoreApplication::sendEvent(fw, &release);
     EXPECT_TRUE(requested(WindowKind::FirmwareInfoForm));

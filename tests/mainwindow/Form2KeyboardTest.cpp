@@ -2,13 +2,18 @@
 // reached by Tab from the first one, none is met without a name (the
 // Reconnect picture button by its tool tip, the module list by its caption,
 // an open power-up list by its button), and "(fw)" is reached by Tab and
-// opens the firmware window by Space or Enter as by a click.
+// opens the firmware window by Space or Enter, and by a reader's press, as by
+// a click.
 #include "Form2TestSupport.h"
 #include "support/gui/KeyboardSweep.h"
+
+#include "mainwindow/SwitchPanel.h"
+#include "model/PanelTable.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -58,7 +63,7 @@ TEST_F(Form2KeyboardTest, AnOpenPowerUpListIsReachedAndNamedByItsButton)
 TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
 {
     App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
-    QLabel *fw = label("LabelFW");
+    auto *fw = child<QAbstractButton>(form, "LabelFW");
     const QFont font = fw->font();
     const QPalette palette = fw->palette();
     EXPECT_TRUE(KeyboardSweep::walk(form, true).count(fw));
@@ -70,7 +75,7 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
         form->show();
         QApplication::setActiveWindow(form);
         App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
-        fw = label("LabelFW");
+        fw = child<QAbstractButton>(form, "LabelFW");
         fw->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(fw->hasFocus());
         QKeyEvent down(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -85,6 +90,68 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
     EXPECT_EQ(fw->font(), font);
     EXPECT_EQ(fw->palette(), palette);
     EXPECT_EQ(fw->text(), QStringLiteral("(fw)"));
+}
+
+// A screen reader hears each switch panel by its switch, so that the buttons
+// inside it ("1", "2", "On-P-Up" in every panel) are heard with their switch.
+TEST_F(Form2KeyboardTest, EachPanelIsNamedByItsSwitch)
+{
+    struct Row
+    {
+        int module;
+        QStringList titles; // the panels the module shows
+    };
+    const Row rows[] = {
+        {0, {"SP2T:A", "SP2T:B", "SP2T:C", "SP2T:D"}},
+        {1, {"SP8T"}},
+        {2, {"HVS - SP4T"}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.module);
+        select(r.module);
+        QStringList shown;
+        for (SwitchPanel *p : form->findChildren<SwitchPanel *>()) {
+            if (!p->isVisibleTo(form))
+                continue;
+            shown << p->row().title;
+            EXPECT_EQ(nameOf(p), p->row().title);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(p)->role(), QAccessible::Grouping) << "a group, not a window's frame";
+            // Every button of the panel is heard inside it: the power-up button and its frame's too.
+            const QList<QPushButton *> buttons = p->findChildren<QPushButton *>();
+            EXPECT_FALSE(buttons.isEmpty());
+            for (QPushButton *b : buttons) {
+                QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+                ASSERT_NE(a, nullptr);
+                QAccessibleInterface *panel = a->parent();
+                while (panel && panel->object() != p)
+                    panel = panel->parent();
+                ASSERT_NE(panel, nullptr) << b->objectName().toStdString();
+                EXPECT_EQ(panel->text(QAccessible::Name), p->row().title) << b->objectName().toStdString();
+            }
+        }
+        shown.sort();
+        QStringList expected = r.titles;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// "(fw)" is a button to a screen reader, named by its text and described by
+// its tool tip, and the reader's press opens the firmware window as a click
+// does.
+TEST_F(Form2KeyboardTest, FirmwareLabelIsPressedByAReader)
+{
+    App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+    QWidget *fw = child(form, "LabelFW");
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(fw);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("(fw)"));
+    EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("Firmware - Update"));
+    ASSERT_TRUE(KeyboardSweep::readerPress(fw));
+    EXPECT_TRUE(waitFor([&] { return requested(WindowKind::FirmwareInfoForm); }));
+    EXPECT_FALSE(form->isEnabled()) << "as a click opens it";
+    EXPECT_EQ(state().OpenerForm.data(), form);
 }
 
 } // namespace

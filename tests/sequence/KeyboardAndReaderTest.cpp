@@ -9,6 +9,7 @@
 #include "sequence/SequenceForm1.h"
 #include "sequence/SequenceForm2.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,64 @@ TEST_F(KeyboardAndReaderTest, CtrlTabAndCtrlShiftTabLeaveTheStepGrid_Deviation)
     key(t3, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(w->editor().col(), 1);
     EXPECT_TRUE(t3->hasFocus());
+}
+
+// A screen reader hears the cell editor and the unit editor by the cell they
+// stand over: its column's heading and its step, in both windows and with
+// one or more port columns.
+TEST_F(KeyboardAndReaderTest, GridEditorsAreNamedByTheirColumnAndStep)
+{
+    struct Case
+    {
+        int row, col;
+        const char *name;
+    };
+    struct Row
+    {
+        const char *what;
+        std::function<std::unique_ptr<SequenceWindow>()> open;
+        std::vector<Case> cases;
+    };
+    const Row rows[] = {
+        {"single-switch sequence window",
+         [this] { return std::unique_ptr<SequenceWindow>(openWindow<SequenceForm1>()); },
+         {{1, 1, "Com, step 1"}, {2, 2, "Dwell Time, step 2"}, {2, 3, "Time Units, step 2"}}},
+        {"main window's sequence window, one switch",
+         [this] { return std::unique_ptr<SequenceWindow>(openWindow<SequenceForm2>()); },
+         {{2, 1, "Com, step 2"}, {1, 2, "Dwell Time, step 1"}, {1, 3, "Time Units, step 1"}}},
+        {"main window's sequence window, two switches",
+         [this] {
+             form2->set("LabelSM", QStringLiteral("USB-2SP2T-LFH"));
+             return std::unique_ptr<SequenceWindow>(openWindow<SequenceForm2>());
+         },
+         {{1, 1, "Com A, step 1"}, {2, 2, "Com B, step 2"}, {2, 3, "Dwell Time, step 2"}, {1, 4, "Time Units, step 1"}}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        std::unique_ptr<SequenceWindow> w = r.open();
+        ASSERT_TRUE(exposed(w.get()));
+        auto *grid = child<QTableWidget>(w.get(), "Grid2");
+        ASSERT_GE(grid->columnCount(), int(r.cases.back().col) + 1);
+        const int units = grid->columnCount() - 1;
+        std::vector<QStringList> steps(2, QStringList());
+        for (QStringList &step : steps) {
+            for (int c = 1; c < units; ++c)
+                step << QStringLiteral("1");
+            step << QStringLiteral("ms");
+        }
+        fill(w.get(), steps);
+        for (const Case &c : r.cases) {
+            SCOPED_TRACE(c.name);
+            w->editor().setCurrent(c.row, c.col);
+            w->editor().open();
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->objectName() == QStringLiteral("Text3") ? QStringLiteral("Text3") : QStringLiteral("Combo1"),
+                      c.col == units ? QStringLiteral("Combo1") : QStringLiteral("Text3"));
+            // (A drop-down box is named by the label tied to it.)
+            EXPECT_EQ(KeyboardSweep::heardAs(editor), QString::fromLatin1(c.name));
+        }
+    }
 }
 
 TEST_F(KeyboardAndReaderTest, FilePickerIsReachedByTheKeysAndNamed)

@@ -1,7 +1,8 @@
 // The single-switch windows by the keys and by a screen reader: every control
 // is reached by Tab from the first one, none of them, the port symbols of the
 // drawn switch included, is met without a name, and "(fw)" is reached by Tab
-// and opens the firmware window by Space or Enter as by a click.
+// and opens the firmware window by Space or Enter, and by a reader's press, as
+// by a click.
 #include "SwitchWindowFixture.h"
 #include "support/gui/KeyboardSweep.h"
 
@@ -53,7 +54,7 @@ TEST_F(SwitchWindowTest, FirmwareLabelIsWorkedBySpaceOrEnter)
         prepare(Via::Usb);
         SwitchWindow *w = open(WindowKind::TestForm_1to8);
         ASSERT_NE(w, nullptr);
-        auto *fw = child<QLabel>(w, QStringLiteral("LabelFW"));
+        auto *fw = child(w, QStringLiteral("LabelFW"));
         EXPECT_TRUE(KeyboardSweep::walk(w, true).count(fw));
         fw->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(fw->hasFocus());
@@ -63,6 +64,76 @@ TEST_F(SwitchWindowTest, FirmwareLabelIsWorkedBySpaceOrEnter)
         EXPECT_FALSE(w->isEnabled()) << "as a click opens it";
         EXPECT_EQ(state().OpenerForm.data(), w);
     }
+}
+
+// A screen reader hears which position is shown, in the position buttons'
+// descriptions (the colour that marks it stays as it is): after the load and
+// after another position is chosen, for a port and for Disconnect.
+TEST_F(SwitchWindowTest, AReaderHearsThePositionShown)
+{
+    struct Row
+    {
+        WindowKind kind;
+        const char *model;
+        const char *sw; // the switch whose state the load reads (nullptr: the typed SP4T state)
+        const char *state;
+        int marked, next;
+    };
+    const Row rows[] = {
+        {WindowKind::TestForm_1to2, "K2V-1SP2T-71VH", "SP2T", "2", 2, 0},
+        {WindowKind::TestForm_1to4, "USB-SP4T-71", nullptr, "3", 2, 0},
+        {WindowKind::TestForm_1to8, "USB-1SP8T-71H", "SP8T", "6", 5, 1},
+        {WindowKind::TestForm_1to16, "USB-1SP16T-92H", "SP16T", "11", 10, 16},
+    };
+    const auto expectHeard = [](SwitchWindow *w, int marked) {
+        for (int i = 0; i < int(w->variant().captions.size()); ++i) {
+            QPushButton *b = positionButton(w, i);
+            const bool disconnect = b->text().contains(QStringLiteral("Disconnect"));
+            const QString heard = disconnect ? (i == marked ? QStringLiteral("Selected: every port on its 50 ohm termination")
+                                                            : QString())
+                                             : (i == marked ? QStringLiteral("Connected to COM")
+                                                            : QStringLiteral("Not connected"));
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->text(QAccessible::Description), heard) << b->text().toStdString();
+            EXPECT_EQ(a->text(QAccessible::Name), b->text()) << "its name stays its caption";
+            EXPECT_EQ(colourOf(b) != bgr(SwitchColours::kWhite), i == marked) << "the colour as before";
+        }
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.model);
+        App::instance().reset();
+        prepare(Via::Usb, QString::fromLatin1(r.model));
+        if (r.sw)
+            unit.master().switchStates[QLatin1String(r.sw)] = QLatin1String(r.state);
+        else
+            unit.sp4tState = QString::fromLatin1(r.state).toInt();
+        SwitchWindow *w = open(r.kind);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->LitIndex(), r.marked);
+        expectHeard(w, r.marked);
+        positionButton(w, r.next)->click();
+        ASSERT_EQ(w->LitIndex(), r.next);
+        expectHeard(w, r.next);
+    }
+}
+
+// A screen reader presses "(fw)" as it presses a button: the firmware window
+// opens as by a click.
+TEST_F(SwitchWindowTest, FirmwareLabelIsPressedByAReader)
+{
+    App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+    prepare(Via::Usb);
+    SwitchWindow *w = open(WindowKind::TestForm_1to2, false);
+    ASSERT_NE(w, nullptr);
+    QWidget *fw = child(w, QStringLiteral("LabelFW"));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(fw);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    ASSERT_TRUE(KeyboardSweep::readerPress(fw));
+    EXPECT_TRUE(waitFor([] { return App::instance().find(WindowKind::FirmwareInfoForm) != nullptr; }));
+    EXPECT_FALSE(w->isEnabled()) << "as a click opens it";
+    EXPECT_EQ(state().OpenerForm.data(), w);
 }
 
 } // namespace

@@ -344,7 +344,7 @@ TEST_F(SwitchWindowTest, EthernetActivationShowsTheLinkInUse)
     EXPECT_EQ(text(w, "LabelControl"),
               QStringLiteral("   Ethernet Control - HTTP - 127.0.0.1:") + http.portText() + QStringLiteral("   "));
     EXPECT_TRUE(child<QLabel>(w, QStringLiteral("LabelControl"))->isVisibleTo(w));
-    EXPECT_FALSE(child<QLabel>(w, QStringLiteral("LabelFW"))->isVisibleTo(w));
+    EXPECT_FALSE(child(w, QStringLiteral("LabelFW"))->isVisibleTo(w));
     EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->text(), QStringLiteral("17"));
 }
 
@@ -802,7 +802,7 @@ TEST_F(SwitchWindowTest, FirmwareWindowDisablesTheWindowWhileOpen)
     SwitchWindow *w = open(WindowKind::TestForm_1to8);
     ASSERT_NE(w, nullptr);
     // A click on the label, as the user gives it.
-    QLabel *fw = child<QLabel>(w, QStringLiteral("LabelFW"));
+    QWidget *fw = child(w, QStringLiteral("LabelFW"));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), fw->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), fw->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,

@@ -84,6 +84,18 @@ public:
         return a->text(QAccessible::Name);
     }
 
+    // A screen reader's press of a control, by its accessible press action;
+    // false when the reader is offered no press there.
+    static bool readerPress(QWidget *w)
+    {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QAccessibleActionInterface *act = a ? a->actionInterface() : nullptr;
+        if (!act || !act->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            return false;
+        act->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+
     // Makes `window` the active one and waits until the window system shows
     // it, so that a walk sees its focus change; false when it is not shown in time.
     static bool activate(QWidget *window)
