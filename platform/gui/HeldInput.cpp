@@ -30,6 +30,13 @@ bool isMouse(QEvent::Type t)
            t == QEvent::MouseMove;
 }
 
+// A window the user aims at, not a menu, a list that drops down or a tooltip (they belong to the window they open from).
+bool countsAsWindow(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip;
+}
+
 bool isKey(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::KeyRelease; }
 
 bool isUserInput(QEvent::Type t)
@@ -191,8 +198,7 @@ void Holder::readerPress(QWidget *control, std::function<void()> act)
     act();
 }
 
-// A window came up or went (the program's show, hide or close: a menu or a
-// list that drops down belongs to the window it opens from). A modal window
+// A window came up or went (the program's show, hide or close). A modal window
 // that comes up is a message box, which what was held before it waits for,
 // or a window for work of its own, which drops it.
 void Holder::noteWindow(QObject *watched, const QEvent *event)
@@ -202,8 +208,7 @@ void Holder::noteWindow(QObject *watched, const QEvent *event)
     auto *w = static_cast<QWidget *>(watched);
     if (!w->isWindow())
         return;
-    const Qt::WindowType type = w->windowType();
-    if (!event->spontaneous() && type != Qt::Popup && type != Qt::ToolTip)
+    if (!event->spontaneous() && countsAsWindow(w))
         ++windowChanges_;
     if (event->type() != QEvent::Show || held_.empty() || !w->isModal())
         return;
@@ -220,7 +225,7 @@ Windows Holder::windowsUp()
 {
     Windows up;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+        if (w->isVisible() && countsAsWindow(w))
             up.emplace_back(w);
     return up;
 }
