@@ -7,10 +7,16 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QThread>
+#include <QTimerEvent>
 #include <QVariant>
 #include <QWheelEvent>
+// The one thing Qt keeps to itself here: the timer of a button's animated
+// click, which the rule judges at its tick and stops where it does not let it go.
+#include <QtWidgets/private/qabstractbutton_p.h>
 
 #include <utility>
 
@@ -22,6 +28,13 @@ bool isMouse(QEvent::Type t)
 {
     return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
            t == QEvent::MouseMove;
+}
+
+// A window the user aims at, not a menu, a list that drops down or a tooltip (they belong to the window they open from).
+bool countsAsWindow(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip;
 }
 
 bool isKey(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::KeyRelease; }
@@ -79,9 +92,9 @@ bool Holder::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::Timer)
-        return heldButtonTick(watched);
-    if (type == QEvent::Show) {
-        noteShown(watched, event);
+        return buttonTick(watched, static_cast<QTimerEvent *>(event));
+    if (type == QEvent::Show || type == QEvent::Hide) {
+        noteWindow(watched, event);
         return false;
     }
     if (!isUserInput(type) || event == delivering_)
@@ -129,30 +142,75 @@ QWidget *Holder::widgetOf(QObject *window)
     return nullptr;
 }
 
-// A button's timers are its animated click (a screen reader's press,
-// animateClick()) and its auto-repeat: both are the user's.
-bool Holder::heldButtonTick(QObject *watched) const
+// A button's timers are its animated click and its auto-repeat, both the
+// user's. An animated click (what a screen reader's press of the button, or
+// a mnemonic, does: QAbstractButton::animateClick()) shows the button down
+// and clicks it at the tick: that tick is the press, judged as a click's.
+// Its animation ends there, and the button clicks by the rule (now, once
+// the wait is over, or never). The auto-repeat waits while input is held.
+bool Holder::buttonTick(QObject *watched, const QTimerEvent *tick)
 {
     auto *button = qobject_cast<QAbstractButton *>(watched);
-    return button && (EventPump::holdsInput() || blockedByBox(button));
+    if (!button)
+        return false;
+    auto *d = static_cast<QAbstractButtonPrivate *>(QObjectPrivate::get(button));
+    if (tick->timerId() != d->animateTimer.timerId())
+        return EventPump::holdsInput() || blockedByBox(button);
+    d->animateTimer.stop();
+    button->setDown(false);
+    readerPress(button, [button = QPointer<QAbstractButton>(button)] {
+        if (button)
+            button->click();
+    });
+    return true;
 }
 
-// A window came up. The press given last opened it: a press that pairs
-// with it as a double-click goes nowhere. A modal window is a message
-// box, which what was held before it waits for, or a window for work of
-// its own, which drops it.
-void Holder::noteShown(QObject *watched, const QEvent *event)
+void Holder::readerPress(QWidget *control, std::function<void()> act)
+{
+    QWidget *top = control->window();
+    auto g = std::make_shared<Gesture>();
+    g->mark->window = top->windowHandle();
+    g->mark->control = control;
+    g->takenAt = windowChanges_;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (lastReader_.mark && lastReader_.mark->control == control && lastReader_.since.isValid() &&
+        lastReader_.since.elapsed() <= interval)
+        g->pairsWith = lastReader_.mark;
+    lastReader_.mark = g->mark;
+    lastReader_.since.start();
+    if (EventPump::holdsInput() || queueBehind()) {
+        if (held_.size() >= kMostHeld)
+            return;
+        held_.push_back(Held{Kind::Press, g->mark->window, top, nullptr});
+        Held &h = held_.back();
+        h.under = control;
+        h.gesture = g;
+        h.act = std::move(act);
+        h.loopLevel = QThread::currentThread()->loopLevel();
+        return;
+    }
+    Situation s{.kind = Kind::Press, .target = stateOf(control), .pairing = pairingOf(*g)};
+    if (HeldInput::verdict(s) != Verdict::Deliver) {
+        dropped(*g, Kind::Press);
+        return;
+    }
+    given(*g);
+    act();
+}
+
+// A window came up or went (the program's show, hide or close). A modal window
+// that comes up is a message box, which what was held before it waits for,
+// or a window for work of its own, which drops it.
+void Holder::noteWindow(QObject *watched, const QEvent *event)
 {
     if (!watched->isWidgetType())
         return;
     auto *w = static_cast<QWidget *>(watched);
     if (!w->isWindow())
         return;
-    // A menu or a list that drops down belongs to the window it opens from.
-    const Qt::WindowType type = w->windowType();
-    if (lastGiven_ && !event->spontaneous() && type != Qt::Popup && type != Qt::ToolTip)
-        lastGiven_->nothingPairs = true;
-    if (held_.empty() || !w->isModal())
+    if (!event->spontaneous() && countsAsWindow(w))
+        ++windowChanges_;
+    if (event->type() != QEvent::Show || held_.empty() || !w->isModal())
         return;
     const bool ownWork = w->property(kOwnWork).toBool();
     for (Held &h : held_) {
@@ -161,6 +219,15 @@ void Holder::noteShown(QObject *watched, const QEvent *event)
         else
             h.boxesSince.emplace_back(w);
     }
+}
+
+Windows Holder::windowsUp()
+{
+    Windows up;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && countsAsWindow(w))
+            up.emplace_back(w);
+    return up;
 }
 
 QWidget *Holder::controlAt(QWidget *top, QPointF at)
@@ -209,6 +276,16 @@ void HeldInput::forget(QWidget *root)
 {
     if (root && installed())
         installed()->forget(root);
+}
+
+void HeldInput::readerPress(QWidget *control, std::function<void()> act)
+{
+    if (!control || !act)
+        return;
+    if (installed())
+        installed()->readerPress(control, std::move(act));
+    else
+        act();
 }
 
 void HeldInput::windowOfItsOwn(QWidget *window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // The widget side of the event pump's rule that the user's input waits while
@@ -27,20 +29,29 @@ class QWidget;
 // window that is not a message box) is dropped.
 //
 // A gesture belongs to the window it began in, held or not: nothing of it
-// acts in another window (a release that arrives there lets the press go),
-// and the second press of a double-click whose first click opened a window,
-// or that lands on something the first press was not made on, is dropped
-// with all that follows it. So a double-click on a control that opens a
-// window does what one click does, and a double-click inside a window that
-// was already open is one.
+// acts in another window (a release that arrives there lets the press go).
+// A double-click is judged by what the user did: its second press is
+// dropped, with all that follows it, only where the first click (or its
+// handler) showed, hid or closed a window, so that it would land in windows
+// the user did not aim at. So a double-click on a control that opens or
+// closes a window does what one click does, two quick clicks on two
+// controls of one window both act, and a click made after the user closed
+// the window the click before opened acts. What a press does never depends
+// on whether the event loop slept between it and its release.
 //
 // Every gesture whose press was kept keeps its end (its release, or the
-// let-go), whatever the bound on held input drops.
+// let-go), whatever the bound on held input drops; a press whose release the
+// window system never delivered (a box blocked the window) is let go without
+// a click once no button is down.
 //
-// A screen reader's press of a button arrives over the accessibility bus and
-// clicks the button from the button's own timer a moment later; that tick
-// waits while a held pump runs and while a box blocks the button (the timer
-// fires again until its tick gets through), so it runs when a click would.
+// A screen reader's press is a press like a click's, judged by the same
+// rule: held while a wait runs, dropped where a click would be (behind a
+// box, on a hidden or disabled control, after a window of its own opened,
+// the second of two quick presses whose first showed, hid or closed a
+// window), and never carried out later. A button's accessible press is an
+// animated click (so is a mnemonic): its one tick comes to the rule and the
+// button clicks by it. A control that offers a press action of its own
+// routes it through readerPress().
 namespace HeldInput {
 // Puts the rule in place for the running application (once; later calls do nothing).
 void install();
@@ -51,6 +62,10 @@ void forget(QWidget *root);
 // the handler that opened it: input held before it opened is dropped, not
 // kept for after it.
 void windowOfItsOwn(QWidget *window);
+// A screen reader's press of `control` (its accessible press action): `act`
+// does what a click on it does, and runs now, once the wait that holds input
+// is over, or never, by the rule for a click.
+void readerPress(QWidget *control, std::function<void()> act);
 
 // What may be done now with one held event, or with one that passes as it
 // comes (for that one only the gesture's own rules apply): the rule, apart
@@ -69,12 +84,14 @@ enum class Target { Fine, Gone, Hidden, Disabled, BehindBox, Rebuilt, Moved };
 enum class Press { Pending, Given, Dropped, LetGo };
 // For a Press: how it stands to the press before it. The window system makes
 // a press that comes soon after another of the same button, close to it, the
-// second press of a double-click, whichever window it lands in.
+// second press of a double-click, whichever control it lands on; a screen
+// reader's press as soon after its press before of the same control pairs
+// with it as well.
 enum class Pairing {
-    None,      // no second press of a double-click
-    Same,      // the second press of a double-click, on what the first press was made on
-    Elsewhere, // the second press of a double-click whose first click opened a window, or that lands
-               // on something else than the first press did (a window or a control that came there since)
+    None,           // no second press of a double-click
+    SameWindows,    // the second press of a double-click, the windows as the first press found them
+    WindowsChanged, // the second press of a double-click where the first click (or its handler)
+                    // showed, hid or closed a window: it would land where the user did not aim
 };
 struct Situation
 {
@@ -87,6 +104,7 @@ struct Situation
     Press press = Press::Given;
     Pairing pairing = Pairing::None;
     bool otherWindow = false; // a Follow that arrived at another window than its gesture began in
+    bool releaseLost = false; // a Press whose button came up with no release reaching the program (a box blocked it)
 };
 enum class Verdict {
     Deliver,

@@ -3,6 +3,8 @@
 #include "platform/gui/HeldInputHolder.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointingDevice>
 #include <QMouseEvent>
 #include <QThread>
 #include <QWheelEvent>
@@ -101,13 +103,28 @@ bool Holder::event(QEvent *e)
     return true;
 }
 
-// The event loop is about to sleep: the handling of the press given last
-// is over (a box or a window it opened has been noted as it came up),
+// The event loop is about to sleep: a press whose release never came ends,
 // and what is due is given back.
 void Holder::idle()
 {
-    lastGiven_.reset();
+    endLostReleases();
     deliverDue();
+}
+
+// No button is down, and the gesture under way never got its release: the
+// window system dropped it (for a window a box blocks, Qt drops mouse input
+// before any filter sees it). Its press, held, is dropped; given, it is let
+// go, so no button stays down and none clicks.
+void Holder::endLostReleases()
+{
+    if (!current_ || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const std::shared_ptr<Gesture> g = std::exchange(current_, nullptr);
+    g->releaseLost = true;
+    if (g->press == Press::Given || g->press == Press::LetGo) {
+        g->press = Press::LetGo;
+        letGo(*g);
+    }
 }
 
 // Runs where the event loop is about to sleep: no handler is under way
@@ -158,12 +175,17 @@ void Holder::give(Held &h, Verdict v)
     if (v == Verdict::LetGo) {
         if (g) {
             g->press = Press::LetGo;
-            letGo(*g, h.event->type(), h.pointer);
+            if (h.pointer.type == QEvent::MouseButtonRelease && h.pointer.buttons == Qt::NoButton)
+                letGo(*g, h.pointer.modifiers);
         }
         return;
     }
     if (g && h.kind == Kind::Press) {
         given(*g); // before it is sent: its handler's waits take what follows it
+    }
+    if (h.act) {
+        h.act();
+        return;
     }
     if (h.kind == Kind::Close)
         h.event->accept();
@@ -172,16 +194,18 @@ void Holder::give(Held &h, Verdict v)
     QCoreApplication::sendEvent(this, &relay);
 }
 
-// For the gesture's release: a release far from every control, in the
-// window the gesture began in. The window's record of the press ends and
-// the pressed control comes up without a click.
-void Holder::letGo(const Gesture &g, QEvent::Type type, const PointerValues &e)
+// The gesture's end: a release far from every control, in the window the
+// gesture began in. The window's record of the press ends and the pressed
+// control comes up without a click. A window a box blocks takes no mouse
+// input: the control then gets the release itself.
+void Holder::letGo(const Gesture &g, Qt::KeyboardModifiers modifiers)
 {
-    if (type != QEvent::MouseButtonRelease || e.buttons != Qt::NoButton || !g.window() || !g.control())
+    if (!g.window() || !g.control())
         return;
     const QPointF away(-100000, -100000);
-    QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, e.button, e.buttons, e.modifiers, e.device);
-    QCoreApplication::sendEvent(g.window(), &release);
+    QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, g.button, Qt::NoButton, modifiers,
+                        g.device ? g.device : QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(blockedByBox(g.control()) ? static_cast<QObject *>(g.control()) : g.window(), &release);
 }
 
 } // namespace HeldInput

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
+#include <algorithm>
+
 namespace HeldInput {
 
 // Mouse input the window handles as it comes: whether it goes on (the
@@ -46,7 +48,8 @@ bool Holder::passes(QWindow *window, QMouseEvent *e)
     case Verdict::Drop: dropped(*g, s.kind); return false;
     case Verdict::LetGo:
         g->press = Press::LetGo;
-        letGo(*g, e->type(), PointerValues::of(e));
+        if (type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
+            letGo(*g, e->modifiers());
         return false;
     }
     return true;
@@ -60,6 +63,9 @@ std::shared_ptr<Gesture> Holder::newGesture(QWindow *window, QWidget *control, c
     auto g = std::make_shared<Gesture>();
     g->mark->window = window;
     g->mark->control = control;
+    g->takenAt = windowChanges_;
+    g->button = e->button();
+    g->device = e->pointingDevice();
     const QStyleHints *hints = QGuiApplication::styleHints();
     const qint64 since = qint64(e->timestamp()) - qint64(last_.timestamp);
     const QPointF apart = e->globalPosition() - last_.global;
@@ -71,32 +77,49 @@ std::shared_ptr<Gesture> Holder::newGesture(QWindow *window, QWidget *control, c
     return g;
 }
 
-// A window that has closed since the first press leaves nothing to pair with.
-Pairing Holder::pairingOf(const Gesture &g)
+// The second press of a double-click would land where the user did not aim
+// when the first click (or its handler) showed, hid or closed a window: the
+// windows are not those the first press found, or one came up or went after
+// the user made the second press (its first click's handler opened a box
+// while the second press was held). A window the user opened and closed
+// again before the second press changes nothing: the press is aimed at what
+// lies there.
+Pairing Holder::pairingOf(const Gesture &g) const
 {
     const PressMark *first = g.pairsWith.get();
-    if (!first || !first->window)
+    if (!first || !first->given)
         return Pairing::None;
-    if (first->nothingPairs || first->window != g.mark->window || first->control != g.mark->control)
-        return Pairing::Elsewhere;
-    return Pairing::Same;
+    const Windows up = windowsUp();
+    const bool same = up.size() == first->windows.size() &&
+                      std::all_of(up.begin(), up.end(), [first](const QPointer<QWidget> &w) {
+                          return std::find(first->windows.begin(), first->windows.end(), w) != first->windows.end();
+                      });
+    if (!same || windowChanges_ != std::max(first->changes, g.takenAt))
+        return Pairing::WindowsChanged;
+    return Pairing::SameWindows;
 }
 
-// A gesture's press goes to its window: a window that opens from now on opened from it.
-void Holder::given(Gesture &g)
+// A gesture's press goes to its window, with the windows it found.
+void Holder::given(Gesture &g) const
 {
     g.press = Press::Given;
     g.pairsWith.reset();
-    lastGiven_ = g.mark;
+    g.mark->given = true;
+    g.mark->windows = windowsUp();
+    g.mark->changes = windowChanges_;
 }
 
-void Holder::dropped(Gesture &g, Kind kind)
+void Holder::dropped(Gesture &g, Kind kind) const
 {
     if (kind != Kind::Press)
         return;
     g.press = Press::Dropped;
-    if (pairingOf(g) == Pairing::Elsewhere)
-        g.mark->nothingPairs = true; // a third press soon after goes nowhere either
+    if (pairingOf(g) == Pairing::WindowsChanged) {
+        // A third press soon after goes nowhere either.
+        g.mark->given = true;
+        g.mark->windows = g.pairsWith->windows;
+        g.mark->changes = g.pairsWith->changes;
+    }
     g.pairsWith.reset();
 }
 

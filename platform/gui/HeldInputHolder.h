@@ -3,6 +3,7 @@
 #include "platform/EventPump.h"
 #include "platform/gui/HeldInput.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QPointF>
@@ -11,10 +12,12 @@
 #include <QWindow>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QMouseEvent;
+class QTimerEvent;
 class QPointingDevice;
 
 // The object HeldInput::install() puts in place, inside the HeldInput files
@@ -27,15 +30,20 @@ class QPointingDevice;
 // one held queue, the gesture under way and the press given last.
 namespace HeldInput {
 
+// The windows up (top-level, a menu's or a tooltip's aside).
+using Windows = std::vector<QPointer<QWidget>>;
+
 // What the press after a gesture's press needs to know of it, when the two make a double-click.
 struct PressMark
 {
     QPointer<QWindow> window;  // the window it arrived at
-    QPointer<QWidget> control; // the control under it
-    // A window opened once it had been given (its click opened it), or it was
-    // itself the second press of a double-click that went elsewhere: a press
-    // that pairs with it goes nowhere either.
-    bool nothingPairs = false;
+    QPointer<QWidget> control; // the control under it (a reader's press: the control pressed)
+    // Once given: the windows it found, and the count of windows shown or
+    // hidden by then. A second press dropped because the windows changed
+    // keeps its first press's: a third one soon after goes nowhere either.
+    bool given = false;
+    Windows windows = {};
+    quint64 changes = 0;
 };
 
 // One press and what follows it until its last button is let go.
@@ -44,7 +52,11 @@ struct Gesture
     Press press = Press::Pending;
     std::shared_ptr<PressMark> mark = std::make_shared<PressMark>(); // its press: the window and the control pressed
     std::shared_ptr<const PressMark> pairsWith = {}; // the press before, when this press is a double-click's second
+    quint64 takenAt = 0;                             // the count of windows shown or hidden when it was taken
     bool rebuilt = false;                            // shown again for something else since (forget())
+    bool releaseLost = false;                        // no button is down, and its release never came
+    Qt::MouseButton button = Qt::LeftButton;
+    const QPointingDevice *device = nullptr;
     QWidget *control() const { return mark->control; }
     QWindow *window() const { return mark->window; }
 };
@@ -56,6 +68,13 @@ struct LastPress
     Qt::MouseButton button = Qt::NoButton;
     QPointF global;
     quint64 timestamp = 0;
+};
+
+// A screen reader's press that arrived last: what its next press of the same control pairs with.
+struct LastReaderPress
+{
+    std::shared_ptr<PressMark> mark;
+    QElapsedTimer since;
 };
 
 // A held pointer event, made afresh when it is given back. A pointer event
@@ -90,6 +109,7 @@ public:
     void waitsEnded() override;
     void userActsNow() override;
     void forget(QWidget *root);
+    void readerPress(QWidget *control, std::function<void()> act);
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *e) override;
 
@@ -112,12 +132,14 @@ private:
         int loopLevel = 0; // the event loop it was taken in
         std::vector<QPointer<QWidget>> boxesSince = {};
         bool windowOpenedSince = false;
-        bool rebuilt = false; // `under` shown again for something else since
+        bool rebuilt = false;        // `under` shown again for something else since
+        std::function<void()> act{}; // a screen reader's press (`under` the control): what its click does
     };
 
     // The taking (HeldInput.cpp).
-    bool heldButtonTick(QObject *watched) const;
-    void noteShown(QObject *watched, const QEvent *event);
+    bool buttonTick(QObject *watched, const QTimerEvent *tick);
+    void noteWindow(QObject *watched, const QEvent *event);
+    static Windows windowsUp();
     static QWidget *controlAt(QWidget *top, QPointF at);
     Held &take(Kind kind, QWindow *window, QWidget *top, QEvent *e, bool end = false);
     Held &takeAt(Kind kind, QWindow *window, QWidget *top, QEvent *e, QPointF at, bool end = false);
@@ -125,9 +147,9 @@ private:
     // The gestures (HeldInputGestures.cpp).
     bool passes(QWindow *window, QMouseEvent *e);
     std::shared_ptr<Gesture> newGesture(QWindow *window, QWidget *control, const QMouseEvent *e);
-    static Pairing pairingOf(const Gesture &g);
-    void given(Gesture &g);
-    void dropped(Gesture &g, Kind kind);
+    Pairing pairingOf(const Gesture &g) const;
+    void given(Gesture &g) const;
+    void dropped(Gesture &g, Kind kind) const;
     void takeMouse(QWindow *window, QWidget *top, QMouseEvent *e);
 
     // The situation and the rule (HeldInputRule.cpp).
@@ -141,13 +163,15 @@ private:
     void idle();
     void deliverDue();
     void give(Held &h, Verdict v);
-    static void letGo(const Gesture &g, QEvent::Type type, const PointerValues &e);
+    void endLostReleases();
+    static void letGo(const Gesture &g, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     std::deque<Held> held_;
     Held overflow_{Kind::Hover, nullptr, nullptr, nullptr}; // what came past the bound: never delivered
     std::shared_ptr<Gesture> current_;                     // the gesture under way, from its press to its release
     LastPress last_;                                       // the press that arrived last
-    std::shared_ptr<PressMark> lastGiven_;                 // the press given last, while its handling runs
+    LastReaderPress lastReader_;                           // the screen reader's press that arrived last
+    quint64 windowChanges_ = 0;                            // windows shown or hidden so far
     QEvent *delivering_ = nullptr;                         // the held event being given back
     bool due_ = false;
     int replayLevel_ = -1; // the event loop level a delivery runs at, -1 when none does

@@ -31,10 +31,16 @@ Verdict verdict(const Situation &s)
     }
     if (s.windowOpenedSince)
         return Verdict::Drop;
-    // A double-click is one gesture on one control: its second press acts
-    // nowhere else, nor after its first click opened a window.
-    if (s.kind == Kind::Press && s.pairing == Pairing::Elsewhere)
-        return Verdict::Drop;
+    if (s.kind == Kind::Press) {
+        // A double-click does what its first click does where that click
+        // showed, hid or closed a window: its second press would land where
+        // the user did not aim.
+        if (s.pairing == Pairing::WindowsChanged)
+            return Verdict::Drop;
+        // A press whose release never came clicks nothing.
+        if (s.releaseLost)
+            return Verdict::Drop;
+    }
     return s.target == Target::Fine ? Verdict::Deliver : Verdict::Drop;
 }
 
@@ -103,7 +109,8 @@ Target Holder::targetOf(const Held &h)
         return t;
     if (h.rebuilt || (h.kind == Kind::Follow && h.gesture->rebuilt))
         return Target::Rebuilt;
-    if (!h.under || controlAt(h.top, h.at) != h.under)
+    // A screen reader presses a control, not a place.
+    if (!h.act && (!h.under || controlAt(h.top, h.at) != h.under))
         return Target::Moved;
     return Target::Fine;
 }
@@ -120,8 +127,10 @@ Verdict Holder::verdictFor(const Held &h, bool insideDelivery, int level) const
         s.press = h.gesture ? h.gesture->press : Press::Dropped;
         s.otherWindow = h.gesture && h.gesture->window() != h.window;
     }
-    if (h.kind == Kind::Press && h.gesture)
+    if (h.kind == Kind::Press && h.gesture) {
         s.pairing = pairingOf(*h.gesture);
+        s.releaseLost = h.gesture->releaseLost;
+    }
     return HeldInput::verdict(s);
 }
 

@@ -728,12 +728,16 @@ TEST(HeldInputRule, WhatAHeldEventMayDoNow)
          Verdict::LetGo},
         {"a release in another window, its press dropped",
          {.kind = Kind::Follow, .press = Press::Dropped, .otherWindow = true}, Verdict::Drop},
-        {"a double-click's second press on what the first was made on",
-         {.kind = Kind::Press, .pairing = Pairing::Same}, Verdict::Deliver},
-        {"a double-click's second press elsewhere or after its first click opened a window",
-         {.kind = Kind::Press, .pairing = Pairing::Elsewhere}, Verdict::Drop},
-        {"a double-click's second press elsewhere, a box up",
-         {.kind = Kind::Press, .boxUpSince = true, .pairing = Pairing::Elsewhere}, Verdict::Wait},
+        {"a double-click's second press, the windows as its first press found them",
+         {.kind = Kind::Press, .pairing = Pairing::SameWindows}, Verdict::Deliver},
+        {"a double-click's second press where its first click showed, hid or closed a window",
+         {.kind = Kind::Press, .pairing = Pairing::WindowsChanged}, Verdict::Drop},
+        {"a double-click's second press where the windows changed, a box up",
+         {.kind = Kind::Press, .boxUpSince = true, .pairing = Pairing::WindowsChanged}, Verdict::Wait},
+        // A press ends: one whose release the window system never delivered clicks nothing.
+        {"a press whose release never came", {.kind = Kind::Press, .releaseLost = true}, Verdict::Drop},
+        {"a press whose release never came, a box up", {.kind = Kind::Press, .boxUpSince = true, .releaseLost = true},
+         Verdict::Wait},
     };
     for (const Row &r : rows)
         EXPECT_EQ(int(HeldInput::verdict(r.s)), int(r.v)) << r.name;
@@ -1151,5 +1155,414 @@ TEST_F(HeldInputTest, APressWhoseControlCannotTakeItsReleaseComesUpAndClicksNoth
         PlatformInput::click(w.a);
         PlatformInput::flush();
         EXPECT_EQ(w.got, std::vector<std::string>{"A"});
+    }
+}
+
+namespace {
+// What one user action does, whatever its path: the table of user actions
+// against where they land. Press and release come apart in time, the event
+// loop idle between them as it is between a person's press and release; the
+// window system's clock between two presses is a fake one (a double-click's
+// pace), the real time between them being what the event loop needs.
+enum class Action {
+    Click,        // a press, the event loop idle, its release
+    Double,       // two clicks, `gap` ms from press to press
+    Triple,       // three
+    Neighbours,   // a click at the right edge of one button, then one at the left edge of its neighbour
+    DoubleInItsWait, // a double-click whose second click comes while the first click's handler waits
+    Apart,        // two clicks, past the double-click time
+    QuickAfterClose, // a click sent back to back (as xdotool sends it), the window it opened closed by
+                     // the window manager, the same click at once
+    AfterClose,      // the same with press and release apart
+    Reader,          // a screen reader's press
+    TwoReaders,      // two, `gap` ms apart
+    HeldAcrossABox,  // pressed inside a wait; the wait's handler asks in a box, under which it is let go
+    GivenThenABox,   // pressed; a box comes up, under which it is let go
+};
+enum class Where {
+    Opener,      // a button that opens a window over itself
+    OpenerAway,  // a button that opens a window elsewhere: the second press lands on the button again
+    Asker,       // a button whose handler waits on an exchange, then asks in a box
+    Closer,      // a button that closes its own window, over a button of the window beneath
+    Plain,       // a button that opens nothing (and its neighbour)
+    BehindModal, // a button of a window a modal window blocks
+};
+
+// The main window: an opener, two buttons edge to edge, and a button that
+// lies beneath the closing window's button.
+class Landing : public QWidget
+{
+public:
+    explicit Landing(std::vector<std::string> &got) : got_(got)
+    {
+        setGeometry(100, 100, 480, 260);
+        open = add("open", 10, 10);
+        away = add("away", 150, 10);
+        ask = add("ask", 290, 10);
+        one = add("one", 10, 100);
+        two = add("two", 110, 100); // one ends at x 109, two begins at 110
+        under = add("under", 300, 180);
+    }
+    QPushButton *add(const char *name, int x, int y)
+    {
+        auto *b = new QPushButton(QString::fromLatin1(name), this);
+        b->setGeometry(x, y, 100, 30);
+        connect(b, &QPushButton::clicked, this, [this, name] { got_.push_back(name); });
+        return b;
+    }
+    QPushButton *open, *away, *ask, *one, *two, *under;
+
+private:
+    std::vector<std::string> &got_;
+};
+
+class UserActionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        exposed(&main);
+        // The opener shows a window whose button lies under the pointer.
+        QObject::connect(main.open, &QPushButton::clicked, &main, [this] {
+            opened.show();
+            const QPoint at = centre(main.open);
+            opened.move(opened.pos() + at - centre(openedButton));
+        });
+        QObject::connect(main.away, &QPushButton::clicked, &main, [this] {
+            opened.show();
+            opened.move(900, 100);
+        });
+        QObject::connect(main.ask, &QPushButton::clicked, &main, [this] {
+            {
+                EventPump::Wait exchange;
+                for (int i = 0; i < 6; ++i) {
+                    EventPump::pump();
+                    QThread::msleep(10);
+                    if (inWait)
+                        std::exchange(inWait, nullptr)();
+                }
+            }
+            QDialog asks;
+            asks.resize(100, 50);
+            asks.move(800, 500);
+            QTimer::singleShot(100, &asks, &QDialog::accept);
+            asks.exec();
+        });
+        opened.resize(200, 100);
+        openedButton = new QPushButton(QStringLiteral("N"), &opened);
+        openedButton->setGeometry(20, 20, 100, 30);
+        QObject::connect(openedButton, &QPushButton::clicked, &opened, [this] { got.push_back("N"); });
+        box.resize(120, 60);
+        box.move(800, 700);
+        box.setModal(true);
+    }
+    void TearDown() override
+    {
+        if (closer)
+            delete closer.data();
+        opened.hide();
+        box.hide();
+        PlatformInput::flush(20);
+    }
+
+    static QPoint centre(const QWidget *w) { return w->mapToGlobal(w->rect().center()); }
+    static void exposed(QWidget *w)
+    {
+        w->show();
+        ASSERT_TRUE(waitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+    }
+    // The window that closes by its own button, that button over `main.under`.
+    void showCloser()
+    {
+        closer = new QWidget;
+        closer->setAttribute(Qt::WA_DeleteOnClose);
+        closer->resize(160, 80);
+        auto *exit = new QPushButton(QStringLiteral("Exit"), closer);
+        exit->setGeometry(20, 20, 100, 30);
+        QObject::connect(exit, &QPushButton::clicked, closer, [this, c = closer.data()] {
+            got.push_back("exit");
+            c->close();
+        });
+        exposed(closer);
+        closer->move(closer->pos() + centre(main.under) - centre(exit));
+        closerButton = exit;
+        PlatformInput::flush(20);
+    }
+    // The top-level window the window system finds at `global`, topmost first.
+    QWidget *windowAt(QPoint global)
+    {
+        for (QWidget *w : {static_cast<QWidget *>(&box), &opened, closer.data()})
+            if (w && w->isVisible() && w->frameGeometry().contains(global))
+                return w;
+        return &main;
+    }
+    // A click at `global`: the release goes to the window the press went to.
+    void click(QPoint global, bool backToBack = false)
+    {
+        QWidget *w = windowAt(global);
+        PlatformInput::pressAt(w, global);
+        if (!backToBack) {
+            PlatformInput::flush(20); // the event loop sleeps between a person's press and release
+            clock->advance(60);
+        }
+        PlatformInput::releaseAt(w, global);
+        PlatformInput::flush(20);
+    }
+    void clicks(QPoint first, QPoint then, int count, int gap)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                clock->advance(gap - 60);
+            click(i == 0 ? first : then);
+        }
+    }
+    void pressAcrossABox(QAbstractButton *b, bool insideAWait)
+    {
+        if (insideAWait) {
+            EventPump::Wait exchange;
+            PlatformInput::press(b);
+            for (int i = 0; i < 4; ++i) {
+                EventPump::pump();
+                QThread::msleep(5);
+            }
+        } else {
+            PlatformInput::press(b);
+            PlatformInput::flush(20);
+            EXPECT_TRUE(b->isDown());
+        }
+        box.show();
+        QEventLoop boxLoop; // as a message box asks: its own loop until it is answered
+        QTimer::singleShot(40, b, [b] { PlatformInput::release(b); });
+        QTimer::singleShot(120, &box, [this, &boxLoop] {
+            box.hide();
+            boxLoop.quit();
+        });
+        boxLoop.exec();
+    }
+    void reader(QAbstractButton *b)
+    {
+        PlatformInput::accessiblePress(b);
+        PlatformInput::flush(200); // it clicks from the button's timer a moment later
+    }
+
+    void run(Action action, Where where, int gap)
+    {
+        QAbstractButton *target = main.one;
+        switch (where) {
+        case Where::Opener: target = main.open; break;
+        case Where::OpenerAway: target = main.away; break;
+        case Where::Asker: target = main.ask; break;
+        case Where::Closer:
+            showCloser();
+            target = closerButton;
+            break;
+        case Where::Plain: break;
+        case Where::BehindModal:
+            box.show();
+            ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == &box; }));
+            break;
+        }
+        QPointer<QAbstractButton> pressed(target);
+        const QPoint at = centre(target);
+        clock = std::make_unique<PlatformInput::FakeClock>();
+        switch (action) {
+        case Action::Click: click(at); break;
+        case Action::Double: clicks(at, at, 2, gap); break;
+        case Action::Triple: clicks(at, at, 3, gap); break;
+        case Action::Neighbours:
+            clicks(target->mapToGlobal(QPoint(target->width() - 1, 15)), main.two->mapToGlobal(QPoint(0, 15)), 2, gap);
+            break;
+        case Action::DoubleInItsWait:
+            inWait = [this, at, gap] {
+                clock->advance(gap - 60);
+                PlatformInput::pressAt(&main, at);
+                EventPump::pump();
+                clock->advance(60);
+                PlatformInput::releaseAt(&main, at);
+            };
+            click(at);
+            inWait = nullptr;
+            break;
+        case Action::Apart: clicks(at, at, 2, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200); break;
+        case Action::QuickAfterClose:
+        case Action::AfterClose:
+            click(at, action == Action::QuickAfterClose);
+            clock->advance(100);
+            PlatformInput::close(&opened); // its close box
+            PlatformInput::flush(20);
+            clock->advance(100);
+            click(at, action == Action::QuickAfterClose);
+            break;
+        case Action::Reader: reader(target); break;
+        case Action::TwoReaders:
+            PlatformInput::accessiblePress(target);
+            PlatformInput::flush(gap);
+            if (pressed) // a closed window's button is there no more to press
+                reader(pressed);
+            break;
+        case Action::HeldAcrossABox:
+        case Action::GivenThenABox: pressAcrossABox(target, action == Action::HeldAcrossABox); break;
+        }
+        PlatformInput::flush(150);
+        if (where == Where::BehindModal) {
+            box.hide(); // nothing of it acts once the modal window has gone
+            PlatformInput::flush(300);
+        }
+        clock.reset();
+        for (QAbstractButton *b : {main.open, main.away, main.ask, main.one, main.two, main.under, openedButton})
+            EXPECT_FALSE(b->isDown()) << b->text().toStdString() << " left down";
+        if (pressed) {
+            EXPECT_FALSE(pressed->isDown()) << "left down";
+        }
+    }
+
+    std::vector<std::string> got;
+    Landing main{got};
+    QWidget opened;
+    QPushButton *openedButton = nullptr;
+    QPointer<QWidget> closer;
+    QAbstractButton *closerButton = nullptr;
+    QDialog box;
+    std::unique_ptr<PlatformInput::FakeClock> clock;
+    std::function<void()> inWait; // what the user does while the asker's handler waits
+};
+
+const char *nameOf(Action a)
+{
+    switch (a) {
+    case Action::Click: return "a click";
+    case Action::Double: return "a double-click";
+    case Action::Triple: return "a triple-click";
+    case Action::Neighbours: return "clicks on two neighbouring buttons";
+    case Action::DoubleInItsWait: return "a double-click, the second click held by the first click's wait";
+    case Action::Apart: return "two clicks past the double-click time";
+    case Action::QuickAfterClose: return "a back-to-back click, its window closed, the click again";
+    case Action::AfterClose: return "a click, its window closed, the click again";
+    case Action::Reader: return "a screen reader's press";
+    case Action::TwoReaders: return "two screen reader's presses";
+    case Action::HeldAcrossABox: return "a press held by a wait, let go under the box its handler opens";
+    case Action::GivenThenABox: return "a press, let go under a box that came up";
+    }
+    return "";
+}
+
+const char *nameOf(Where w)
+{
+    switch (w) {
+    case Where::Opener: return "on an opener";
+    case Where::OpenerAway: return "on an opener of a window elsewhere";
+    case Where::Asker: return "on a button that waits, then asks in a box";
+    case Where::Closer: return "on a closer";
+    case Where::Plain: return "on a plain button";
+    case Where::BehindModal: return "behind a modal window";
+    }
+    return "";
+}
+} // namespace
+
+// A double-click's second press is dropped only where the first click showed,
+// hid or closed a window; clicks on two controls of one window both act; a
+// screen reader's press is dropped where a click would be and never acts
+// later; a press whose release never came clicks nothing and is left up.
+TEST_F(UserActionTest, OneUserActionDoesWhatItsUserDidWhateverItsPath)
+{
+    using S = std::vector<std::string>;
+    struct Row
+    {
+        Action action;
+        Where where;
+        int gap; // ms, press to press
+        S got;
+    };
+    const Row rows[] = {
+        {Action::Click, Where::Opener, 0, {"open"}},
+        {Action::Double, Where::Opener, 150, {"open"}},
+        {Action::Double, Where::Opener, 400, {"open"}},
+        {Action::Triple, Where::Opener, 150, {"open"}},
+        {Action::Triple, Where::Opener, 400, {"open"}},
+        {Action::Apart, Where::Opener, 0, {"open", "N"}},
+        {Action::QuickAfterClose, Where::Opener, 0, {"open", "open"}},
+        {Action::AfterClose, Where::Opener, 0, {"open", "open"}},
+        {Action::Reader, Where::Opener, 0, {"open"}},
+        {Action::TwoReaders, Where::Opener, 200, {"open"}},
+        {Action::HeldAcrossABox, Where::Opener, 0, {}},
+        {Action::GivenThenABox, Where::Opener, 0, {}},
+
+        {Action::Click, Where::OpenerAway, 0, {"away"}},
+        {Action::Double, Where::OpenerAway, 150, {"away"}},
+        {Action::Double, Where::OpenerAway, 400, {"away"}},
+        {Action::Triple, Where::OpenerAway, 150, {"away"}},
+        {Action::Apart, Where::OpenerAway, 0, {"away", "away"}},
+        {Action::TwoReaders, Where::OpenerAway, 200, {"away"}},
+
+        {Action::Click, Where::Asker, 0, {"ask"}},
+        {Action::DoubleInItsWait, Where::Asker, 150, {"ask"}},
+        {Action::Apart, Where::Asker, 0, {"ask", "ask"}},
+
+        {Action::Click, Where::Closer, 0, {"exit"}},
+        {Action::Double, Where::Closer, 150, {"exit"}},
+        {Action::Double, Where::Closer, 400, {"exit"}},
+        {Action::Triple, Where::Closer, 150, {"exit"}},
+        {Action::Triple, Where::Closer, 400, {"exit"}},
+        {Action::Apart, Where::Closer, 0, {"exit", "under"}},
+        {Action::Reader, Where::Closer, 0, {"exit"}},
+        {Action::TwoReaders, Where::Closer, 200, {"exit"}},
+        {Action::HeldAcrossABox, Where::Closer, 0, {}},
+
+        {Action::Click, Where::Plain, 0, {"one"}},
+        {Action::Double, Where::Plain, 150, {"one", "one"}},
+        {Action::Double, Where::Plain, 400, {"one", "one"}},
+        {Action::Triple, Where::Plain, 150, {"one", "one", "one"}},
+        {Action::Triple, Where::Plain, 400, {"one", "one", "one"}},
+        {Action::Neighbours, Where::Plain, 150, {"one", "two"}},
+        {Action::Neighbours, Where::Plain, 400, {"one", "two"}},
+        {Action::Apart, Where::Plain, 0, {"one", "one"}},
+        {Action::Reader, Where::Plain, 0, {"one"}},
+        {Action::TwoReaders, Where::Plain, 200, {"one", "one"}},
+        {Action::HeldAcrossABox, Where::Plain, 0, {}},
+        {Action::GivenThenABox, Where::Plain, 0, {}},
+
+        {Action::Click, Where::BehindModal, 0, {}},
+        {Action::Double, Where::BehindModal, 150, {}},
+        {Action::Neighbours, Where::BehindModal, 150, {}},
+        {Action::Reader, Where::BehindModal, 0, {}},
+        {Action::TwoReaders, Where::BehindModal, 200, {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(nameOf(r.action)) + " " + nameOf(r.where) + ", " + std::to_string(r.gap) + " ms");
+        TearDown();
+        got.clear();
+        run(r.action, r.where, r.gap);
+        EXPECT_EQ(got, r.got);
+        if (r.action == Action::HeldAcrossABox || r.action == Action::GivenThenABox) {
+            // The button takes its next click as it comes.
+            QAbstractButton *b = r.where == Where::Opener ? main.open : r.where == Where::Closer ? closerButton
+                                                                                                  : main.one;
+            opened.hide();
+            got.clear();
+            PlatformInput::click(b);
+            PlatformInput::flush(50);
+            EXPECT_EQ(got.size(), 1u) << "its next click";
+        }
+    }
+}
+
+// A press on a hidden or disabled button, by a screen reader as by a click, does nothing.
+TEST_F(UserActionTest, AScreenReadersPressOnAHiddenOrDisabledButtonDoesNothing)
+{
+    for (bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "disabled");
+        got.clear();
+        if (hidden)
+            main.one->hide();
+        else
+            main.one->setEnabled(false);
+        PlatformInput::accessiblePress(main.one);
+        PlatformInput::flush(300);
+        main.one->show();
+        main.one->setEnabled(true);
+        PlatformInput::flush(200);
+        EXPECT_TRUE(got.empty());
+        EXPECT_FALSE(main.one->isDown());
     }
 }

@@ -613,18 +613,53 @@ TEST_F(Form2HeldInputBoxTest, AClickKeysAndACloseHeldInTheWaitArriveAfterTheBoxI
     }
 }
 
-TEST_F(Form2HeldInputBoxTest, AScreenReadersPressWhileTheBoxIsUpRunsAfterTheHandlerHasReturned)
+// A screen reader's press of a panel button behind the box is dropped, as a
+// click there is: nothing is sent while the box is up, nor once it has gone.
+TEST_F(Form2HeldInputBoxTest, APressBehindTheBoxIsDroppedByAScreenReaderAsByAClick)
 {
     if (HasFatalFailure())
         return;
-    // The press clicks from the button's timer a moment later, while the box is still up.
-    boxUp(400, [this] { PlatformInput::accessiblePress(button("Command10_1")); });
-    click("SetAddressButton");
+    struct Row
+    {
+        const char *name;
+        std::function<void(QAbstractButton *)> press;
+    };
+    const Row rows[] = {
+        {"a screen reader's press", [](QAbstractButton *b) { PlatformInput::accessiblePress(b); }},
+        {"a click", [](QAbstractButton *b) { PlatformInput::click(b); }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        dialogs.boxes.clear();
+        unit.clearLog();
+        boxUp(400, [this, &r] { r.press(button("Command10_1")); });
+        click("SetAddressButton");
+        EXPECT_EQ(dialogs.texts(), QStringList{"Address successfully changed"});
+        PlatformInput::flush(400);
+        EXPECT_TRUE(positions(received()).isEmpty()) << received().join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(button("Command10_1")->isDown());
+        EXPECT_EQ(exits.count(), 0);
+    }
+}
+
+// A panel button pressed inside the wait of "Set" and let go while the box
+// that follows is up: the window system never gives that release to the
+// window the box blocks. The button is left up, clicks nothing, and takes
+// its next click.
+TEST_F(Form2HeldInputBoxTest, APressLetGoUnderTheBoxIsLeftUpAndClicksNothing)
+{
+    if (HasFatalFailure())
+        return;
+    boxUp(200, [this] { PlatformInput::release(button("Command10_1")); });
+    duringTheWait([&] { click("SetAddressButton"); }, [&] { PlatformInput::press(button("Command10_1")); },
+                  [&] { return !dialogs.boxes.empty(); });
+    PlatformInput::flush(200);
     EXPECT_EQ(dialogs.texts(), QStringList{"Address successfully changed"});
-    EXPECT_TRUE(positions(atTheBox).isEmpty()) << atTheBox.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(button("Command10_1")->isDown()) << "the button was left down";
+    EXPECT_TRUE(positions(received()).isEmpty()) << received().join(QLatin1Char(' ')).toStdString();
+    PlatformInput::click(button("Command10_1"));
     EXPECT_TRUE(waitFor([&] { return positions(received()).size() == 2; }, 3000));
     EXPECT_EQ(positions(received()), (QStringList{":00:SP2T:A:State:2", ":00:SP2T:A:State?"}));
-    EXPECT_EQ(exits.count(), 0);
 }
 
 } // namespace

@@ -8,12 +8,42 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface_p.h>
+#include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 using Async = QWindowSystemInterface::AsynchronousDelivery;
+
+// The window system's clock, as the mouse input sent carries it: Qt's own
+// event time, moved on a second at the start of each test (no press of a
+// test pairs as a double-click with the last one of the test before) and
+// standing still while a fake clock runs.
+struct Clock
+{
+    qint64 offset = 0;
+    const void *test = nullptr;
+    bool fake = false;
+    qint64 fakeNow = 0;
+    qint64 real() const { return QWindowSystemInterfacePrivate::eventTime.elapsed() + offset; }
+    ulong now()
+    {
+        if (const void *t = ::testing::UnitTest::GetInstance()->current_test_info(); t != test) {
+            test = t;
+            offset += 1000;
+        }
+        return ulong(fake ? fakeNow : real());
+    }
+};
+
+Clock &inputClock()
+{
+    static Clock c;
+    return c;
+}
 
 QWindow *handleOf(QWidget *w)
 {
@@ -38,12 +68,43 @@ Aim aimAt(QWidget *control)
     return {win, control->mapTo(control->window(), centre), control->mapToGlobal(centre)};
 }
 
+void send(QWindow *win, QPointF local, QPointF global, Qt::MouseButtons state, Qt::MouseButton button,
+          QEvent::Type type)
+{
+    QWindowSystemInterface::handleMouseEvent<Async>(win, inputClock().now(), local, global, state, button, type);
+}
+
 void mouse(QWidget *control, QEvent::Type type, Qt::MouseButtons state, Qt::MouseButton button)
 {
     if (const Aim a = aimAt(control); a.win)
-        QWindowSystemInterface::handleMouseEvent<Async>(a.win, a.local, a.global, state, button, type);
+        send(a.win, a.local, a.global, state, button, type);
+}
+
+void mouseAt(QWidget *window, QPoint global, QEvent::Type type, Qt::MouseButtons state)
+{
+    QWidget *top = window ? window->window() : nullptr;
+    if (QWindow *win = handleOf(top))
+        send(win, top->mapFromGlobal(global), QPointF(global), state, Qt::LeftButton, type);
 }
 } // namespace
+
+PlatformInput::FakeClock::FakeClock()
+{
+    Clock &c = inputClock();
+    c.now(); // a test that begins here begins past the test before
+    c.fakeNow = c.real() + 1000;
+    c.fake = true;
+}
+
+PlatformInput::FakeClock::~FakeClock()
+{
+    Clock &c = inputClock();
+    c.fake = false;
+    // On from where the fake clock stopped, past a double-click's time.
+    c.offset = std::max(c.offset, c.fakeNow + 1000 - QWindowSystemInterfacePrivate::eventTime.elapsed());
+}
+
+void PlatformInput::FakeClock::advance(int ms) { inputClock().fakeNow += ms; }
 
 void PlatformInput::close(QWidget *w)
 {
@@ -81,14 +142,18 @@ void PlatformInput::move(QWidget *control, Qt::MouseButtons buttons)
 
 void PlatformInput::clickAt(QWidget *window, QPoint global)
 {
-    QWidget *top = window ? window->window() : nullptr;
-    QWindow *win = handleOf(top);
-    if (!win)
-        return;
-    const QPointF local = top->mapFromGlobal(global);
-    for (const auto &[type, state] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
-                                      std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}})
-        QWindowSystemInterface::handleMouseEvent<Async>(win, local, QPointF(global), state, Qt::LeftButton, type);
+    pressAt(window, global);
+    releaseAt(window, global);
+}
+
+void PlatformInput::pressAt(QWidget *window, QPoint global)
+{
+    mouseAt(window, global, QEvent::MouseButtonPress, Qt::LeftButton);
+}
+
+void PlatformInput::releaseAt(QWidget *window, QPoint global)
+{
+    mouseAt(window, global, QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
 void PlatformInput::doubleClick(QWidget *control)

@@ -29,6 +29,9 @@ void move(QWidget *control, Qt::MouseButtons buttons = Qt::NoButton);
 // `window` (the one the window system finds there), over whatever lies at
 // that point in it.
 void clickAt(QWidget *window, QPoint global);
+// One half of such a click: the press, or the release.
+void pressAt(QWidget *window, QPoint global);
+void releaseAt(QWidget *window, QPoint global);
 // Two clicks in quick succession at the centre of `control` (the window's
 // own handling makes the second press a double-click).
 void doubleClick(QWidget *control);
@@ -43,4 +46,20 @@ void type(QWidget *w, const QString &text);
 void accessiblePress(QAbstractButton *button);
 // Lets the event loop deliver whatever is queued (real time, `ms` at most).
 void flush(int ms = 50);
+
+// While one lives, the mouse input sent carries the time of this clock, not
+// the real one: the window system's time between two presses is what the
+// test says (a double-click's pace), however long the test let the event
+// loop run between them. Each test begins on the window system's clock past
+// the double-click time of the test before, fake clock or not.
+class FakeClock
+{
+public:
+    FakeClock();
+    ~FakeClock();
+    FakeClock(const FakeClock &) = delete;
+    FakeClock &operator=(const FakeClock &) = delete;
+    // The window system's time moves on by `ms`.
+    void advance(int ms);
+};
 } // namespace PlatformInput
