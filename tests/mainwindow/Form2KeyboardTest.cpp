@@ -5,6 +5,7 @@
 // opens the firmware window by Space or Enter as by a click.
 #include "Form2TestSupport.h"
 #include "support/gui/KeyboardSweep.h"
+#include "support/gui/SequenceByKeys.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -85,6 +86,20 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
     EXPECT_EQ(fw->font(), font);
     EXPECT_EQ(fw->palette(), palette);
     EXPECT_EQ(fw->text(), QStringLiteral("(fw)"));
+}
+
+// The chain's sequence window opened by Space on "Sequence Mode" opens with
+// the cell editor at the first step: what is typed then goes into the table.
+TEST_F(Form2KeyboardTest, TheSequenceWindowOpenedByTheKeysTakesWhatIsTypedIntoItsGrid)
+{
+    select(1); // the SP8T module
+    const SequenceByKeys seen = SequenceByKeys::run(form, button("Command20"), WindowKind::SequenceForm2, QStringLiteral("3\t25"));
+    ASSERT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.editorOpen);
+    ASSERT_GE(seen.firstStep.size(), 3);
+    EXPECT_EQ(seen.firstStep[1], QStringLiteral("3"));
+    EXPECT_EQ(seen.firstStep[2], QStringLiteral("25"));
+    EXPECT_EQ(seen.rows, 3) << "typing into the last step appends a row";
 }
 
 } // namespace
