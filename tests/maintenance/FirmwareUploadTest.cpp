@@ -325,6 +325,7 @@ TEST_F(FirmwareUploadTest, TwoUnitsFallbackRefusesTheFirstUnit)
     EXPECT_TRUE(reports(other).empty());
     EXPECT_TRUE(boot->records.empty());
     EXPECT_EQ(dialogs.texts(), (QStringList{kUnplug, kConnectionError}));
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Critical);
     EXPECT_EQ(exits.count(), 1);
 }

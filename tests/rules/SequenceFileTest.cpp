@@ -130,7 +130,8 @@ TEST(SequenceFile, ReadsAllRowsOfALongFileAndKeepsTheFirst101)
     const auto c = SequenceFile::decode(b, kTitle, 4);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->rows, 121);
-    EXPECT_EQ(int(c->cells.size()), 101);
+    ASSERT_EQ(int(c->cells.size()), 101);
+    ASSERT_FALSE(c->cells[100].isEmpty());
     EXPECT_EQ(c->cells[100][0], QStringLiteral("100"));
 }
 

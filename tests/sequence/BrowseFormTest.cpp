@@ -135,6 +135,7 @@ TEST_F(BrowseFormTest, AnIllegalSaveNameKeepsThePickerOpen)
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"File Name is Illegal"}));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes.front().icon, Dialogs::Icon::Information);
 }
 
@@ -154,6 +155,7 @@ TEST_F(BrowseFormTest, DeleteAsksFirst)
         after = files(b);
     });
     EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Delete Selected File?", "Delete Selected File?"}));
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes.front().buttons, Dialogs::Buttons::YesNo);
     EXPECT_EQ(dialogs.boxes.front().icon, Dialogs::Icon::Question);
     EXPECT_EQ(after, QStringList{"b.seq"});
