@@ -9,8 +9,9 @@
 
 // A firmware file as the boot loader takes it: a text of records, each from a
 // record mark (":" Intel HEX, ";" the maker's own) up to the next mark, line
-// break included (CR LF, or LF as files made on Linux have it). The file is read whole and checked before anything reaches
-// the unit; what is sent is exactly the bytes that were checked.
+// break included (CR LF, or LF as files made on Linux have it). The file is
+// read whole and checked before anything reaches the unit; what is sent is
+// exactly the bytes that were checked.
 class FirmwareFile
 {
 public:
@@ -42,8 +43,8 @@ public:
     // ":" records hold an even number of hex digits whose byte count, record
     // type (00-05) and checksum agree; ";" records are checked for their length
     // only; no record is longer than 63 characters without its line break; the
-    // unsent rest is one Intel HEX end-of-file record, with or without a line break, or,
-    // in a file of ";" records alone, one ";" line.
+    // unsent rest is one Intel HEX end-of-file record, with or without its line
+    // break, or, in a file of ";" records alone, one ";" line.
     // Returns the records to send, or nothing (with `why` set) when the file is refused.
     static std::optional<FirmwareFile> check(const QByteArray &text, QString *why = nullptr);
     // Reads the whole file (at most kMaxBytes) and checks it.

@@ -21,9 +21,9 @@ public:
     static bool canCreate(const QString &path);
 
     // The drive list: "/" first, then the roots of the volumes the system
-    // lists (absolute paths as given, at most `max` entries in all), each once. The root is
-    // always there, also where the system lists none of the volumes the
-    // program's folders lie on (a chroot, some containers).
+    // lists (absolute paths as given, at most `max` entries in all), each
+    // once. The root is always there, also where the system lists none of the
+    // volumes the program's folders lie on (a chroot, some containers).
     static QStringList drives(const QStringList &volumeRoots, int max);
     // The drive that holds `folder`: the deepest entry of `drives` that the
     // folder lies in, whole path components compared; "/" where none does.
