@@ -93,7 +93,8 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
 TEST_F(Form2KeyboardTest, TheSequenceWindowOpenedByTheKeysTakesWhatIsTypedIntoItsGrid)
 {
     select(1); // the SP8T module
-    const SequenceByKeys seen = SequenceByKeys::run(form, button("Command20"), WindowKind::SequenceForm2, QStringLiteral("3\t25"));
+    const SequenceByKeys seen = SequenceByKeys::run(form, button("Command20"), WindowKind::SequenceForm2, QStringLiteral("3\t25"),
+                            [](const StepTable &t) { return t.rows() == 3 && t.cell(1, 2) == QStringLiteral("25"); });
     ASSERT_TRUE(seen.opened);
     EXPECT_TRUE(seen.editorOpen);
     ASSERT_GE(seen.firstStep.size(), 3);

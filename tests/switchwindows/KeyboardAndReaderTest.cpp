@@ -76,7 +76,8 @@ TEST_F(SwitchWindowTest, ASequenceWindowOpenedByTheKeysTakesWhatIsTypedIntoItsGr
     SwitchWindow *w = open(WindowKind::TestForm_1to4);
     ASSERT_NE(w, nullptr);
     const SequenceByKeys seen =
-        SequenceByKeys::run(w, child<QPushButton>(w, QStringLiteral("Command3")), WindowKind::SequenceForm1, QStringLiteral("3\t25"));
+        SequenceByKeys::run(w, child<QPushButton>(w, QStringLiteral("Command3")), WindowKind::SequenceForm1, QStringLiteral("3\t25"),
+                            [](const StepTable &t) { return t.rows() == 3 && t.cell(1, 2) == QStringLiteral("25"); });
     ASSERT_TRUE(seen.opened);
     EXPECT_TRUE(seen.editorOpen);
     ASSERT_GE(seen.firstStep.size(), 3);

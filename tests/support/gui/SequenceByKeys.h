@@ -15,7 +15,8 @@
 // A sequence window opened by the keys, as a user does it: the focus on the
 // opener's "Sequence Mode" button, Space; once the window shows, `typed` goes
 // to whatever has the focus there, key by key as the window system sends it.
-// What the step table then holds is read before the window is closed.
+// What the step table then holds is read, once `filled` holds for it or
+// after 3 s, before the window is closed.
 struct SequenceByKeys
 {
     bool opened = false;
@@ -23,7 +24,8 @@ struct SequenceByKeys
     QStringList firstStep;    // row 1 of the step table, after the keys
     int rows = 0;             // the table's rows, the header's included
 
-    static SequenceByKeys run(QWidget *opener, QWidget *sequenceButton, WindowKind kind, const QString &typed)
+    static SequenceByKeys run(QWidget *opener, QWidget *sequenceButton, WindowKind kind, const QString &typed,
+                              const std::function<bool(const StepTable &)> &filled)
     {
         SequenceByKeys seen;
         QApplication::setActiveWindow(opener);
@@ -43,7 +45,7 @@ struct SequenceByKeys
             seen.editorOpen = t3 && t3->isVisible() && t3->hasFocus();
             for (const QChar c : typed)
                 PlatformInput::key(w, c == u'\t' ? Qt::Key_Tab : Qt::Key(c.toUpper().unicode()));
-            PlatformInput::flush(100);
+            waitFor([&] { return filled(w->table()); }, 3000);
             seen.firstStep = w->table().row(1);
             seen.rows = w->table().rows();
             w->close();
