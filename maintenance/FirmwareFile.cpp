@@ -19,13 +19,24 @@ int hexDigit(char c)
     return -1;
 }
 
-// The body of a record between its mark and its CR LF; nothing when it has no
-// CR LF at its end or a line break anywhere else.
-std::optional<QByteArray> body(const QByteArray &record)
+// Whether a record needs its line break: every record does but the file's last.
+enum class LineBreak { Required, Optional };
+
+// The body of a record between its mark and its line break (CR LF, or LF as
+// files made on Linux have it); nothing when it has no line break at its end
+// (unless it may end without one) or one anywhere else.
+std::optional<QByteArray> body(const QByteArray &record, LineBreak lineBreak = LineBreak::Required)
 {
-    if (record.size() < 3 || !record.endsWith("\r\n"))
+    qsizetype end = record.size();
+    if (record.endsWith("\r\n"))
+        end -= 2;
+    else if (record.endsWith('\n'))
+        end -= 1;
+    else if (lineBreak == LineBreak::Required)
         return std::nullopt;
-    QByteArray b = record.mid(1, record.size() - 3);
+    if (end < 2)
+        return std::nullopt;
+    QByteArray b = record.mid(1, end - 1);
     if (b.contains('\r') || b.contains('\n'))
         return std::nullopt;
     return b;
@@ -94,7 +105,7 @@ std::optional<FirmwareFile> FirmwareFile::check(const QByteArray &text, QString 
         }
         const std::optional<QByteArray> b = body(r);
         if (!b) {
-            say(why, where + QStringLiteral(": not one line ending in CR LF"));
+            say(why, where + QStringLiteral(": not one line ending in a line break"));
             return std::nullopt;
         }
         if (b->size() + 1 > kMaxRecordChars) {
@@ -120,7 +131,8 @@ std::optional<FirmwareFile> FirmwareFile::check(const QByteArray &text, QString 
     // end-of-file record.
     const bool semicolonFile = std::all_of(s.records.begin(), s.records.end(),
                                            [](const Record &r) { return r.text.startsWith(';'); });
-    const std::optional<QByteArray> end = isMark(s.rest.isEmpty() ? '\0' : s.rest[0]) ? body(s.rest) : std::nullopt;
+    const std::optional<QByteArray> end =
+        isMark(s.rest.isEmpty() ? '\0' : s.rest[0]) ? body(s.rest, LineBreak::Optional) : std::nullopt;
     const bool semicolonEnd = semicolonFile && s.rest.startsWith(';') && end && end->size() + 1 <= kMaxRecordChars;
     const bool hexEnd = s.rest.startsWith(':') && end && end->size() + 1 <= kMaxRecordChars &&
                         intelHexType(*end) == 1 && end->left(2) == "00";

@@ -9,8 +9,9 @@
 
 // A firmware file as the boot loader takes it: a text of records, each from a
 // record mark (":" Intel HEX, ";" the maker's own) up to the next mark, line
-// break included. The file is read whole and checked before anything reaches
-// the unit; what is sent is exactly the bytes that were checked.
+// break included (CR LF, or LF as files made on Linux have it). The file is
+// read whole and checked before anything reaches the unit; what is sent is
+// exactly the bytes that were checked.
 class FirmwareFile
 {
 public:
@@ -37,12 +38,13 @@ public:
     };
     static Split split(const QByteArray &text);
 
-    // Checks a whole file: every record starts with a mark and ends with CR LF;
+    // Checks a whole file: every record starts with a mark and ends with its
+    // line break (CR LF or LF; the last line, which is not sent, may lack it);
     // ":" records hold an even number of hex digits whose byte count, record
     // type (00-05) and checksum agree; ";" records are checked for their length
     // only; no record is longer than 63 characters without its line break; the
-    // unsent rest is one Intel HEX end-of-file record with its line break, or,
-    // in a file of ";" records alone, one ";" line.
+    // unsent rest is one Intel HEX end-of-file record, with or without its line
+    // break, or, in a file of ";" records alone, one ";" line.
     // Returns the records to send, or nothing (with `why` set) when the file is refused.
     static std::optional<FirmwareFile> check(const QByteArray &text, QString *why = nullptr);
     // Reads the whole file (at most kMaxBytes) and checks it.

@@ -103,12 +103,12 @@ void BrowseForm::load()
     WindowPlacement::place(this);
     {
         const QSignalBlocker block(Drive1);
+        QStringList roots;
         for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
-            if (v.isValid() && Drive1->count() < kMaxListEntries)
-                Drive1->addItem(v.rootPath());
-        if (Drive1->findText(QStringLiteral("/")) < 0)
-            Drive1->insertItem(0, QStringLiteral("/"));
-        Drive1->setCurrentIndex(Drive1->findText(QStorageInfo(QDir::currentPath()).rootPath()));
+            if (v.isValid() && roots.size() < kMaxListEntries)
+                roots << v.rootPath();
+        Drive1->addItems(BrowsePaths::drives(roots, kMaxListEntries));
+        showDriveOf(QDir::currentPath());
     }
     Dir1_Change(QDir::currentPath());
 }
@@ -123,11 +123,16 @@ void BrowseForm::Drive1_Change()
         return;
     }
     // A drive that cannot be selected: back to the folder's drive, else the root.
+    showDriveOf(folder_);
+}
+
+void BrowseForm::showDriveOf(const QString &folder)
+{
+    QStringList listed;
+    for (int i = 0; i < Drive1->count(); ++i)
+        listed << Drive1->itemText(i);
     const QSignalBlocker block(Drive1);
-    int back = Drive1->findText(QStorageInfo(folder_).rootPath());
-    if (back < 0)
-        back = Drive1->findText(QStringLiteral("/"));
-    Drive1->setCurrentIndex(back);
+    Drive1->setCurrentIndex(Drive1->findText(BrowsePaths::driveOf(folder, listed)));
 }
 
 void BrowseForm::Dir1_Change(const QString &path)

@@ -48,6 +48,8 @@ private:
     WindowHost &host_;
     void load();
     void Drive1_Change();
+    // Drive1 shows the drive that holds `folder` (the root where no listed volume does); its change handler does not run.
+    void showDriveOf(const QString &folder);
     void Dir1_Change(const QString &path);
     // Reads the folder's files anew and shows those that match.
     void refreshFiles();

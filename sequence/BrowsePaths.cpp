@@ -73,3 +73,28 @@ bool BrowsePaths::canCreate(const QString &path)
     t.setAutoRemove(true);
     return t.open();
 }
+
+QStringList BrowsePaths::drives(const QStringList &volumeRoots, int max)
+{
+    QStringList out{QStringLiteral("/")};
+    for (const QString &root : volumeRoots) {
+        if (out.size() >= max)
+            break;
+        if (root.startsWith(u'/') && !out.contains(root))
+            out << root;
+    }
+    return out;
+}
+
+QString BrowsePaths::driveOf(const QString &folder, const QStringList &drives)
+{
+    QString best = QStringLiteral("/");
+    for (const QString &d : drives) {
+        if (d.size() <= best.size())
+            continue;
+        const QString base = d.endsWith(u'/') ? d.chopped(1) : d;
+        if (folder == base || folder.startsWith(base + u'/'))
+            best = d;
+    }
+    return best;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The file picker's path rules, apart from its window.
 class BrowsePaths
@@ -18,4 +19,13 @@ public:
     // next to it (it never replaces a file that is there) and deleted again;
     // only what the probe itself created is deleted.
     static bool canCreate(const QString &path);
+
+    // The drive list: "/" first, then the roots of the volumes the system
+    // lists (absolute paths as given, at most `max` entries in all), each
+    // once. The root is always there, also where the system lists none of the
+    // volumes the program's folders lie on (a chroot, some containers).
+    static QStringList drives(const QStringList &volumeRoots, int max);
+    // The drive that holds `folder`: the deepest entry of `drives` that the
+    // folder lies in, whole path components compared; "/" where none does.
+    static QString driveOf(const QString &folder, const QStringList &drives);
 };

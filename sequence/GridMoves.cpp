@@ -18,4 +18,9 @@ Move next(int row, int col, Size size, Key key)
     return {true, row + 1 < rows ? row + 1 : row, 1, appends};
 }
 
+bool opensOnFocus(Qt::FocusReason reason, bool rowSelectClick)
+{
+    return !rowSelectClick && reason != Qt::MouseFocusReason;
+}
+
 } // namespace GridMoves

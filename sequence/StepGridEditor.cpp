@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -151,16 +152,22 @@ void StepGridEditor::applyOutcome(const CellRules::Outcome &o)
         setCell(row_, table_.layout().dwellColumn, *o.dwellCell);
 }
 
-void StepGridEditor::keepInView()
+bool StepGridEditor::keepInView(Pumps pumps)
 {
     QScrollBar *bar = Grid2->verticalScrollBar();
     const int top = topRow();
     if (row_ > top + kVisibleSteps - 1) {
         bar->setValue(top); // one row down: the new top row is top + 1
-        EventPump::pump();  // the grid repaints scrolled; the user's input waits
+        if (pumps == Pumps::Yes) {
+            const QPointer<StepGridEditor> alive(this);
+            EventPump::pump(); // the grid repaints scrolled; the user's input waits
+            if (!alive || !window_->isVisible())
+                return false;
+        }
     }
     if (row_ < topRow())
         bar->setValue(std::max(row_ - 1, 1) - 1); // row 1 comes into view under the header
+    return true;
 }
 
 void StepGridEditor::placeEditor(QWidget *w)
@@ -181,16 +188,25 @@ void StepGridEditor::placeEditor(QWidget *w)
     }
 }
 
-void StepGridEditor::open()
+void StepGridEditor::open() { open(Pumps::Yes); }
+
+void StepGridEditor::open(Pumps pumps)
 {
     // What is pending runs first (repaints, timers); the user's input waits
     // until the editor is open, so no click or key runs inside the opening.
-    EventPump::pump();
-    if (!window_->isVisible() || row_ < 1 || row_ >= table_.rows())
+    // The window may close and go meanwhile.
+    const QPointer<StepGridEditor> alive(this);
+    if (pumps == Pumps::Yes)
+        EventPump::pump();
+    if (!alive || !window_->isVisible() || row_ < 1 || row_ >= table_.rows())
         return;
     col_ = std::clamp(col_, 1, table_.cols() - 1);
     opening_ = true;
-    keepInView();
+    if (!keepInView(pumps)) {
+        if (alive)
+            opening_ = false;
+        return;
+    }
     placeEditor(Text3);
     const QString cellText = table_.cell(row_, col_);
     if (Text3->text() != cellText)

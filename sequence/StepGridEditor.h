@@ -79,7 +79,13 @@ private:
     enum class AppendBy { Typing, Key };
     void runCellRules();
     void applyOutcome(const CellRules::Outcome &o);
-    void keepInView();
+    // Whether an opening lets pending events run first. Not while the grid
+    // takes the focus: a window closed and deleted by what runs there would
+    // be gone under the focus change that is still being delivered to it.
+    enum class Pumps { Yes, No };
+    void open(Pumps pumps);
+    // False when the window has closed or gone during its pump.
+    bool keepInView(Pumps pumps);
     void placeEditor(QWidget *w);
     bool textKeyDown(QKeyEvent *e);
     bool textKeyPress(QKeyEvent *e);

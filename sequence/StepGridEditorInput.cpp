@@ -53,10 +53,9 @@ bool StepGridEditor::eventFilter(QObject *watched, QEvent *event)
             }
             return k->key() == Qt::Key_Delete || k->key() == Qt::Key_Insert;
         }
-        if (type == QEvent::FocusIn && !opening_ && !rowSelectClick_) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-                open();
+        if (type == QEvent::FocusIn && !opening_) {
+            if (GridMoves::opensOnFocus(static_cast<QFocusEvent *>(event)->reason(), rowSelectClick_))
+                open(Pumps::No);
         } else if (type == QEvent::FocusOut && !opening_) {
             if (!Text3->hasFocus() && !Combo1->hasFocus() && !Combo1->isAncestorOf(QApplication::focusWidget())) {
                 Text3->hide();

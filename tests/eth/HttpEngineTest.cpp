@@ -61,7 +61,7 @@ TEST_F(Http, SilentUnitGivesMinusOneAfterTwoAttempts)
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, QStringLiteral("-1"));
-    EXPECT_GE(msSince(t0), 2 * 150);
+    EXPECT_GE(msSince(t0), 2 * 150 - 2); // each attempt's limit may end up to 1 ms short of its whole milliseconds
     EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
 
     // A setting that gets no answer ends the program after the message.

@@ -391,7 +391,9 @@ TEST_F(Ssh, SilentUnitGivesWhatArrivedWithinTheTimeLimit)
     QString reply = QStringLiteral("old");
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
     EXPECT_EQ(reply, QString());
-    EXPECT_GE(msSince(t0), 200);
+    EXPECT_GE(msSince(t0), 200 - 1); // the limit is counted in whole milliseconds: up to 1 ms short
+    // The setting may log in anew; 200 ms is too short for that on a loaded machine.
+    link.limits().sshTimeoutMs = 2000;
     EXPECT_EQ(link.Set_SP4T_COM_To(1), 1); // the set form does not look at the answer
     EXPECT_EQ(exits.count(), 0);
 }

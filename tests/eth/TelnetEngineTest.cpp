@@ -155,7 +155,8 @@ TEST_F(Telnet, SilentUnitQueryAndSettingFailAfterTwoWaitsAndTwoReconnections)
     const auto t0 = std::chrono::steady_clock::now();
     link.Send_SCPI(QStringLiteral(":MN?"), reply);
     EXPECT_EQ(reply, QStringLiteral("-1"));
-    EXPECT_GE(msSince(t0), 200);
+    // Each wait is counted on the program's clock in whole milliseconds: it may end up to 1 ms early.
+    EXPECT_GE(msSince(t0), 2 * 100 - 2);
     EXPECT_EQ(telnet.connections(), 3);
 
     // A setting that is never answered is a failure, not a success, and does not end the program.
@@ -175,7 +176,7 @@ TEST_F(Telnet, WaitingForASilentUnitDoesNotSpin)
     const int64_t cpu0 = threadCpuMs();
     link.Send_SCPI(QStringLiteral(":MN?"), reply);
     const int64_t wall = msSince(t0), cpu = threadCpuMs() - cpu0;
-    EXPECT_GE(wall, 500);
+    EXPECT_GE(wall, 2 * 250 - 2); // two waits, each up to 1 ms short on the program's millisecond clock
     // A busy loop would keep this thread at 100 %; blocking between pumps keeps it near 0.
     EXPECT_LT(cpu * 4, wall) << cpu << " ms of CPU in " << wall << " ms";
 }

@@ -386,6 +386,7 @@ TEST_F(EthernetStartTest, TheAddressAndPortChecksSendNothing)
         box("Text3")->setText(QString::fromLatin1(c.ssh));
         click(f, "Command2");
         EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(c.message)});
+        ASSERT_FALSE(dialogs.boxes.empty()) << c.message;
         EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::None);
         EXPECT_EQ(state().TransportMode, TransportModes::Ethernet);
         EXPECT_EQ(state().DemoMode, 0);

@@ -1,10 +1,10 @@
 // Feeds arbitrary files to the firmware file check. Oracle: an accepted file
 // sends only records that pass the check on their own (a record mark, at most
-// 63 characters without the line break, CR LF at the end, and for ":" a
+// 63 characters without the line break, CR LF or LF at the end, and for ":" a
 // well-formed Intel HEX record of type 00 or 02-05), the records and a last
-// line make up the whole file, and that last line is never among the records
-// sent: an Intel HEX end-of-file record, or a ";" line in a file whose
-// records are all ";" records.
+// line make up the whole file, and that last line (whose line break may be
+// missing) is never among the records sent: an Intel HEX end-of-file record,
+// or a ";" line in a file whose records are all ";" records.
 #include "maintenance/FirmwareFile.h"
 
 #include <cstddef>
@@ -24,11 +24,12 @@ int hex(char c)
 }
 
 // -1 when malformed, else the record type (":") or 0 (";").
-int recordType(const QByteArray &r)
+int recordType(const QByteArray &r, bool lastLine = false)
 {
-    if (r.size() < 3 || !r.endsWith("\r\n") || r.size() - 2 > 63)
+    const qsizetype breakLength = r.endsWith("\r\n") ? 2 : r.endsWith('\n') ? 1 : 0;
+    if ((breakLength == 0 && !lastLine) || r.size() - breakLength < 2 || r.size() - breakLength > 63)
         return -1;
-    const QByteArray body = r.mid(1, r.size() - 3);
+    const QByteArray body = r.mid(1, r.size() - breakLength - 1);
     if (body.contains('\n') || body.contains('\r'))
         return -1;
     if (r[0] == ';')
@@ -69,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (f->records().empty() || !text.startsWith(joined))
         abort();
     const QByteArray rest = text.mid(joined.size());
-    const bool hexEnd = rest.startsWith(':') && recordType(rest) == 1;
-    const bool semicolonEnd = onlySemicolons && rest.startsWith(';') && recordType(rest) == 0;
+    const bool hexEnd = rest.startsWith(':') && recordType(rest, true) == 1;
+    const bool semicolonEnd = onlySemicolons && rest.startsWith(';') && recordType(rest, true) == 0;
     if (!hexEnd && !semicolonEnd)
         abort();
     return 0;

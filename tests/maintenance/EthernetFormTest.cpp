@@ -920,6 +920,7 @@ TEST_F(EthernetLinkFormTest, YesResetsAndStartsTheProgramAgain)
     openForm();
     dialogs.answer(Dialogs::Answer::Yes);
     save();
+    ASSERT_FALSE(texts().empty());
     EXPECT_EQ(texts().back(), QStringLiteral(":SYSTEM:RESET_CPU"));
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].program, launcher.programFile);
@@ -1040,6 +1041,7 @@ TEST_P(SaveCloseTest, CloseWhileStoringWaitsForTheSave)
     EXPECT_EQ(exits.count(), 0);
     const auto t = texts();
     EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:DHCPEnabled:0")), 1);
+    ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.back(), QStringLiteral(":ETHERNET:CONFIG:MAC?"));
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());

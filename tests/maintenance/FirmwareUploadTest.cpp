@@ -325,6 +325,7 @@ TEST_F(FirmwareUploadTest, TwoUnitsFallbackRefusesTheFirstUnit)
     EXPECT_TRUE(reports(other).empty());
     EXPECT_TRUE(boot->records.empty());
     EXPECT_EQ(dialogs.texts(), (QStringList{kUnplug, kConnectionError}));
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Critical);
     EXPECT_EQ(exits.count(), 1);
 }
@@ -446,13 +447,55 @@ INSTANTIATE_TEST_SUITE_P(
                                   hexRecord(0, 0, "a") + hexRecord(0, 1, "b") + semicolon(10) + "\r\n"},
                       BadFileCase{"DataAfterEndOfFile", hexFile(1) + hexRecord(0, 0, "a") + eofRecord()},
                       BadFileCase{"LeadingText", "firmware" + hexFile(1)},
-                      BadFileCase{"LfOnlyLines", hexFile(2).replace("\r\n", "\n")},
-                      BadFileCase{"NoFinalLineBreak", hexFile(2).chopped(2)},
+                      BadFileCase{"CrOnlyLines", hexFile(2).replace("\r\n", "\r")},
+                      BadFileCase{"RecordWithoutLineBreakBeforeTheLast", hexRecord(0, 0, "a").chopped(2) + eofRecord()},
                       BadFileCase{"Record64CharactersWithLineBreak", semicolon(64) + "\r\n" + eofRecord()},
                       BadFileCase{"Record64CharactersWithoutLineBreak", semicolon(64) + eofRecord()},
                       BadFileCase{"Empty", ""},
                       BadFileCase{"OneMarkOnly", ":"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A file made on Linux (LF line ends), or one whose last line has no line
+// break, is taken as one with CR LF is: the same records go out, each as it
+// stands in the file, and the update ends as usual.
+struct LineEndCase
+{
+    const char *name;
+    bool lf;         // LF in place of objcopy's CR LF
+    bool finalBreak; // the last line ends in its line break
+};
+
+class LineEndTest : public FirmwareUploadTest, public ::testing::WithParamInterface<LineEndCase>
+{};
+
+TEST_P(LineEndTest, EveryRecordIsSentAsItStandsInTheFile)
+{
+    const LineEndCase &c = GetParam();
+    openFrom(WindowKind::Form2);
+    const QString path = mainWindowFile(100);
+    const QByteArray crlf = content(path);
+    const auto lineEnds = [&c](QByteArray t) { return c.lf ? t.replace("\r\n", "\n") : t; };
+    QByteArray text = lineEnds(crlf);
+    if (!c.finalBreak)
+        text.chop(c.lf ? 1 : 2);
+    writeFile(QFileInfo(path).fileName(), text);
+    update(path);
+    const std::vector<QByteArray> records = recordReports(text);
+    ASSERT_EQ(records.size(), 7u); // as many as the CR LF file has: only the end-of-file record stays
+    EXPECT_EQ(bootRecords(), records);
+    std::vector<QByteArray> asCrLf;
+    for (const FirmwareFile::Record &r : FirmwareFile::split(crlf).records)
+        asCrLf.push_back(asBytes(FirmwareFile::reportOf(lineEnds(r.text))));
+    EXPECT_EQ(records, asCrLf) << "the same records, each with the file's own line end";
+    EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
+    EXPECT_EQ(exits.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineEndTest,
+                         ::testing::Values(LineEndCase{"CrLf", false, true}, LineEndCase{"Lf", true, true},
+                                           LineEndCase{"LfWithoutFinalLineBreak", true, false},
+                                           LineEndCase{"CrLfWithoutFinalLineBreak", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The 63-character records pass: with their line break a report carries the
 // first 63 characters, without it the whole record.

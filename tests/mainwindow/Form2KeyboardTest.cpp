@@ -6,6 +6,7 @@
 // a click.
 #include "Form2TestSupport.h"
 #include "support/gui/KeyboardSweep.h"
+#include "support/gui/SequenceByKeys.h"
 
 #include "mainwindow/SwitchPanel.h"
 #include "model/PanelTable.h"
@@ -152,6 +153,21 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsPressedByAReader)
     EXPECT_TRUE(waitFor([&] { return requested(WindowKind::FirmwareInfoForm); }));
     EXPECT_FALSE(form->isEnabled()) << "as a click opens it";
     EXPECT_EQ(state().OpenerForm.data(), form);
+}
+
+// The chain's sequence window opened by Space on "Sequence Mode" opens with
+// the cell editor at the first step: what is typed then goes into the table.
+TEST_F(Form2KeyboardTest, TheSequenceWindowOpenedByTheKeysTakesWhatIsTypedIntoItsGrid)
+{
+    select(1); // the SP8T module
+    const SequenceByKeys seen = SequenceByKeys::run(form, button("Command20"), WindowKind::SequenceForm2, QStringLiteral("3\t25"),
+                            [](const StepTable &t) { return t.rows() == 3 && t.cell(1, 2) == QStringLiteral("25"); });
+    ASSERT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.editorOpen);
+    ASSERT_GE(seen.firstStep.size(), 3);
+    EXPECT_EQ(seen.firstStep[1], QStringLiteral("3"));
+    EXPECT_EQ(seen.firstStep[2], QStringLiteral("25"));
+    EXPECT_EQ(seen.rows, 3) << "typing into the last step appends a row";
 }
 
 } // namespace

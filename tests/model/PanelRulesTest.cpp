@@ -73,6 +73,7 @@ TEST(PanelTableTest, WhatEachPanelsButtonsSend)
         }
         EXPECT_EQ(shown.join(u' '), QString::fromLatin1(r.valuesShown));
         EXPECT_EQ(hidden.join(u' '), QString::fromLatin1(r.valuesHidden));
+        ASSERT_EQ(commands.size(), shown.size());
         for (int i = 0; i < int(commands.size()); ++i)
             EXPECT_EQ(commands[i], QStringLiteral(":01:%1:State:%2").arg(QString::fromLatin1(r.switchName), shown[i]));
         EXPECT_EQ(PanelTable::stateQuery(1, name), QStringLiteral(":01:%1:State?").arg(QString::fromLatin1(r.switchName)));

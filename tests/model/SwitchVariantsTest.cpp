@@ -170,8 +170,12 @@ TEST(SchematicGeometry, BoxComAndPorts)
         EXPECT_LE(b.x + b.w, v.width);
         EXPECT_LE(b.y + b.h, v.height);
     }
-    EXPECT_EQ(SchematicGeometry::of(v2()).paths[1].name, QStringLiteral("A2"));
-    EXPECT_EQ(SchematicGeometry::of(v16()).paths[15].name, QStringLiteral("J16"));
+    const auto two = SchematicGeometry::of(v2()).paths;
+    const auto sixteen = SchematicGeometry::of(v16()).paths;
+    ASSERT_GE(two.size(), 2u);
+    ASSERT_GE(sixteen.size(), 16u);
+    EXPECT_EQ(two[1].name, QStringLiteral("A2"));
+    EXPECT_EQ(sixteen[15].name, QStringLiteral("J16"));
 }
 
 TEST(SchematicLook, ResetAndLitRules)

@@ -185,10 +185,12 @@ TEST(SettingsStores, ExtendedUnitStoresEveryFieldInOrder)
     const auto first = S::firstStores(b, kExtended);
     EXPECT_EQ(fields(first), (std::vector<S::Field>{S::HostName, S::IPAddress, S::SubnetMask, S::NetworkGateway,
                                                     S::HttpPort}));
+    ASSERT_EQ(first.size(), 5u);
     EXPECT_EQ(first[1].n, (std::array<int32_t, 4>{10, 12, 100, 100}));
     const auto later = S::laterStores(b, kExtended);
     EXPECT_EQ(fields(later), (std::vector<S::Field>{S::TelnetPort, S::SshPort, S::SshLoginName, S::UsePassword,
                                                     S::Password, S::UseDhcp}));
+    ASSERT_EQ(later.size(), 6u);
     EXPECT_EQ(later[4].text, QStringLiteral("SECRET"));
 }
 

@@ -94,8 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"TextAfterEndOfFile", hexFile(1) + "x", false},
         FileCase{"LeadingText", "garbage" + hexFile(1), false},
         FileCase{"LeadingCharacter", "x" + hexFile(1), false},
-        FileCase{"LfOnlyLines", hexFile(2).replace("\r\n", "\n"), false},
-        FileCase{"NoFinalLineBreak", hexFile(2).chopped(2), false},
+        // Each line ends in CR LF or in LF (files made on Linux); the last, which is not sent, may end in neither.
+        FileCase{"LfLineEnds", hexFile(2).replace("\r\n", "\n"), true},
+        FileCase{"NoFinalLineBreak", hexFile(2).chopped(2), true},
+        FileCase{"LfLineEndsNoFinalLineBreak", hexFile(2).replace("\r\n", "\n").chopped(1), true},
+        FileCase{"MixedLineEnds", hexRecord(0, 0, "a") + hexRecord(0, 1, "b").replace("\r\n", "\n") + eofRecord(), true},
+        FileCase{"CrOnlyLineEnds", hexFile(2).replace("\r\n", "\r"), false},
+        FileCase{"LfThenCr", hexFile(2).replace("\r\n", "\n\r"), false},
+        FileCase{"RecordWithoutLineBreakBeforeTheLast", hexRecord(0, 0, "a").chopped(2) + eofRecord(), false},
+        FileCase{"EmptyLineBetweenLfRecords", QByteArray(hexRecord(0, 0, "a") + "\r\n" + eofRecord()).replace("\r\n", "\n"), false},
+        FileCase{"EmptyLineAfterTheEnd", hexFile(1) + "\n", false},
+        FileCase{"EndOfFileRecordOnlyWithoutLineBreak", eofRecord().chopped(2), false},
         FileCase{"EmptyLineBetweenRecords", hexRecord(0, 0, "a") + "\r\n" + eofRecord(), false},
         FileCase{"Empty", "", false},
         FileCase{"SemicolonRecords", semicolonRecord(10) + "\r\n" + semicolonRecord(30) + "\r\n" + eofRecord(), true},
@@ -103,13 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A file of ";" records alone ends in a ";" line, which is not sent.
         FileCase{"SemicolonOnly", semicolonRecord(10) + "\r\n" + semicolonRecord(20) + "\r\n", true},
         FileCase{"SemicolonOnlyLastLineTooLong", semicolonRecord(10) + "\r\n" + semicolonRecord(64) + "\r\n", false},
-        FileCase{"SemicolonOnlyNoFinalLineBreak", semicolonRecord(10) + "\r\n" + semicolonRecord(20), false},
+        FileCase{"SemicolonOnlyNoFinalLineBreak", semicolonRecord(10) + "\r\n" + semicolonRecord(20), true},
+        FileCase{"SemicolonOnlyLf", semicolonRecord(10) + "\n" + semicolonRecord(20) + "\n", true},
         // Behind ":" records a ";" line is no end: the end-of-file record is missing.
         FileCase{"HexRecordsEndingInASemicolonLine", hexRecord(0, 0, "a") + hexRecord(0, 1, "b") + semicolonRecord(10) + "\r\n", false},
         FileCase{"MixedRecordsEndingInASemicolonLine", semicolonRecord(10) + "\r\n" + hexRecord(0, 0, "a") + semicolonRecord(10) + "\r\n", false},
         FileCase{"Hex63CharactersWithLineBreak", hex63() + eofRecord(), true},
         FileCase{"Semicolon63WithLineBreak", semicolonRecord(63) + "\r\n" + eofRecord(), true},
         FileCase{"Semicolon64WithLineBreak", semicolonRecord(64) + "\r\n" + eofRecord(), false},
+        FileCase{"Semicolon63WithLf", semicolonRecord(63) + "\n" + eofRecord(), true},
+        FileCase{"Semicolon64WithLf", semicolonRecord(64) + "\n" + eofRecord(), false},
         FileCase{"Semicolon62WithLineBreak", semicolonRecord(62) + "\r\n" + eofRecord(), true},
         FileCase{"Semicolon61WithLineBreak", semicolonRecord(61) + "\r\n" + eofRecord(), true}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -126,6 +138,36 @@ TEST(FirmwareFileCheck, SendsEveryRecordButTheEndOfFileRecord)
     EXPECT_EQ(joined + eofRecord(), text);
     EXPECT_EQ(f->length(), text.size());
     EXPECT_EQ(f->records().back().endPos, text.size() - eofRecord().size() + 1);
+}
+
+// Whatever the file's line ends, its records are sent as they stand in the
+// file (each with its own line break) and only the end-of-file record is left.
+TEST(FirmwareFileCheck, SendsTheFilesOwnRecordsWhateverItsLineEnds)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        {"CR LF", hexFile(3)},
+        {"LF", hexFile(3).replace("\r\n", "\n")},
+        {"LF, no final line break", hexFile(3).replace("\r\n", "\n").chopped(1)},
+        {"CR LF, no final line break", hexFile(3).chopped(2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto f = FirmwareFile::check(c.text);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->records().size(), 3u);
+        QByteArray joined;
+        for (const auto &r : f->records()) {
+            EXPECT_TRUE(r.text.endsWith(c.text.contains('\r') ? "\r\n" : "\n")) << r.text.toStdString();
+            joined += r.text;
+        }
+        EXPECT_TRUE(c.text.startsWith(joined));
+        EXPECT_TRUE(c.text.mid(joined.size()).startsWith(":00000001FF"));
+        EXPECT_EQ(f->length(), c.text.size());
+    }
 }
 
 TEST(FirmwareFileReport, CarriesTheRecordFromByteOneAndZerosAfter)

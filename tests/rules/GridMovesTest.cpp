@@ -83,3 +83,34 @@ TEST(GridMoves, FromACellByTheGridsSizeAndTheKey)
 }
 
 } // namespace
+
+namespace {
+
+// The grid taking the focus opens the editor at the current cell however the
+// focus came, but for a click (the press opens the editor at the cell it
+// chose) and after a click on a row's step number (the row stays selected).
+TEST(GridMoves, TheFocusArrivingAtTheGridOpensTheEditor)
+{
+    struct Case
+    {
+        const char *how;
+        Qt::FocusReason reason;
+        bool opens;
+    } cases[] = {
+        {"Tab from the control before", Qt::TabFocusReason, true},
+        {"Shift+Tab from the control after", Qt::BacktabFocusReason, true},
+        {"the window opened or activated again", Qt::ActiveWindowFocusReason, true},
+        {"a popup closed", Qt::PopupFocusReason, true},
+        {"a mnemonic", Qt::ShortcutFocusReason, true},
+        {"the menu bar left", Qt::MenuBarFocusReason, true},
+        {"given back by a handler", Qt::OtherFocusReason, true},
+        {"no reason given", Qt::NoFocusReason, true},
+        {"a click on a cell", Qt::MouseFocusReason, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(GridMoves::opensOnFocus(c.reason, false), c.opens) << c.how;
+        EXPECT_FALSE(GridMoves::opensOnFocus(c.reason, true)) << c.how << ", after a row-select click";
+    }
+}
+
+} // namespace

@@ -100,6 +100,7 @@ TEST(PcRunWait, SlicesAsTheDwellAsks)
         EXPECT_TRUE(waitTrace(d).empty()) << d << ": nothing slept, nothing to look at";
     // 2 s: 1997 ms.
     const auto two = waitTrace(2000);
+    ASSERT_FALSE(two.empty());
     EXPECT_EQ(two.front(), "s7");
     EXPECT_EQ(std::count(two.begin(), two.end(), "s10"), 199);
     EXPECT_EQ(two.back(), "p");
@@ -112,6 +113,7 @@ TEST(PcRunWait, ALongDwellIsWaitedInFullWithoutOverflow)
     // 40000 ms (beyond 16 bits signed) and 65535 s: counted in 64 bits.
     auto t40 = waitTrace(40000);
     EXPECT_EQ(std::count(t40.begin(), t40.end(), "s10"), 3999);
+    ASSERT_FALSE(t40.empty());
     EXPECT_EQ(t40.front(), "s7");
     Trace t(false);
     bool stop = false;
@@ -320,8 +322,10 @@ void stopClickedInSleep(const LastSleepCase &c, int sleepClickedIn)
     EXPECT_EQ(rows.played, std::vector<int>{1}) << "no further switch";
     EXPECT_EQ(pumpsAfterClick, 1) << "the run ended at the first pump after the click";
     if (sleepClickedIn == c.sleeps) {
+        ASSERT_FALSE(t.deadlines.empty());
         EXPECT_EQ(t.deadlines.back(), (c.dwell - 3) * kMs) << "nothing slept after the row's deadline";
     }
+    ASSERT_FALSE(t.events.empty());
     EXPECT_EQ(t.events.back(), "p") << "the run ended at a look";
 }
 

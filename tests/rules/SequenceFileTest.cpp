@@ -130,7 +130,8 @@ TEST(SequenceFile, ReadsAllRowsOfALongFileAndKeepsTheFirst101)
     const auto c = SequenceFile::decode(b, kTitle, 4);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->rows, 121);
-    EXPECT_EQ(int(c->cells.size()), 101);
+    ASSERT_EQ(int(c->cells.size()), 101);
+    ASSERT_FALSE(c->cells[100].isEmpty());
     EXPECT_EQ(c->cells[100][0], QStringLiteral("100"));
 }
 
@@ -213,6 +214,45 @@ TEST(BrowsePaths, PatternsMatchLikeTheFileList)
     for (const Case &c : cases)
         EXPECT_EQ(BrowsePaths::matches(QString::fromLatin1(c.pattern), QString::fromLatin1(c.name)), c.match)
             << c.pattern << " " << c.name;
+}
+
+// The drive box lists "/" and the volumes, and shows the drive of the folder
+// it opens in; where the system lists no volume that holds the folder (a
+// chroot, some containers: the folder's own root is no mount point there)
+// it shows "/", never nothing.
+TEST(BrowsePaths, TheDriveBoxShowsTheDriveOfTheFolderAndElseTheRoot)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList volumes;
+        const char *folder;
+        QStringList drives;
+        const char *shown;
+    } cases[] = {
+        {"a chroot: only mounts inside it are listed", {"/proc", "/dev/pts"}, "/root/wt", {"/", "/proc", "/dev/pts"}, "/"},
+        {"no volume listed at all", {}, "/home/u", {"/"}, "/"},
+        {"the root volume", {"/", "/boot"}, "/home/u", {"/", "/boot"}, "/"},
+        {"a volume holding the folder", {"/", "/home", "/home/u/mnt"}, "/home/u/x", {"/", "/home", "/home/u/mnt"}, "/home"},
+        {"the deepest volume holding it", {"/", "/home", "/home/u/mnt"}, "/home/u/mnt/a", {"/", "/home", "/home/u/mnt"}, "/home/u/mnt"},
+        {"the folder is the volume's root", {"/home", "/"}, "/home", {"/", "/home"}, "/home"},
+        {"a name that only begins like a volume", {"/home"}, "/homework/a", {"/", "/home"}, "/"},
+        {"a volume listed twice", {"/work", "/work", "/"}, "/work/x", {"/", "/work"}, "/work"},
+        {"an empty root and a relative one are no drives", {"", "work"}, "/work/x", {"/"}, "/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList drives = BrowsePaths::drives(c.volumes, 100);
+        EXPECT_EQ(drives, c.drives);
+        EXPECT_EQ(BrowsePaths::driveOf(QString::fromLatin1(c.folder), drives), QString::fromLatin1(c.shown));
+    }
+    // However many volumes, the list is bounded and keeps the root first.
+    QStringList many;
+    for (int i = 0; i < 50; ++i)
+        many << QStringLiteral("/m%1").arg(i);
+    const QStringList bounded = BrowsePaths::drives(many, 10);
+    EXPECT_EQ(bounded.size(), 10);
+    EXPECT_EQ(bounded.front(), QStringLiteral("/"));
 }
 
 TEST(BrowsePaths, TheProbeSparesAFileOfItsName)

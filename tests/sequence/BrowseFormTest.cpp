@@ -1,5 +1,6 @@
 // The file picker, opened modally through the window host as the sequence windows open it.
 #include "SequenceWindowFixture.h"
+#include "sequence/BrowsePaths.h"
 #include "support/gui/DrawnPalettes.h"
 
 #include <QFile>
@@ -134,6 +135,7 @@ TEST_F(BrowseFormTest, AnIllegalSaveNameKeepsThePickerOpen)
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"File Name is Illegal"}));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes.front().icon, Dialogs::Icon::Information);
 }
 
@@ -153,10 +155,33 @@ TEST_F(BrowseFormTest, DeleteAsksFirst)
         after = files(b);
     });
     EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Delete Selected File?", "Delete Selected File?"}));
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes.front().buttons, Dialogs::Buttons::YesNo);
     EXPECT_EQ(dialogs.boxes.front().icon, Dialogs::Icon::Question);
     EXPECT_EQ(after, QStringList{"b.seq"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a.seq"))));
+}
+
+// The drive box shows the drive that holds the folder the picker opens in,
+// whatever volumes the machine lists: where none of them holds it (a chroot,
+// some containers) the root, never an empty box.
+TEST_F(BrowseFormTest, TheDriveBoxShowsTheDriveOfTheFolderItOpensIn)
+{
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString folder = QDir::currentPath();
+    QString shown;
+    QStringList listed;
+    choose(BrowseForm::Purpose::Recall, [&](BrowseForm *b) {
+        auto *drives = b->findChild<QComboBox *>(QStringLiteral("Drive1"));
+        ASSERT_NE(drives, nullptr);
+        shown = drives->currentText();
+        for (int i = 0; i < drives->count(); ++i)
+            listed << drives->itemText(i);
+    });
+    EXPECT_FALSE(shown.isEmpty());
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.front(), QStringLiteral("/"));
+    EXPECT_EQ(shown, BrowsePaths::driveOf(folder, listed)) << lines(listed);
 }
 
 // The file picker opened again and again over a folder with files: what the

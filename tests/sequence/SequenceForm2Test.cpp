@@ -234,6 +234,7 @@ TEST_F(SequenceForm2Run, ContinuousHighSpeedRunRefusesToCloseUntilStopped)
     EXPECT_FALSE(child<QPushButton>(w.get(), "Command1")->isEnabled());
     EXPECT_FALSE(w->close());
     EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Please stop sequence before exit"}));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Information);
     unit.clearLog();
     click(w.get(), "Command2");
@@ -349,6 +350,7 @@ TEST_F(SequenceForm2Run, ValidationMessagesGoToAnInformationBox)
     fill(w.get(), {{"4", "10", "ms"}});
     click(w.get(), "Command1");
     EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Ilegal No of cycles"}));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Information);
     EXPECT_EQ(rows(w.get()), 2) << "a refused run adds no row back";
     EXPECT_TRUE(unit.texts(SimTransport::Hid).empty());
@@ -482,6 +484,7 @@ TEST_F(SequenceForm2Run, ACloseRefusedDuringAPcRunKeepsItsDeadlinesWhileTheBoxIs
     dialogs.onShown = nullptr;
 
     EXPECT_EQ(lines(dialogs.texts()), lines(QStringList{"Please stop sequence before exit"}));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes.back().icon, Dialogs::Icon::Information);
     EXPECT_GE(shownAt, start + 3000);
     EXPECT_GE(answeredAt, shownAt + 4000) << "the box was up for 4 s";

@@ -124,6 +124,11 @@ bool FakeHidBackend::Device::listed() const
     return !unit->knobs.unplugged;
 }
 
+bool FakeHidBackend::Device::forgotten() const
+{
+    return retired_ && handles_.empty() && (!present || nowMs() >= listedUntilMs);
+}
+
 void FakeHidBackend::Device::deliver(int64_t atMs, const HidReport &r)
 {
     const Timed t{atMs, ++seq_, r};
@@ -138,8 +143,14 @@ FakeHidBackend::FakeHidBackend() { HidBackend::set(this); }
 
 FakeHidBackend::~FakeHidBackend() { HidBackend::set(nullptr); }
 
+void FakeHidBackend::forgetRetired()
+{
+    std::erase_if(devices_, [](const std::shared_ptr<Device> &d) { return d->forgotten(); });
+}
+
 FakeHidBackend::Device &FakeHidBackend::add(std::shared_ptr<Device> d)
 {
+    forgetRetired();
     int node = 0;
     while (std::any_of(devices_.begin(), devices_.end(), [node](const auto &x) { return x->present && x->node_ == node; }))
         ++node;
@@ -169,6 +180,8 @@ FakeHidBackend::Device &FakeHidBackend::plugDevice(uint16_t vendorId, uint16_t p
 
 void FakeHidBackend::unplug(Device &device) { device.present = false; }
 
+void FakeHidBackend::retire(Device &device) { device.retired_ = true; }
+
 int FakeHidBackend::openHandles() const
 {
     int n = 0;
@@ -184,6 +197,7 @@ std::vector<HidDeviceInfo> FakeHidBackend::enumerate()
         auto hook = onEnumerate;
         hook(enumerations_);
     }
+    forgetRetired();
     std::vector<const Device *> listed;
     for (const auto &d : devices_)
         if (d->listed())

@@ -57,10 +57,13 @@ public:
         friend class FakeHidBackend;
         friend class Handle;
         bool listed() const;
+        // Retired, no longer listed (nor to be) and held by no handle.
+        bool forgotten() const;
         void deliver(int64_t atMs, const HidReport &r);
         int node_ = 0;
         uint64_t seq_ = 0;
         FakeHidBackend *bus_ = nullptr;
+        bool retired_ = false;
         std::vector<Handle *> handles_;
         std::deque<Timed> upcoming_; // answers on their way, for handles opened before they arrive
     };
@@ -79,6 +82,13 @@ public:
     Device &plugDevice(uint16_t vendorId, uint16_t productId);
     // Unplugs: the device is no longer listed, its node is free, its open handles fail.
     void unplug(Device &device);
+    // The device is gone for good (a unit that came back as another device):
+    // once it is no longer listed and no handle holds it, the bus forgets it,
+    // as a real bus does, so that a unit replugged again and again does not
+    // leave a device behind each time. Nothing may refer to it afterwards.
+    void retire(Device &device);
+    // The devices the bus keeps, listed or not.
+    size_t devicesKept() const { return devices_.size(); }
 
     // Runs at the start of every enumerate() with its number (1 for the first);
     // a test plugs or unplugs devices here to change the set between two walks.
@@ -97,6 +107,7 @@ public:
 
 private:
     Device &add(std::shared_ptr<Device> d);
+    void forgetRetired();
     std::vector<std::shared_ptr<Device>> devices_;
     int enumerations_ = 0;
 };

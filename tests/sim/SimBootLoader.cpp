@@ -63,6 +63,7 @@ void SimBootLoader::runNewFirmware(int64_t leftAtMs, int64_t backAtMs)
     if (Clock::get().nowMs() >= boot.listedUntilMs)
         bus_.unplug(boot);
     FakeHidBackend::Device &app = bus_.plug(unit_, boot.productId, boot.vendorId);
+    bus_.retire(boot); // the unit is the application's device from now on
     app.listedFromMs = backAtMs;
     bootDevice_ = nullptr;
     current_ = &app;
@@ -97,6 +98,7 @@ void SimBootLoader::comeBack(FakeHidBackend::Device &from, bool toBootLoader, in
     next->listedFromMs = now + afterMs;
     if (newPathOnReturn && leaveAtOnce)
         bus_.unplug(from);
+    bus_.retire(from); // the unit is on the new device from now on
     auto l = unit_.lock();
     unit_.bootLoaderMode = toBootLoader;
     current_ = next;

@@ -23,7 +23,7 @@ public:
 
     QMap<QString, QString> names; // name -> dotted address
     bool neverAnswers = false;
-    int answerAfterMs = 0; // from the start of each lookup, on Clock::get()
+    int answerAfterMs = 0; // from the start of each lookup, on Clock::get(), to the nanosecond
     int started = 0;
 
     std::shared_ptr<Query> start(const QString &name) override
@@ -31,7 +31,9 @@ public:
         ++started;
         auto q = std::make_shared<Fixed>();
         q->answers = !neverAnswers;
-        q->readyAtMs = Clock::get().nowMs() + answerAfterMs;
+        // Ready no earlier than answerAfterMs after the lookup began: on the
+        // real clock whole milliseconds would let it answer up to one early.
+        q->readyAtNs = Clock::get().nowNs() + int64_t(answerAfterMs) * 1000000;
         q->found = names.value(name);
         return q;
     }
@@ -40,15 +42,15 @@ private:
     struct Fixed : Query
     {
         bool answers = false;
-        int64_t readyAtMs = 0;
+        int64_t readyAtNs = 0;
         QString found;
-        bool done() const override { return answers && Clock::get().nowMs() >= readyAtMs; }
+        bool done() const override { return answers && Clock::get().nowNs() >= readyAtNs; }
         bool wait(int ms) override
         {
             if (!done() && ms > 0) {
                 // Sleeps no longer than the answer takes on a real clock; a fake one moves on its own.
-                const int64_t left = answers ? readyAtMs - Clock::get().nowMs() : ms;
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<int64_t>(left, 1, ms)));
+                const int64_t leftMs = answers ? (readyAtNs - Clock::get().nowNs() + 999999) / 1000000 : ms;
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<int64_t>(leftMs, 1, ms)));
             }
             return done();
         }

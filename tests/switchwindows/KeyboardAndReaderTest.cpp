@@ -5,6 +5,7 @@
 // by a click.
 #include "SwitchWindowFixture.h"
 #include "support/gui/KeyboardSweep.h"
+#include "support/gui/SequenceByKeys.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -134,6 +135,26 @@ TEST_F(SwitchWindowTest, FirmwareLabelIsPressedByAReader)
     EXPECT_TRUE(waitFor([] { return App::instance().find(WindowKind::FirmwareInfoForm) != nullptr; }));
     EXPECT_FALSE(w->isEnabled()) << "as a click opens it";
     EXPECT_EQ(state().OpenerForm.data(), w);
+}
+
+// The sequence window opened by Space on "Sequence Mode" opens with the cell
+// editor at the first step: what is typed then goes into the step table.
+TEST_F(SwitchWindowTest, ASequenceWindowOpenedByTheKeysTakesWhatIsTypedIntoItsGrid)
+{
+    prepare(Via::Usb, QStringLiteral("K2V-1SP4T-71H"));
+    unit.firmwareNumber = 3;
+    unit.master().firmwareText = QStringLiteral("B7");
+    SwitchWindow *w = open(WindowKind::TestForm_1to4);
+    ASSERT_NE(w, nullptr);
+    const SequenceByKeys seen =
+        SequenceByKeys::run(w, child<QPushButton>(w, QStringLiteral("Command3")), WindowKind::SequenceForm1, QStringLiteral("3\t25"),
+                            [](const StepTable &t) { return t.rows() == 3 && t.cell(1, 2) == QStringLiteral("25"); });
+    ASSERT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.editorOpen);
+    ASSERT_GE(seen.firstStep.size(), 3);
+    EXPECT_EQ(seen.firstStep[1], QStringLiteral("3"));
+    EXPECT_EQ(seen.firstStep[2], QStringLiteral("25"));
+    EXPECT_EQ(seen.rows, 3) << "typing into the last step appends a row";
 }
 
 } // namespace

@@ -449,6 +449,7 @@ TEST_F(SwitchWindowTest, FirmwareLabel)
     ASSERT_NE(w, nullptr);
     w->LabelFW_Click();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Firmware Info/Upgrade is not avaliable in Demo Mode")});
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
     EXPECT_FALSE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
 
@@ -617,6 +618,7 @@ TEST_F(SwitchWindowTest, SequenceModeOfTheFourPositionWindow)
         if (!r.opens) {
             EXPECT_EQ(rec.shown, 0);
             EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Sequence Mode is not supported in current firmware")});
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
             EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
             continue;
         }

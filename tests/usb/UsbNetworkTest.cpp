@@ -88,10 +88,12 @@ TEST_F(UsbNetworkTest, ReadRequestLayoutsAndAnswers)
 
     int16_t mac[6] = {};
     EXPECT_EQ(usb.GetEthernet_MACAddress(mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]), 1);
+    ASSERT_FALSE(reports().empty());
     EXPECT_EQ(reports().back(), reportBytes({252}));
     EXPECT_EQ((std::vector<int>(mac, mac + 6)), (std::vector<int>{0x00, 0x1D, 0xC4, 0xAB, 0xCD, 0xEF}));
     int16_t cc[12] = {};
     EXPECT_EQ(usb.GetEthernet_CurrentConfig(cc[0], cc[1], cc[2], cc[3], cc[4], cc[5], cc[6], cc[7], cc[8], cc[9], cc[10], cc[11]), 1);
+    ASSERT_FALSE(reports().empty());
     EXPECT_EQ(reports().back(), reportBytes({253}));
     EXPECT_EQ((std::vector<int>(cc, cc + 12)), (std::vector<int>{192, 168, 1, 20, 255, 255, 255, 0, 192, 168, 1, 1}));
 }
@@ -187,6 +189,7 @@ TEST_F(UsbNetworkTest, ValuesOutOfRangeSendNothing)
     const QString longest(61, QLatin1Char('n'));
     EXPECT_EQ(usb.SaveEthernet_SSHLoginName(longest), 1);
     EXPECT_EQ(unit().network.sshLoginName, longest);
+    ASSERT_FALSE(reports().empty());
     EXPECT_EQ(uint8_t(reports().back()[3]), 61);
     EXPECT_EQ(reports().back()[64], 'n');
 }

@@ -65,6 +65,7 @@ TEST_F(UsbTest, SendScpiRefusesACharacterOutsideWindows1252)
     EXPECT_TRUE(reports().empty());
     // "€" has a Windows-1252 byte (0x80) and goes out as that byte.
     EXPECT_EQ(usb.Send_SCPI(QStringLiteral("\u20ac"), reply), 1);
+    ASSERT_FALSE(reports().empty());
     EXPECT_EQ(reports().back(), reportBytes({42, 0x80}));
 }
 
