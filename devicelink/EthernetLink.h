@@ -37,6 +37,10 @@ struct EthernetLimits
     int greetingWaitMs = 5000;     // longest Telnet greeting wait
     int telnetRetrySleepMs = 4000; // plain pause between the two connection attempts of a query
     int sshTimeoutMs = 9000;       // SSH connection, login, channel and each line
+    // Before an action goes out on a Telnet or SSH session: how long after the
+    // last reply an end of the session that the reply brought is awaited, so
+    // that an action whose session had ended goes on a new one.
+    int actionEndGraceMs = 30;
 };
 
 // The Ethernet transport of one unit: ten public connection properties and

@@ -10,6 +10,14 @@
 
 #include <chrono>
 
+namespace {
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
 SshEngine::SshEngine(EthernetLink &link) : link_(link), ssh_(std::make_unique<LibsshClient>()) {}
 
 SshEngine::~SshEngine() = default;
@@ -126,6 +134,16 @@ SshEngine::Exchanged SshEngine::sshExchange(const QString &command)
     // not tried twice over.
     const bool wasOpen = link_.SshIsOpen;
     const bool repeatable = CommandLanguage::mayRepeatAfterSent(command);
+    // A unit that ends its session after an answer sends the end right behind
+    // it: an action that follows that answer closely first gives the end the
+    // moment it needs to arrive, so that it goes on a new session instead of
+    // into the ended one, from which it would not be sent again.
+    if (!repeatable && wasOpen) {
+        const int64_t since = nowMs() - lastReplyMs_;
+        const int grace = link_.limits().actionEndGraceMs;
+        if (since < grace)
+            ssh_->awaitEnd(SshChannel, int(grace - since));
+    }
     bool reopened = false;
     while (true) {
         // Whatever came before the command (the late rest of an earlier
@@ -134,6 +152,7 @@ SshEngine::Exchanged SshEngine::sshExchange(const QString &command)
         if (ssh_->send(SshChannel, *line + '\n')) {
             QByteArray reply = ssh_->receiveLine(SshChannel, link_.limits().sshTimeoutMs);
             if (reply.endsWith('\n')) {
+                lastReplyMs_ = nowMs();
                 out.reply = std::move(reply);
                 return out;
             }

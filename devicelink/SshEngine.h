@@ -61,5 +61,6 @@ private:
     EthernetLink &link_;
     std::unique_ptr<SshClient> ssh_;
     int32_t SshChannel = -1;
+    int64_t lastReplyMs_ = 0; // when the last reply's line came (steady clock)
     bool keyRefused_ = false;
 };

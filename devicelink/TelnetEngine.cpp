@@ -111,8 +111,15 @@ void TelnetEngine::close() { socket_->close(); }
 
 TelnetEngine::Sent TelnetEngine::telnetSend(const QByteArray &line, bool askSystem)
 {
-    if (askSystem)
+    if (askSystem) {
+        // A unit that closes its session after an answer sends the close
+        // right behind it: it is given the moment it needs to arrive.
+        const int64_t since = nowMs() - lastReplyMs_;
+        const int grace = link_.limits().actionEndGraceMs;
+        if (since < grace && socket_->state() == LineSocket::State::Connected)
+            socket_->waitReadable(int(grace - since));
         drainSystem_ = true;
+    }
     // Bytes still waiting belong to an earlier exchange: a late or split
     // reply, or the prompt that a unit with its prompt on sends a moment
     // after each answer. They go before the command does. What the socket
@@ -169,6 +176,7 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
                     leavesBytes_ = true;
                 }
                 drainSystem_ = leavesBytes_;
+                lastReplyMs_ = nowMs();
                 return got;
             }
             scanned = got.size();

@@ -70,4 +70,5 @@ private:
     // connection that has brought bytes outside a reply (a prompt, a late rest).
     bool drainSystem_ = true;
     bool leavesBytes_ = false; // this connection has brought bytes outside a reply
+    int64_t lastReplyMs_ = 0;  // when the last reply's line came
 };
