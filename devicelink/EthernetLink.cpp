@@ -157,7 +157,7 @@ int16_t EthernetLink::Get_24V_Indicator() { return queryNumber(QStringLiteral("P
 
 QVariant EthernetLink::readIdentity(const QString &command, QString &text, HttpStatusRule rule)
 {
-    const QString reply = sendQuery(command, rule);
+    const QString reply = textOf(query(command, rule));
     const bool failed = reply == kFailed;
     text = (identityAfterThird_ && !failed) ? reply.mid(3) : reply;
     return QVariant::fromValue<int16_t>(failed ? 0 : 1);

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,6 +37,10 @@ struct EthernetLimits
     int greetingWaitMs = 5000;     // longest Telnet greeting wait
     int telnetRetrySleepMs = 4000; // plain pause between the two connection attempts of a query
     int sshTimeoutMs = 9000;       // SSH connection, login, channel and each line
+    // Before an action goes out on a Telnet or SSH session: how long after the
+    // last reply an end of the session that the reply brought is awaited, so
+    // that an action whose session had ended goes on a new one.
+    int actionEndGraceMs = 30;
 };
 
 // The Ethernet transport of one unit: ten public connection properties and
@@ -135,9 +140,11 @@ public:
     QVariant Read_ModelName(QString &MN);
     QVariant Read_SN(QString &SN);
     // The start's identity reads, which ask whether a unit is there at all: as
-    // Read_SN and Read_ModelName, but over HTTP an answer whose status is not
-    // 200 (a web server's error page, a redirect, a refusal) is no answer.
-    // Every other exchange takes the body as the reply, whatever its status.
+    // Read_SN and Read_ModelName, but over HTTP a web server's error page (a
+    // status other than 200 with an HTML document) is no answer. A unit's own
+    // plain reply is its reply whatever the status, a password refusal
+    // ("Incorrect Password") among them. Every other exchange takes the body
+    // as the reply, whatever its status.
     QVariant probeSN(QString &SN);
     QVariant probeModelName(QString &MN);
 
@@ -149,18 +156,17 @@ public:
     EthernetLimits &limits() { return limits_; }
 
 protected:
-    // The Ethernet status says nothing: the unit answered when the reply is
-    // neither empty nor one of the link's own failure texts ("-1", "ERROR").
-    bool answeredBy(int16_t, const QString &reply) const override
-    {
-        return !reply.isEmpty() && reply != QLatin1String("-1") && reply != QLatin1String("ERROR");
-    }
+    // One command by the query path, with the outcome the engine saw: the
+    // reply's line end or whole body (answered), an empty line or body
+    // (answered empty), or nothing of a reply that counts.
+    ScpiAnswer exchange(const QString &command) override;
 
     // `telnetQueryMs`: reply wait of a Telnet query. `identityAfterThird`: the
     // model name and serial number are the reply without its first three characters.
     EthernetLink(int telnetQueryMs, bool identityAfterThird);
 
-    // The query path: the reply text ("-1" or empty for a failed exchange).
+    // The query path: the reply text of an answer, or the link's failure
+    // text ("-1"; over SSH empty) when there was none.
     QString SendQuery(const QString &command);
     // The set path: the status; a status of 0 over HTTP ends the program.
     int16_t SendCommand(const QString &command);
@@ -171,8 +177,10 @@ protected:
     int16_t queryPort(const QString &command, int32_t &p);            // 1, or 0 on "-1" or out of range
     int16_t queryFlag(const QString &command);                        // as queryNumber, for a settings flag
     // The network-settings reads note whether they brought a value
-    // (lastReadAnswered()): the reply parsed and answeredBy() holds for it.
-    int16_t noteParsed(const QString &reply, bool parsed);            // 1 when parsed, else 0
+    // (lastReadAnswered()): the unit answered and its answer held a value of
+    // the read's kind. `parse` is given the answer, or the failure text when
+    // there was none (never a reply cut short); 1 when it parsed, else 0.
+    int16_t readParts(const QString &command, const std::function<bool(const QString &)> &parse);
     int16_t storeSetting(const QString &command);                     // set path; 1, or 0 when the text cannot be sent
 
 private:
@@ -186,13 +194,17 @@ private:
     // unit reports for the other side (`keepMask`).
     int16_t setSide(int16_t ownBits, int16_t keepMask);
     QVariant readIdentity(const QString &command, QString &text, HttpStatusRule rule);
-    // The query path, with the rule an HTTP answer's status is judged by.
-    QString sendQuery(const QString &command, HttpStatusRule rule);
+    // The query path, with the rule an HTTP answer's status is judged by: the
+    // answer, with failureText_ set to the text a failure reads as.
+    ScpiAnswer query(const QString &command, HttpStatusRule rule);
+    // The answer's reply, or the failure text of the query just made.
+    QString textOf(const ScpiAnswer &answer) const;
 
     EthernetLimits limits_;
     const bool identityAfterThird_;
     bool busy_ = false;
     int16_t lastSetStatus_ = 0;
+    QString failureText_;
 
     QString FirmwareText;
     // The unit FirmwareText was read from: address and ports at that time.

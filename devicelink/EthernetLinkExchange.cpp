@@ -16,6 +16,8 @@
 #include "platform/ProgramExit.h"
 #include "platform/Sleeper.h"
 
+#include <functional>
+
 namespace {
 const QString kFailed = QStringLiteral("-1");
 } // namespace
@@ -53,16 +55,21 @@ std::optional<QByteArray> EthernetLink::wireLine(const QString &command) const
     return EthernetChecks::lineBytes(DevicePWD + command, PreferedProtocol == EthProtocols::Telnet ? "\r\n" : "");
 }
 
-QString EthernetLink::SendQuery(const QString &command) { return sendQuery(command, HttpStatusRule::BodyIsReply); }
+QString EthernetLink::SendQuery(const QString &command) { return textOf(query(command, HttpStatusRule::BodyIsReply)); }
 
-QString EthernetLink::sendQuery(const QString &command, HttpStatusRule rule)
+QString EthernetLink::textOf(const ScpiAnswer &answer) const { return answer ? answer.reply : failureText_; }
+
+ScpiAnswer EthernetLink::exchange(const QString &command) { return query(command, HttpStatusRule::BodyIsReply); }
+
+ScpiAnswer EthernetLink::query(const QString &command, HttpStatusRule rule)
 {
+    failureText_ = kFailed;
     if (busy_)
-        return kFailed; // nothing is sent
+        return ScpiAnswer::none(); // nothing is sent
     const std::optional<QByteArray> line = wireLine(command);
     if (!line)
-        return kFailed;
-    QString reply;
+        return ScpiAnswer::none();
+    ScpiAnswer answer;
     int16_t sshOpen = 1;
     {
         Busy busy(busy_, waitKindOf(PreferedProtocol));
@@ -76,16 +83,18 @@ QString EthernetLink::sendQuery(const QString &command, HttpStatusRule rule)
                     return http_->HTTP_Query(command, rule);
                 }
             }
-            reply = telnet_->TelNet_Query(*line);
+            answer = telnet_->TelNet_Query(*line, command);
             break;
         case EthProtocols::Ssh:
+            // Over SSH a command without an answer reads as the empty text.
+            failureText_.clear();
             if (!SshIsOpen)
                 sshOpen = ssh_->OpenSSH();
             if (sshOpen > 0)
-                reply = ssh_->SSH_Query(command);
+                answer = ssh_->SSH_Query(command);
             break;
         default:
-            reply = http_->HTTP_Query(command, rule);
+            answer = http_->HTTP_Query(command, rule);
             break;
         }
     }
@@ -96,9 +105,10 @@ QString EthernetLink::sendQuery(const QString &command, HttpStatusRule rule)
                                               "password !\nError %1")
                                    .arg(sshOpen));
     }
-    if (sshOpen <= 0)
-        return QString();
-    return EthernetReplies::chopLineEnds(std::move(reply), 2);
+    if (!answer)
+        return answer;
+    answer.reply = EthernetReplies::chopLineEnds(std::move(answer.reply), 2);
+    return answer;
 }
 
 int16_t EthernetLink::SendCommand(const QString &command)
@@ -118,7 +128,7 @@ int16_t EthernetLink::SendCommand(const QString &command)
                 PreferedProtocol = EthProtocols::Http;
                 return http_->HTTP_Command(command);
             }
-            return telnet_->TelNet_Command(*line);
+            return telnet_->TelNet_Command(*line, command);
         case EthProtocols::Ssh:
             if (!SshIsOpen)
                 ssh_->OpenSSH();
@@ -201,14 +211,18 @@ int16_t EthernetLink::queryNumber(const QString &command)
 
 int16_t EthernetLink::queryText(const QString &command, QString &text)
 {
-    text = SendQuery(command);
-    noteRead(answeredBy(0, text));
+    // An empty answer is the unit's text (a unit without a password answers
+    // its password read so); only no answer is a failed read.
+    const ScpiAnswer a = query(command, HttpStatusRule::BodyIsReply);
+    text = textOf(a);
+    noteRead(a.answered && text != kFailed);
     return text == kFailed ? 0 : 1;
 }
 
 int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
 {
-    const QString reply = SendQuery(command);
+    const ScpiAnswer a = query(command, HttpStatusRule::BodyIsReply);
+    const QString reply = textOf(a);
     noteRead(false);
     if (reply == kFailed)
         return 0;
@@ -216,21 +230,29 @@ int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
     if (!v)
         return 0;
     p = *v;
-    noteRead(answeredBy(0, reply));
+    noteRead(a.answered && EthernetReplies::holdsNumber(reply));
     return 1;
 }
 
 int16_t EthernetLink::queryFlag(const QString &command)
 {
-    const QString reply = SendQuery(command);
+    const ScpiAnswer a = query(command, HttpStatusRule::BodyIsReply);
+    const QString reply = textOf(a);
     const auto v = EthernetReplies::int16Value(reply);
-    noteRead(v && answeredBy(0, reply));
+    // "-1" is the flag's failure value.
+    noteRead(v && a.answered && reply != kFailed && EthernetReplies::holdsNumber(reply));
     return v ? *v : int16_t(-1);
 }
 
-int16_t EthernetLink::noteParsed(const QString &reply, bool parsed)
+int16_t EthernetLink::readParts(const QString &command, const std::function<bool(const QString &)> &parse)
 {
-    noteRead(parsed && answeredBy(0, reply));
+    // What is parsed is the unit's answer or the link's failure text, never
+    // a part of a reply (the session's end cut it, or a short body): a part
+    // of "21.22.23.24" would be shown and stored as an address nobody had.
+    const ScpiAnswer a = query(command, HttpStatusRule::BodyIsReply);
+    const QString reply = textOf(a);
+    const bool parsed = reply != kFailed && parse(reply);
+    noteRead(parsed && a.answered);
     return parsed ? 1 : 0;
 }
 
@@ -250,6 +272,6 @@ int16_t EthernetLink::storeSetting(const QString &command)
 
 QVariant EthernetLink::probeModelName(QString &MN)
 {
-    return readIdentity(QStringLiteral(":MN?"), MN, HttpStatusRule::UnitAnswers200);
+    return readIdentity(QStringLiteral(":MN?"), MN, HttpStatusRule::ErrorPageIsNoUnit);
 }
-QVariant EthernetLink::probeSN(QString &SN) { return readIdentity(QStringLiteral(":SN?"), SN, HttpStatusRule::UnitAnswers200); }
+QVariant EthernetLink::probeSN(QString &SN) { return readIdentity(QStringLiteral(":SN?"), SN, HttpStatusRule::ErrorPageIsNoUnit); }

@@ -14,8 +14,6 @@ QString dotted(int16_t b1, int16_t b2, int16_t b3, int16_t b4)
 {
     return number(b1) + u'.' + number(b2) + u'.' + number(b3) + u'.' + number(b4);
 }
-
-const QString kFailed = QStringLiteral("-1");
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -23,20 +21,20 @@ const QString kFailed = QStringLiteral("-1");
 
 int16_t EthernetLink::GetEthernet_IPAddress(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
-    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:IP?"));
-    return noteParsed(reply, reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}));
+    return readParts(QStringLiteral(":ETHERNET:CONFIG:IP?"),
+                     [&](const QString &reply) { return EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}); });
 }
 
 int16_t EthernetLink::GetEthernet_SubNetMask(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
-    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:SM?"));
-    return noteParsed(reply, reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}));
+    return readParts(QStringLiteral(":ETHERNET:CONFIG:SM?"),
+                     [&](const QString &reply) { return EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}); });
 }
 
 int16_t EthernetLink::GetEthernet_NetworkGateway(int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4)
 {
-    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:NG?"));
-    return noteParsed(reply, reply != kFailed && EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}));
+    return readParts(QStringLiteral(":ETHERNET:CONFIG:NG?"),
+                     [&](const QString &reply) { return EthernetReplies::parts(reply, u'.', {&b1, &b2, &b3, &b4}); });
 }
 
 int16_t EthernetLink::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4,
@@ -44,18 +42,18 @@ int16_t EthernetLink::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int1
                                                 int16_t &Gateway1, int16_t &Gateway2, int16_t &Gateway3,
                                                 int16_t &Gateway4)
 {
-    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:LISTEN?"));
-    return noteParsed(reply, reply != kFailed && EthernetReplies::currentConfig(reply, {&IP1, &IP2, &IP3, &IP4},
-                                                                                {&Mask1, &Mask2, &Mask3, &Mask4},
-                                                                                {&Gateway1, &Gateway2, &Gateway3, &Gateway4}));
+    return readParts(QStringLiteral(":ETHERNET:CONFIG:LISTEN?"), [&](const QString &reply) {
+        return EthernetReplies::currentConfig(reply, {&IP1, &IP2, &IP3, &IP4}, {&Mask1, &Mask2, &Mask3, &Mask4},
+                                              {&Gateway1, &Gateway2, &Gateway3, &Gateway4});
+    });
 }
 
 int16_t EthernetLink::GetEthernet_MACAddress(int16_t &MAC1, int16_t &MAC2, int16_t &MAC3, int16_t &MAC4,
                                              int16_t &MAC5, int16_t &MAC6)
 {
-    const QString reply = SendQuery(QStringLiteral(":ETHERNET:CONFIG:MAC?"));
-    return noteParsed(reply, reply != kFailed &&
-                                 EthernetReplies::parts(reply, u'-', {&MAC1, &MAC2, &MAC3, &MAC4, &MAC5, &MAC6}, true));
+    return readParts(QStringLiteral(":ETHERNET:CONFIG:MAC?"), [&](const QString &reply) {
+        return EthernetReplies::parts(reply, u'-', {&MAC1, &MAC2, &MAC3, &MAC4, &MAC5, &MAC6}, true);
+    });
 }
 
 int16_t EthernetLink::GetEthernet_TCPIPPort(int32_t &p) { return queryPort(QStringLiteral(":ETHERNET:CONFIG:HTPort?"), p); }

@@ -9,6 +9,8 @@ std::optional<int16_t> EthernetReplies::int16Value(const QString &reply)
     return Numbers::toInt16(Numbers::leadingNumber(reply));
 }
 
+bool EthernetReplies::holdsNumber(const QString &reply) { return Numbers::read(reply).found; }
+
 std::optional<int32_t> EthernetReplies::int32Value(const QString &reply)
 {
     return Numbers::toInt32(Numbers::leadingNumber(reply));

@@ -16,6 +16,8 @@ public:
     // it lies outside the integer's range.
     static std::optional<int16_t> int16Value(const QString &reply);
     static std::optional<int32_t> int32Value(const QString &reply);
+    // True when the reply begins with a number (an empty or a text reply does not).
+    static bool holdsNumber(const QString &reply);
 
     // `separator` appended to the text, then split at it: part k goes to out[k]
     // as a decimal number (or, with `hex`, a hexadecimal one; a part that is not

@@ -3,12 +3,20 @@
 #include "devicelink/EthernetChecks.h"
 #include "devicelink/EthernetLink.h"
 #include "devicelink/EthernetReplies.h"
+#include "model/CommandLanguage.h"
 #include "platform/Ansi.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Dialogs.h"
 
 namespace {
-const QString kFailed = QStringLiteral("-1");
+// A web server's error page: an HTML document, by its type or its first characters.
+bool isHtmlDocument(const HttpClient::Result &r)
+{
+    if (r.contentType.toLower().startsWith("text/html"))
+        return true;
+    const QByteArray start = r.body.trimmed().left(16).toLower();
+    return start.startsWith("<!doctype") || start.startsWith("<html");
+}
 } // namespace
 
 HttpEngine::HttpEngine(EthernetLink &link) : link_(link), http_(std::make_unique<CurlHttpClient>()) {}
@@ -16,9 +24,8 @@ HttpEngine::HttpEngine(EthernetLink &link) : link_(link), http_(std::make_unique
 HttpEngine::~HttpEngine() = default;
 
 template <class T, class Judge>
-std::optional<T> HttpEngine::httpExchange(const QString &command, HttpStatusRule rule, Judge judge, bool &answered)
+std::optional<T> HttpEngine::httpExchange(const QString &command, HttpStatusRule rule, Judge judge)
 {
-    answered = false;
     const auto port = EthernetChecks::port(link_.DeviceHttpPort);
     const auto target = EthernetChecks::requestTarget(link_.DevicePWD + command);
     if (!port || !EthernetChecks::isHost(link_.DeviceIPAddress) || !target)
@@ -27,37 +34,29 @@ std::optional<T> HttpEngine::httpExchange(const QString &command, HttpStatusRule
     const HttpClient::Limits limits{phaseMs, phaseMs, phaseMs, phaseMs};
     for (int attempt = 0; attempt < 2; ++attempt) {
         const HttpClient::Result r = http_->get(link_.DeviceIPAddress, *port, *target, limits);
-        if (!r.ok)
-            continue;
-        // Only where the start asks whether a unit is there does the status
-        // decide: a web server's error page is then no unit, whatever its body.
-        if (rule == HttpStatusRule::UnitAnswers200 && r.status != 200)
-            continue;
-        answered = true;
-        if (r.body.isEmpty() && attempt == 0)
-            Dialogs::get().beep();
-        if (auto value = judge(Ansi::decode(r.body)))
-            return value;
+        const bool errorPage = rule == HttpStatusRule::ErrorPageIsNoUnit && r.status != 200 && isHtmlDocument(r) &&
+                               !r.body.contains("Incorrect Password");
+        if (r.ok && !errorPage) {
+            if (r.body.isEmpty() && attempt == 0)
+                Dialogs::get().beep();
+            if (auto value = judge(Ansi::decode(r.body)))
+                return value;
+        }
+        // The attempt failed. One that may have reached the unit is repeated
+        // only where a second copy does no harm: never for an action.
+        if (r.sent && !CommandLanguage::mayRepeatAfterSent(command))
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
-QString HttpEngine::HTTP_Query(const QString &command, HttpStatusRule rule)
+ScpiAnswer HttpEngine::HTTP_Query(const QString &command, HttpStatusRule rule)
 {
-    bool answered;
-    const auto reply =
-        httpExchange<QString>(command, rule, [](const QString &body) { return std::optional(body); }, answered);
-    return reply ? *reply : kFailed;
+    const auto reply = httpExchange<QString>(command, rule, [](const QString &body) { return std::optional(body); });
+    return reply ? ScpiAnswer::of(*reply) : ScpiAnswer::none();
 }
 
 int16_t HttpEngine::HTTP_Command(const QString &command)
 {
-    bool answered;
-    const auto status =
-        httpExchange<int16_t>(command, HttpStatusRule::BodyIsReply, &EthernetReplies::int16Value, answered);
-    if (status)
-        return *status;
-    // The unit answered, but with a number beyond 16 bits: a failure, yet not
-    // one that may end the program.
-    return answered ? int16_t(-1) : int16_t(0);
+    return httpExchange<int16_t>(command, HttpStatusRule::BodyIsReply, &EthernetReplies::int16Value).value_or(0);
 }

@@ -2,13 +2,33 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 
-// What came back for one command: whether the unit answered by the rule of
-// the transport that carried it, and the reply text (empty when it did not).
+// What came back for one command, by the rule of the transport that carried
+// it. Three outcomes:
+//  - answered whole: the reply's end was seen (USB: the exchange completed;
+//    Telnet and SSH: the line's end; HTTP: the whole body its length named);
+//  - answered empty: the unit's answer was an empty line or body, which is an
+//    answer all the same;
+//  - not answered: nothing came, or a reply cut short by the end of the
+//    session, or a body shorter than its length. Whatever part of a reply
+//    came is then dropped: it is never shown, listed or stored.
 struct ScpiAnswer
 {
+    enum class Outcome { NotAnswered, AnsweredEmpty, AnsweredWhole };
+
     bool answered = false;
-    QString reply;
+    QString reply; // empty unless answered whole
+
+    static ScpiAnswer none() { return {}; }
+    static ScpiAnswer of(QString text) { return {true, std::move(text)}; }
+
+    Outcome outcome() const
+    {
+        if (!answered)
+            return Outcome::NotAnswered;
+        return reply.isEmpty() ? Outcome::AnsweredEmpty : Outcome::AnsweredWhole;
+    }
     explicit operator bool() const { return answered; }
 };
 
@@ -18,7 +38,8 @@ struct ScpiAnswer
 // reply is the point does a window call Send_SCPI, and says why there: the
 // diagnostics' command box (it shows whatever came back) and the
 // single-switch window's Ethernet poll (the failure "-1" and an empty reply
-// lead to different things).
+// lead to different things). A reply that was not answered reaches a
+// Send_SCPI caller as the transport's failure value, never as its part.
 // Send_SCPI: USB: 1 answered, 0 failed (RetSTR unchanged), 99 command too long.
 // Ethernet: always 0; the reply text tells the outcome.
 class ScpiLink
@@ -29,19 +50,12 @@ public:
     // True while an exchange of this object is under way; a timer skips its tick then.
     virtual bool isBusy() const = 0;
 
-    // Sends a command starting from an empty reply, so that a failed exchange
-    // never hands back the text of an earlier one.
-    ScpiAnswer ask(const QString &command)
-    {
-        ScpiAnswer a;
-        const int16_t status = Send_SCPI(command, a.reply);
-        a.answered = answeredBy(status, a.reply);
-        if (!a.answered)
-            a.reply.clear();
-        return a;
-    }
+    // Sends a command and gives what came back, by the transport's own
+    // outcome of the exchange: a failed exchange never hands back the text of
+    // an earlier one, nor a part of its own.
+    ScpiAnswer ask(const QString &command) { return exchange(command); }
 
 protected:
-    // This transport's rule for "the unit answered".
-    virtual bool answeredBy(int16_t status, const QString &reply) const = 0;
+    // One exchange and its outcome, as the transport saw it.
+    virtual ScpiAnswer exchange(const QString &command) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "devicelink/EthernetChecks.h"
 #include "devicelink/EthernetLink.h"
+#include "model/CommandLanguage.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/HostLookup.h"
@@ -10,7 +11,11 @@
 #include <chrono>
 
 namespace {
-const QString kFailed = QStringLiteral("-1");
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 SshEngine::SshEngine(EthernetLink &link) : link_(link), ssh_(std::make_unique<LibsshClient>()) {}
@@ -108,38 +113,65 @@ void SshEngine::close()
     link_.SshIsOpen = false;
 }
 
-std::optional<QByteArray> SshEngine::sshExchange(const QString &command)
+SshEngine::Exchanged SshEngine::sshExchange(const QString &command)
 {
+    Exchanged out;
     const auto line = EthernetChecks::lineBytes(command);
     if (!line)
-        return std::nullopt;
+        return out;
     // The unit may end its session at any time (a unit that restarts, a server
     // that ends idle sessions, or a bridge whose other side closed). A session
-    // found ended when the command goes out, or ended while its reply is
-    // awaited with nothing of the reply come, is opened again and the command
+    // found ended when the command goes out is opened again and the command
     // sent on the new one, once within the exchange: the unit then answers it.
-    // A command the unit took before it ended the session unanswered goes to
-    // it twice; the unit's settings carry the value they set (a position, a
-    // mask, an address), so the unit ends where one setting leaves it, and a
-    // click that never reached the unit would be the worse loss.
+    // A session that ends while the reply is awaited, with nothing of it come
+    // or only a part, leaves it open whether the unit took the command: a
+    // query or a setting goes again on a new session (a setting names the
+    // state it sets, so the unit ends where one copy leaves it), an action
+    // does not (a unit that takes its reset ends its sessions unanswered, and
+    // a second reset would reach the unit just restarted).
     // No session is opened here when there was none to begin with: the
     // opening that failed just before (the set path sends all the same) is
     // not tried twice over.
     const bool wasOpen = link_.SshIsOpen;
+    const bool repeatable = CommandLanguage::mayRepeatAfterSent(command);
+    // A unit that ends its session after an answer sends the end right behind
+    // it: an action that follows that answer closely first gives the end the
+    // moment it needs to arrive, so that it goes on a new session instead of
+    // into the ended one, from which it would not be sent again.
+    if (!repeatable && wasOpen) {
+        const int64_t since = nowMs() - lastReplyMs_;
+        const int grace = link_.limits().actionEndGraceMs;
+        if (since < grace)
+            ssh_->awaitEnd(SshChannel, int(grace - since));
+    }
     bool reopened = false;
     while (true) {
+        // Whatever came before the command (the late rest of an earlier
+        // reply) is no part of its reply.
         ssh_->discardPending(SshChannel);
         if (ssh_->send(SshChannel, *line + '\n')) {
             QByteArray reply = ssh_->receiveLine(SshChannel, link_.limits().sshTimeoutMs);
-            if (!reply.isEmpty())
-                return reply;
+            if (reply.endsWith('\n')) {
+                lastReplyMs_ = nowMs();
+                out.reply = std::move(reply);
+                return out;
+            }
             if (!ssh_->ended(SshChannel)) {
-                // Nothing at all back within the time limit, with the session
-                // still up: the unit has gone away or hangs. The session is
-                // no longer counted as open, so the next exchange opens a new
-                // one and reaches the unit once it is back.
+                // The time limit ran out with the session still up: the unit
+                // has gone away or hangs. What came is taken as it is; the
+                // session is no longer counted as open, so the next exchange
+                // opens a new one and reaches the unit once it is back.
                 link_.SshIsOpen = false;
-                return reply;
+                out.timedOut = true;
+                if (!reply.isEmpty())
+                    out.reply = std::move(reply);
+                return out;
+            }
+            // The session ended before the reply's line feed: what came of it
+            // is no reply.
+            if (!repeatable) {
+                link_.SshIsOpen = false;
+                return out;
             }
         }
         // The session has ended. A session opened within this exchange is not
@@ -147,23 +179,20 @@ std::optional<QByteArray> SshEngine::sshExchange(const QString &command)
         // and the next exchange's opening tells the user.
         if (!wasOpen || reopened || OpenSSH() != 1) {
             link_.SshIsOpen = false;
-            return std::nullopt;
+            return out;
         }
         reopened = true;
     }
 }
 
-QString SshEngine::SSH_Query(const QString &command)
+ScpiAnswer SshEngine::SSH_Query(const QString &command)
 {
-    if (!EthernetChecks::lineBytes(command))
-        return kFailed;
-    // A refused send brought nothing, as a reply wait that ran out does: the
-    // empty text, which every caller reads as no answer from the unit.
-    const auto reply = sshExchange(command);
-    return reply ? Ansi::decode(*reply) : QString();
+    const Exchanged e = sshExchange(command);
+    return e.reply ? ScpiAnswer::of(Ansi::decode(*e.reply)) : ScpiAnswer::none();
 }
 
 int16_t SshEngine::SSH_Command(const QString &command)
 {
-    return sshExchange(command) ? 1 : -1;
+    const Exchanged e = sshExchange(command);
+    return e.reply || e.timedOut ? 1 : -1;
 }

@@ -3,6 +3,7 @@
 #include "devicelink/EthernetChecks.h"
 #include "devicelink/EthernetLink.h"
 #include "devicelink/EthernetReplies.h"
+#include "model/CommandLanguage.h"
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -21,7 +22,6 @@ int64_t nowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-const QString kFailed = QStringLiteral("-1");
 // A unit's reply or greeting is one short line; a peer that sends more
 // without a line feed is not a unit, and the exchange fails.
 constexpr qsizetype kMaxLine = 64 * 1024;
@@ -109,8 +109,17 @@ int16_t TelnetEngine::OpenTelNet()
 
 void TelnetEngine::close() { socket_->close(); }
 
-TelnetEngine::Sent TelnetEngine::telnetSend(const QByteArray &line)
+TelnetEngine::Sent TelnetEngine::telnetSend(const QByteArray &line, bool askSystem)
 {
+    if (askSystem) {
+        // A unit that closes its session after an answer sends the close
+        // right behind it: it is given the moment it needs to arrive.
+        const int64_t since = nowMs() - lastReplyMs_;
+        const int grace = link_.limits().actionEndGraceMs;
+        if (since < grace && socket_->state() == LineSocket::State::Connected)
+            socket_->waitReadable(int(grace - since));
+        drainSystem_ = true;
+    }
     // Bytes still waiting belong to an earlier exchange: a late or split
     // reply, or the prompt that a unit with its prompt on sends a moment
     // after each answer. They go before the command does. What the socket
@@ -167,6 +176,7 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
                     leavesBytes_ = true;
                 }
                 drainSystem_ = leavesBytes_;
+                lastReplyMs_ = nowMs();
                 return got;
             }
             scanned = got.size();
@@ -183,22 +193,27 @@ std::optional<QByteArray> TelnetEngine::telnetReply(int limitMs)
     // The wait ended without a line: the rest may still come.
     drainSystem_ = true;
     take();
-    if (got.isEmpty())
+    // A reply the connection's end cut before its line feed is no reply.
+    if (got.isEmpty() || socket_->state() != LineSocket::State::Connected)
         return std::nullopt;
-    return got; // a reply without its line feed
+    return got; // the wait ran out on a reply without its line feed
 }
 
-std::optional<QByteArray> TelnetEngine::telnetExchange(const QByteArray &line, int limitMs)
+std::optional<QByteArray> TelnetEngine::telnetExchange(const QByteArray &line, const QString &command, int limitMs)
 {
+    // An action goes at most once once it went out: its reply lost with the
+    // connection says nothing of whether the unit did it (a unit that takes
+    // its reset closes its sessions unanswered).
+    const bool repeatable = CommandLanguage::mayRepeatAfterSent(command);
     bool reopened = false; // the connection in use was opened within this exchange
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (telnetSend(line) != Sent::Ok) {
+        if (telnetSend(line, !repeatable) != Sent::Ok) {
             // The unit has closed the session since the last exchange (a unit
             // that restarted, a server that ends idle sessions): it is opened
             // again, within the connection wait, and the command goes on the
             // new one. A connection this exchange has just opened is not
             // opened once more.
-            if (reopened || OpenTelNet() != 1 || telnetSend(line) != Sent::Ok)
+            if (reopened || OpenTelNet() != 1 || telnetSend(line, false) != Sent::Ok)
                 return std::nullopt;
         }
         overflowed_ = false;
@@ -210,19 +225,25 @@ std::optional<QByteArray> TelnetEngine::telnetExchange(const QByteArray &line, i
             link_.TelNetIsOpen = false;
             return std::nullopt;
         }
+        if (!repeatable) {
+            // A connection the unit ended is opened again by the next exchange.
+            if (socket_->state() != LineSocket::State::Connected)
+                link_.TelNetIsOpen = false;
+            return std::nullopt;
+        }
         OpenTelNet(); // the unit may have dropped the connection
         reopened = true;
     }
     return std::nullopt;
 }
 
-QString TelnetEngine::TelNet_Query(const QByteArray &line)
+ScpiAnswer TelnetEngine::TelNet_Query(const QByteArray &line, const QString &command)
 {
-    const auto reply = telnetExchange(line, link_.limits().telnetQueryMs);
-    return reply ? EthernetReplies::chopLineEnds(Ansi::decode(*reply), INT_MAX) : kFailed;
+    const auto reply = telnetExchange(line, command, link_.limits().telnetQueryMs);
+    return reply ? ScpiAnswer::of(EthernetReplies::chopLineEnds(Ansi::decode(*reply), INT_MAX)) : ScpiAnswer::none();
 }
 
-int16_t TelnetEngine::TelNet_Command(const QByteArray &line)
+int16_t TelnetEngine::TelNet_Command(const QByteArray &line, const QString &command)
 {
-    return telnetExchange(line, link_.limits().telnetSetMs) ? 1 : -1;
+    return telnetExchange(line, command, link_.limits().telnetSetMs) ? 1 : -1;
 }

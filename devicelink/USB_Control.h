@@ -155,8 +155,13 @@ public:
     HidExchange &hid() { return hid_; }
 
 protected:
-    // A text command was answered when its exchange completed.
-    bool answeredBy(int16_t status, const QString &) const override { return status == 1; }
+    // A text command was answered when its exchange completed: whole, or
+    // empty when the answer's text is (a report carries its text whole).
+    ScpiAnswer exchange(const QString &command) override
+    {
+        QString reply;
+        return Send_SCPI(command, reply) == 1 ? ScpiAnswer::of(std::move(reply)) : ScpiAnswer::none();
+    }
 
 private:
     // Discovery and connection.

@@ -140,10 +140,17 @@ HttpClient::Result CurlHttpClient::get(const QString &host, int port, const QByt
     }
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    // Once connected, the request may have reached the peer.
+    result.sent = timeOf(easy, CURLINFO_CONNECT_TIME_T) > 0 || timeOf(easy, CURLINFO_PRETRANSFER_TIME_T) > 0;
+    char *type = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        result.contentType = QByteArray(type);
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
     curl_slist_free_all(resolved);
 
+    // A body shorter than its Content-Length (the connection ended before
+    // the rest) ends as CURLE_PARTIAL_FILE: no answer, whatever came of it.
     if (code == CURLE_OK && !body.tooLong) {
         result.ok = true;
         result.status = int(status);

@@ -19,8 +19,16 @@ public:
     };
     struct Result
     {
-        bool ok = false;  // an answer came (whatever its status code)
+        // A whole answer came (whatever its status code): a body shorter
+        // than the length its header named, or cut by the connection's end,
+        // is none.
+        bool ok = false;
+        // The request may have reached the peer: the connection was made.
+        // False when the attempt failed before (no such host, refused,
+        // no connection within its limit).
+        bool sent = false;
         int status = 0;   // its status code
+        QByteArray contentType; // the answer's Content-Type, as it came
         QByteArray body;
     };
 

@@ -266,6 +266,26 @@ void LibsshClient::discardPending(int channel)
             break;
 }
 
+bool LibsshClient::awaitEnd(int channel, int ms)
+{
+    if (channel != 0 || !channel_)
+        return true;
+    const int64_t deadline = nowMs() + ms;
+    while (true) {
+        takeIn();
+        if (callbacks_->unitEnded || !ssh_channel_is_open(channel_) || ssh_channel_is_eof(channel_))
+            return true;
+        const int64_t left = deadline - nowMs();
+        if (left <= 0 || !pending_.isEmpty())
+            return false;
+        const int r = ssh_channel_poll_timeout(channel_, int(left), 0);
+        if (r == SSH_EOF || r == SSH_ERROR)
+            return true;
+        if (r > 0)
+            return false; // the session goes on: something came
+    }
+}
+
 void LibsshClient::disconnect()
 {
     if (channel_) {

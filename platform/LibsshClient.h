@@ -29,6 +29,7 @@ public:
     QByteArray receiveLine(int channel, int timeoutMs) override;
     bool ended(int channel) override;
     void discardPending(int channel) override;
+    bool awaitEnd(int channel, int ms) override;
     void disconnect() override;
 
 private:

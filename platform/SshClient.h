@@ -44,6 +44,10 @@ public:
     virtual bool ended(int channel) = 0;
     // Drops what has arrived on the channel and not been taken.
     virtual void discardPending(int channel) = 0;
+    // Waits at most `ms` for the unit to end the session (an end already on
+    // its way after an answer); true when it has ended. Data that arrives
+    // ends the wait with false.
+    virtual bool awaitEnd(int channel, int ms) = 0;
     virtual void disconnect() = 0;
 
     // The known-hosts file of the program: by default "known_hosts" in the

@@ -120,35 +120,47 @@ TEST_F(Http, TheBodyIsTheReplyWhateverTheStatusAndGoesOutOnce)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-// Where the start asks whether a unit is there, a web server's error page, a
-// redirect, a refusal or a server error is no unit, whatever its body: the
-// read fails, is repeated once, and gives the failure value.
-TEST_F(Http, TheIdentityProbeTakesOnlyStatus200ForAUnit_Deviation)
+// Where the start asks whether a unit is there, a web server's error page (an
+// HTML document at a status other than 200) is no unit: the read fails, is
+// repeated once, and gives the failure value. A unit's own plain reply is its
+// reply whatever the status, its password refusal among them.
+TEST_F(Http, TheIdentityProbeTakesAnErrorPageForNoUnit_Deviation)
 {
-    answer(QStringLiteral(":SN?"), QStringLiteral("<html><body><h1>Not Found</h1></body></html>"));
-    answer(QStringLiteral(":MN?"), QStringLiteral("<html><body>USB-1SP8T-71H</body></html>"));
-    for (int status : kStatuses) {
-        SCOPED_TRACE(status);
+    const QString page = QStringLiteral("<html><body><h1>Not Found</h1></body></html>");
+    const QString refusal = QStringLiteral("Incorrect Password");
+    const QString serial = QStringLiteral("11605280042");
+    const struct
+    {
+        int status;
+        const QString &body;
+        bool unitAnswered;
+    } rows[] = {
+        {200, serial, true},   {404, serial, true},   {500, serial, true},   {401, serial, true},
+        {200, refusal, true},  {401, refusal, true},  {403, refusal, true},  {404, refusal, true},
+        {200, page, true},     {404, page, false},    {302, page, false},    {401, page, false},
+        {500, page, false},    {403, page, false},
+    };
+    auto current = std::make_shared<QString>();
+    unit.addTextHandler([current](SimUnit &, int, const QString &c) -> std::optional<QString> {
+        return c == QLatin1String(":SN?") ? std::optional(*current) : std::nullopt;
+    });
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.status) + " " + row.body.toStdString());
         {
             auto l = unit.lock();
-            unit.knobs.httpStatus = status;
+            *current = row.body;
+            unit.knobs.httpStatus = row.status;
         }
         unit.clearLog();
-        QString serial, model;
-        const int16_t serialRead = link.probeSN(serial).value<int16_t>();
-        const int16_t modelRead = link.probeModelName(model).value<int16_t>();
-        if (status == 200) {
-            EXPECT_EQ(serialRead, 1);
-            EXPECT_EQ(serial, QStringLiteral("<html><body><h1>Not Found</h1></body></html>"));
-            EXPECT_EQ(model, QStringLiteral("<html><body>USB-1SP8T-71H</body></html>"));
-            EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":MN?"}));
-        } else {
-            EXPECT_EQ(serialRead, 0);
-            EXPECT_EQ(modelRead, 0);
-            EXPECT_EQ(serial, QStringLiteral("-1"));
-            EXPECT_EQ(model, QStringLiteral("-1"));
-            EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":SN?", ":MN?", ":MN?"}));
-        }
+        QString text;
+        const int16_t read = link.probeSN(text).value<int16_t>();
+        EXPECT_EQ(read, row.unitAnswered ? 1 : 0);
+        EXPECT_EQ(text, row.unitAnswered ? row.body : QStringLiteral("-1"));
+        EXPECT_EQ(sent(SimTransport::Http).size(), row.unitAnswered ? 1u : 2u);
+        // Every other read takes the body as the reply, whatever its status.
+        QString body;
+        link.Read_SN(body);
+        EXPECT_EQ(body, row.body);
     }
     EXPECT_EQ(exits.count(), 0);
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -194,13 +206,18 @@ TEST_F(Http, SetStatusIsTheLeadingNumberRoundedHalfToEven)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(Http, OutOfRangeStatusIsRepeatedOnceAndNeverEndsTheProgram)
+// A number beyond 16 bits is no status: the request counts as failed, is
+// repeated once, and a setting that fails twice ends the program as any
+// failed setting over HTTP does.
+TEST_F(Http, OutOfRangeStatusIsRepeatedOnceThenEndsTheProgram)
 {
     answer(QStringLiteral("SETP=1"), QStringLiteral("40000"));
-    EXPECT_EQ(link.Set_SwitchesPort(int16_t(1)), -1);
+    dialogs.answer(Dialogs::Answer::Ok);
+    EXPECT_EQ(link.Set_SwitchesPort(int16_t(1)), 0);
     EXPECT_EQ(sent(SimTransport::Http).size(), 2u);
-    EXPECT_EQ(exits.count(), 0);
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(exits.count(), 1);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program"));
 }
 
 TEST_F(Http, IncorrectPasswordOnASettingEndsTheProgram)

@@ -220,7 +220,11 @@ TEST_F(Ssh, NoListenerIsMinusTwo)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(Ssh, SplitAndStrayRepliesStayWithTheirCommand)
+// What arrived on the channel before a command went out (the rest of an
+// earlier reply, a line the unit sent unasked) is dropped as the command goes
+// out: it is no part of that command's reply, which would otherwise be the
+// earlier line.
+TEST_F(Ssh, SplitAndStrayRepliesStayWithTheirCommand_Deviation)
 {
     trustUnit();
     answer(QStringLiteral(":SN?"), QStringLiteral("SN1\r\nSTRAY"));
@@ -396,6 +400,23 @@ TEST_F(Ssh, SilentUnitGivesWhatArrivedWithinTheTimeLimit)
     link.limits().sshTimeoutMs = 2000;
     EXPECT_EQ(link.Set_SP4T_COM_To(1), 1); // the set form does not look at the answer
     EXPECT_EQ(exits.count(), 0);
+}
+
+// An opening that fails ends its connection at once, and a new opening ends
+// the session before it first: a unit's few sessions are not held by a login
+// it refused, nor by a session the program no longer uses.
+TEST_F(Ssh, FailedOpeningEndsItsConnectionAtOnce_Deviation)
+{
+    trustUnit();
+    ASSERT_EQ(ssh.connections(), 1);
+    ASSERT_EQ(link.OpenSSH(), 1); // a new opening: the first session ends first
+    link.DeviceSSH_PWD = QStringLiteral("wrong");
+    EXPECT_EQ(link.OpenSSH(), -3);
+    EXPECT_EQ(ssh.connections(), 3);
+    const auto t0 = std::chrono::steady_clock::now();
+    while (ssh.ended() < 3 && msSince(t0) < 2000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ssh.ended(), 3); // none is left open
 }
 
 TEST_F(Ssh, RefusesLineBreaksInTheCommand)

@@ -1,4 +1,6 @@
 #include "EthFixture.h"
+
+#include <set>
 #include "model/LinkModes.h"
 
 #include <functional>
@@ -395,10 +397,12 @@ TEST_F(Typed, ReadingMembersSendTheirExactText)
     EXPECT_EQ(exits.count(), 0);
 }
 
-// Each settings read notes whether it brought a value by the link's rule for
-// an answer: "-1", "ERROR" and an empty reply bring none, whatever status the
-// read returns for them (a port read returns 1 on "ERROR", a text read hands
-// the text back); a reply that does not parse brings none either.
+// Each settings read notes whether it brought a value: the unit answered and
+// its answer holds a value of the read's kind. "-1" is the member's failure
+// value for all of them; "ERROR" and an empty answer are a text read's text
+// (a unit without a password answers its password read empty), and no
+// number or address for the others, whatever status the read returns for
+// them (a port read returns 1 on "ERROR").
 TEST_F(Typed, SettingsReadsNoteWhetherTheyBroughtAValue)
 {
     int16_t o[12];
@@ -431,6 +435,8 @@ TEST_F(Typed, SettingsReadsNoteWhetherTheyBroughtAValue)
     std::vector<std::pair<const Read *, std::shared_ptr<QString>>> replies;
     for (const Read &r : table)
         replies.emplace_back(&r, scripted(QString::fromLatin1(r.command)));
+    const std::set<std::string> textReads = {":ETHERNET:CONFIG:PWD?", ":ETHERNET:CONFIG:SSHLoginName?",
+                                             ":ETHERNET:CONFIG:DHCPHostName?"};
     for (const char *bad : {"-1", "ERROR", ""}) {
         for (auto &[r, reply] : replies) {
             set(reply, r->good);
@@ -438,7 +444,9 @@ TEST_F(Typed, SettingsReadsNoteWhetherTheyBroughtAValue)
             EXPECT_TRUE(link.lastReadAnswered()) << r->command;
             set(reply, bad);
             r->call();
-            EXPECT_FALSE(link.lastReadAnswered()) << r->command << " on \"" << bad << "\"";
+            const bool isText = textReads.count(r->command) > 0;
+            EXPECT_EQ(link.lastReadAnswered(), isText && QLatin1String(bad) != QLatin1String("-1"))
+                << r->command << " on \"" << bad << "\"";
         }
     }
     // The statuses stay as they are: "ERROR" is a port of 0 and a text with result 1.
@@ -451,7 +459,7 @@ TEST_F(Typed, SettingsReadsNoteWhetherTheyBroughtAValue)
     set(replies[8].second, "ERROR");
     EXPECT_EQ(link.GetEthernet_PWD(t), 1);
     EXPECT_EQ(t, QStringLiteral("ERROR"));
-    EXPECT_FALSE(link.lastReadAnswered());
+    EXPECT_TRUE(link.lastReadAnswered()); // the unit's own text
     // Answered, but not an address.
     set(replies[0].second, "10.0");
     link.GetEthernet_IPAddress(o[0], o[1], o[2], o[3]);

@@ -229,8 +229,9 @@ TEST_F(EthernetStartTest, OverSshASessionThatNeverAnswersIsNoUnitWithinOneQuerys
     EXPECT_EQ(state().EthConnected, 0);
 }
 
-// A web server's error page, a redirect, a refusal or a server error is no
-// unit, whatever its body holds: the start's identity reads judge the status.
+// A web server's error page (an HTML document at a status other than 200:
+// not found, a redirect, a refusal, a server error) is no unit, whatever it
+// names in its text: the start's identity reads judge it.
 TEST_F(EthernetStartTest, OverHttpAnErrorPageIsNoUnit_Deviation)
 {
     for (int status : {404, 302, 401, 500}) {
@@ -251,6 +252,51 @@ TEST_F(EthernetStartTest, OverHttpAnErrorPageIsNoUnit_Deviation)
         EXPECT_EQ(opened(), nullptr);
         EXPECT_EQ(state().EthConnected, 0);
         EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>(4, QStringLiteral(":SN?")));
+    }
+}
+
+// The unit's own words decide, whatever the status: its password refusal is
+// told as one at 200, 401, 403 and 404, and a unit that answers its identity
+// reads with another status and its plain replies is a unit. (A web server's
+// error page stays no unit: above.)
+TEST_F(EthernetStartTest, OverHttpTheUnitsOwnReplyDecidesWhateverTheStatus)
+{
+    const struct
+    {
+        int status;
+        const char *serial;
+        const char *message; // nullptr: the main window opens
+    } rows[] = {
+        {200, "Incorrect Password", "Incorrect Password!"},
+        {401, "Incorrect Password", "Incorrect Password!"},
+        {403, "Incorrect Password", "Incorrect Password!"},
+        {404, "Incorrect Password", "Incorrect Password!"},
+        {404, "11605280042", nullptr},
+        {500, "11605280042", nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.status) + " " + row.serial);
+        freshRun();
+        dialogs.boxes.clear();
+        unit.clearLog();
+        f = showStartForm();
+        {
+            auto l = unit.lock();
+            unit.knobs.httpStatus = row.status;
+        }
+        answers(QStringLiteral(":SN?"), {QString::fromLatin1(row.serial)});
+        fill(Proto::Http);
+        click(f, "Command2");
+        if (row.message) {
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(row.message)});
+            EXPECT_EQ(opened(), nullptr);
+            EXPECT_EQ(sent(SimTransport::Http), std::vector<QString>{":SN?"});
+        } else {
+            EXPECT_TRUE(dialogs.boxes.empty());
+            ASSERT_NE(opened(), nullptr);
+            EXPECT_EQ(state().DeviceSN, QStringLiteral("11605280042"));
+            EXPECT_EQ(sent(SimTransport::Http), (std::vector<QString>{":SN?", ":MN?", ":MN?"}));
+        }
     }
 }
 

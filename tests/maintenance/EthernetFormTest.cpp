@@ -69,6 +69,20 @@ protected:
         emit b->textEdited(text);
     }
     void save() { click(form, "Command7"); }
+    // "Save", with the box that names the settings left as they are in the
+    // unit (`names`, one a line) answered, and "Reset CPU now?" with No.
+    void saveLeaving(const QString &names)
+    {
+        dialogs.boxes.clear();
+        dialogs.answer(Dialogs::Answer::Ok);
+        dialogs.answer(Dialogs::Answer::No);
+        save();
+        EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("These settings could not be read from the device and "
+                                                               "were not filled in; they were left as they are in the "
+                                                               "device:\n") +
+                                                    names,
+                                                QStringLiteral("Reset CPU now?")}));
+    }
     // Every read of the load goes unanswered (the firmware and every setting,
     // the configuration in use); the unit answers again afterwards.
     void openFormUnanswered()
@@ -1097,14 +1111,7 @@ TEST_F(EthernetSshFormTest, UnansweredReadsAreFailedReadsAndAreNotStored_Deviati
     EXPECT_EQ(form->UseDHCPCheckBox->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(form->UsePWDCheckBox->checkState(), Qt::Unchecked);
     EXPECT_EQ(box("Text3")->text(), QStringLiteral("ssh_user"));
-    dialogs.boxes.clear();
-    dialogs.answer(Dialogs::Answer::Ok);
-    dialogs.answer(Dialogs::Answer::No);
-    save();
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("These settings could not be read from the device and were "
-                                                           "not filled in; they were left as they are in the device:\n"
-                                                           "Password\nDHCP setting"),
-                                            QStringLiteral("Reset CPU now?")}));
+    saveLeaving(QStringLiteral("Password\nDHCP setting"));
     const auto t = texts();
     for (const QString &c : t) {
         EXPECT_FALSE(c.startsWith(QLatin1String(":ETHERNET:Config:PWD:"))) << c.toStdString();
@@ -1115,5 +1122,70 @@ TEST_F(EthernetSshFormTest, UnansweredReadsAreFailedReadsAndAreNotStored_Deviati
     EXPECT_TRUE(unit().network.useDhcp);
     EXPECT_EQ(exits.count(), 0);
 }
+
+// --- a reply cut by the session's end, over each Ethernet transport ---
+
+class EthernetCutFormTest : public EthernetFormTest, public ::testing::WithParamInterface<int16_t>
+{
+protected:
+    void SetUp() override
+    {
+        EthernetFormTest::SetUp();
+        ASSERT_TRUE(rig.start(SimRig::Ethernet));
+        unit().addTextHandler([](SimUnit &, int, const QString &c) -> std::optional<QString> {
+            if (c == QLatin1String("Firmware?"))
+                return QStringLiteral("B7-122-121");
+            if (c == QLatin1String(":ETHERNET:CONFIG:PWD?"))
+                return QString(); // a unit without a password
+            return std::nullopt;
+        });
+        ETR_Switch &e = WindowHost::get().ETR_Main();
+        rig.aim(e);
+        e.PreferedProtocol = GetParam();
+        useTestLimits(e.limits());
+        state().TransportMode = TransportModes::Ethernet;
+        state().EthConnected = -1;
+        if (GetParam() == EthProtocols::Ssh)
+            dialogs.answer(Dialogs::Answer::Yes); // the unit's host key, seen for the first time
+    }
+    std::vector<QString> texts()
+    {
+        const SimTransport t = GetParam() == EthProtocols::Http     ? SimTransport::Http
+                               : GetParam() == EthProtocols::Telnet ? SimTransport::Telnet
+                                                                    : SimTransport::Ssh;
+        return unit().texts(t);
+    }
+};
+
+// The session ends after half of every reply to the gateway's read ("192.168."
+// of "192.168.9.1"; over HTTP a body shorter than its Content-Length): the
+// gateway is told as unread, and Save stores none and names it, while the
+// unit's empty answer to the password read is its password, read and stored
+// as it was. Nothing the unit did not say reaches it.
+TEST_P(EthernetCutFormTest, CutReplyIsUnreadAndNothingOfItIsStored)
+{
+    unit().knobs.cutCommands = {QStringLiteral(":ETHERNET:CONFIG:NG?")};
+    openForm();
+    for (size_t i = 8; i < 12; ++i)
+        EXPECT_TRUE(form->IPText[i]->text().isEmpty()) << i;
+    EXPECT_EQ(form->IPText[0]->text(), QStringLiteral("192"));
+    EXPECT_TRUE(box("PWDText")->text().isEmpty());
+    saveLeaving(QStringLiteral("Network Gateway"));
+    const auto t = texts();
+    for (const QString &c : t)
+        EXPECT_FALSE(c.startsWith(QLatin1String(":ETHERNET:Config:NG:"))) << c.toStdString();
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:PWD:;")), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral(":ETHERNET:Config:IP:192.168.9.61")), 1);
+    EXPECT_EQ(unit().network.gateway, QStringLiteral("192.168.9.1"));
+    EXPECT_EQ(exits.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, EthernetCutFormTest,
+                         ::testing::Values(EthProtocols::Http, EthProtocols::Telnet, EthProtocols::Ssh),
+                         [](const auto &info) {
+                             return std::string(info.param == EthProtocols::Http     ? "Http"
+                                                : info.param == EthProtocols::Telnet ? "Telnet"
+                                                                                     : "Ssh");
+                         });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -139,15 +140,17 @@ TEST_F(Form2EthernetTest, HeartbeatRedOnTheFailureReplyGreenOnAnAnswer)
     ASSERT_TRUE(open());
     tick();
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
-    auto fail = std::make_shared<bool>(true);
-    unit.addTextHandler([fail](SimUnit &, int, const QString &c) -> std::optional<QString> {
-        if (*fail && c == QLatin1String(":Firmware?"))
-            return QStringLiteral("-1");
-        return std::nullopt;
-    });
+    // No whole answer (a body shorter than its length, twice): the link's failure.
+    {
+        auto l = unit.lock();
+        unit.knobs.cutCommands = {QStringLiteral(":Firmware?")};
+    }
     tick();
     EXPECT_EQ(background(label("Label88")), bgr(0x000000FF));
-    *fail = false;
+    {
+        auto l = unit.lock();
+        unit.knobs.cutCommands.clear();
+    }
     tick();
     EXPECT_EQ(background(label("Label88")), bgr(0x00C000));
 }
@@ -353,6 +356,59 @@ TEST_P(Form2SshSessionEnds, EveryClickReachesTheUnitAndTheChainIsListed_Deviatio
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterAnswers, Form2SshSessionEnds, ::testing::Values(1, 4));
+
+// The session ends after half of a reply (the end of the session cuts it
+// before its line end). Cut every time, a module's model name is never listed
+// in part; cut once, the command goes again on a new session, so after every
+// click the setting has reached the unit and the label shows the state it holds.
+class Form2CutReplies : public Form2EthernetTest, public ::testing::WithParamInterface<int16_t>
+{
+};
+
+TEST_P(Form2CutReplies, ACutReplyIsNeverShownAndGoesAgainOnANewSession)
+{
+    std::optional<SimSshServer> ssh;
+    if (GetParam() == EthProtocols::Ssh) {
+        ssh.emplace(unit);
+        ASSERT_TRUE(ssh->start());
+        sshMode(*ssh);
+    } else {
+        ethernetMode(GetParam());
+    }
+    const SimTransport t = GetParam() == EthProtocols::Ssh ? SimTransport::Ssh : SimTransport::Telnet;
+    {
+        auto l = unit.lock();
+        unit.knobs.cutCommands = {QStringLiteral(":01:MN?")};
+    }
+    ASSERT_TRUE(open());
+    dialogs.boxes.clear();
+    const QStringList listed = lines();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0], QStringLiteral("  00    NXS-2SP2T-E591    11605280000"));
+    EXPECT_FALSE(listed[1].contains(QLatin1String("USB-"))) << listed[1].toStdString();
+    EXPECT_TRUE(listed[1].contains(QLatin1String("11605280001"))) << listed[1].toStdString();
+    {
+        auto l = unit.lock();
+        unit.knobs.cutCommands.clear();
+    }
+    click("Command2");
+    EXPECT_EQ(lines(), (QStringList{"  00    NXS-2SP2T-E591    11605280000", "  01    USB-1SP8T-517H    11605280001"}));
+    select(1);
+    for (int i = 0; i < 6; ++i) {
+        const int port = 1 + (i * 3) % 8;
+        SCOPED_TRACE(port);
+        {
+            auto l = unit.lock();
+            unit.knobs.cutReplies = 1; // the click's first reply
+        }
+        clickPortOfSecondModule(port, t);
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(exits.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Form2CutReplies, ::testing::Values(EthProtocols::Telnet, EthProtocols::Ssh),
+                         [](const auto &info) { return std::string(info.param == EthProtocols::Ssh ? "Ssh" : "Telnet"); });
 
 TEST_F(Form2EthernetTest, TheRawCommandBoxesShowTheLinksFailureReply)
 {

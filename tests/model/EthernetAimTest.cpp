@@ -69,13 +69,13 @@ TEST(EthernetAim, HeartbeatLinkFollowsTheMainLinksAddressing)
     EXPECT_EQ(poll.PreferedProtocol, EthProtocols::Http); // the heartbeat link stays on HTTP
 }
 
-// A link whose raw status and reply a test chooses.
+// A link whose raw status and reply a test chooses, answered by the USB rule
+// (the exchange completed).
 class ScriptedLink : public ScpiLink
 {
 public:
     int16_t status = 0;
     QString reply;
-    bool usbRule = true;
     int16_t Send_SCPI(const QString &, QString &RetSTR) override
     {
         if (!reply.isNull())
@@ -85,9 +85,10 @@ public:
     bool isBusy() const override { return false; }
 
 protected:
-    bool answeredBy(int16_t s, const QString &r) const override
+    ScpiAnswer exchange(const QString &command) override
     {
-        return usbRule ? s == 1 : !r.isEmpty() && r != QLatin1String("-1") && r != QLatin1String("ERROR");
+        QString r;
+        return Send_SCPI(command, r) == 1 ? ScpiAnswer::of(r) : ScpiAnswer::none();
     }
 };
 
@@ -98,26 +99,26 @@ TEST(ScpiAnswer, AFailedExchangeNeverHandsBackAnEarlierReply)
     usb.reply = QStringLiteral("USB-1SP8T-71");
     ScpiAnswer a = usb.ask(QStringLiteral(":MN?"));
     EXPECT_TRUE(a);
+    EXPECT_EQ(a.outcome(), ScpiAnswer::Outcome::AnsweredWhole);
     EXPECT_EQ(a.reply, QStringLiteral("USB-1SP8T-71"));
     usb.status = 0;
     usb.reply = QString(); // the transport leaves the reply as it was
     a = usb.ask(QStringLiteral(":SN?"));
     EXPECT_FALSE(a);
+    EXPECT_EQ(a.outcome(), ScpiAnswer::Outcome::NotAnswered);
     EXPECT_TRUE(a.reply.isEmpty());
+    // An exchange that completed with no text is an answer: the empty one.
+    usb.status = 1;
+    usb.reply = QStringLiteral("");
+    a = usb.ask(QStringLiteral(":ETHERNET:CONFIG:PWD?"));
+    EXPECT_TRUE(a);
+    EXPECT_EQ(a.outcome(), ScpiAnswer::Outcome::AnsweredEmpty);
 }
 
-TEST(ScpiAnswer, EthernetLinksJudgeTheReply)
+TEST(ScpiAnswer, ALinkAimedNowhereDoesNotAnswer)
 {
     ETR_Switch link; // not aimed anywhere: no address, nothing is sent
-    EXPECT_FALSE(link.ask(QStringLiteral(":SN?")));
-    ScriptedLink eth;
-    eth.usbRule = false;
-    for (const char *r : {"-1", "ERROR", ""}) {
-        eth.reply = QString::fromLatin1(r);
-        EXPECT_FALSE(eth.ask(QStringLiteral(":SN?"))) << r;
-    }
-    eth.reply = QStringLiteral("0");
-    EXPECT_TRUE(eth.ask(QStringLiteral(":SN?")));
+    EXPECT_EQ(link.ask(QStringLiteral(":SN?")).outcome(), ScpiAnswer::Outcome::NotAnswered);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "sim/SimFront.h"
 
+#include <algorithm>
 #include <utility>
 
 SimFront::Exchange SimFront::takeExchangeKnobs(SimUnit &unit)
@@ -7,6 +8,11 @@ SimFront::Exchange SimFront::takeExchangeKnobs(SimUnit &unit)
     auto l = unit.lock();
     Exchange e;
     e.closeUnanswered = std::exchange(unit.knobs.closeUnansweredOnce, false);
+    if (unit.knobs.cutReplies != 0) {
+        e.cut = true;
+        if (unit.knobs.cutReplies > 0)
+            --unit.knobs.cutReplies;
+    }
     e.split = unit.knobs.splitReply;
     e.splitAfterBytes = unit.knobs.splitAfterBytes;
     e.splitGapMs = unit.knobs.splitGapMs;
@@ -14,6 +20,14 @@ SimFront::Exchange SimFront::takeExchangeKnobs(SimUnit &unit)
     e.dropAfterLines = unit.knobs.dropAfterLines;
     e.httpStatus = unit.knobs.httpStatus;
     return e;
+}
+
+QByteArray SimFront::cutPart(const QByteArray &bytes) { return bytes.left(bytes.size() / 2); }
+
+bool SimFront::cuts(SimUnit &unit, const Exchange &knobs, const Received &received)
+{
+    auto l = unit.lock();
+    return knobs.cut || unit.knobs.cutCommands.count(received.command) > 0;
 }
 
 SimFront::Received SimFront::receive(SimUnit &unit, SimTransport transport, const QString &line,

@@ -18,10 +18,11 @@ public:
     };
 
     // The knobs that shape one exchange, read at once; "close unanswered once"
-    // is used up by the reading.
+    // and a cut answer are used up by the reading.
     struct Exchange
     {
         bool closeUnanswered = false;
+        bool cut = false; // the answer goes out cut by the connection's end
         bool split = false;
         int splitAfterBytes = 0;
         int splitGapMs = 0;
@@ -30,6 +31,11 @@ public:
         int httpStatus = 200;
     };
     static Exchange takeExchangeKnobs(SimUnit &unit);
+    // The part of an answer's bytes that goes out when it is cut: its first half
+    // (nothing of a one-byte answer), never the whole.
+    static QByteArray cutPart(const QByteArray &bytes);
+    // True when the answer to this command goes out cut (the knobs' cut, or the command's own).
+    static bool cuts(SimUnit &unit, const Exchange &knobs, const Received &received);
 
     // Records the line. With `passwordPrefix` (HTTP, Telnet) a leading
     // "PWD=" + password + ";" is taken off and checked.

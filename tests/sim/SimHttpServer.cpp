@@ -60,6 +60,11 @@ void SimHttpServer::serve(int fd)
     pause(knobs.delayMs);
     const QByteArray body = Ansi::encode(*reply).value_or(QByteArray("?"));
     const QByteArray all = head(knobs.httpStatus, body.size()) + body;
+    if (SimFront::cuts(unit_, knobs, received)) {
+        // The header names the whole body; half of it goes out, and the connection ends.
+        writeAll(fd, head(knobs.httpStatus, body.size()) + SimFront::cutPart(body));
+        return;
+    }
     if (knobs.split) {
         const qsizetype cut = all.size() - std::max<qsizetype>(1, body.size() / 2);
         if (!writeAll(fd, all.left(cut)))

@@ -42,6 +42,13 @@ bool SimLineSession::line(const QByteArray &raw)
     if (!reply)
         return true;
     pause_(knobs.delayMs);
+    if (SimFront::cuts(unit_, knobs, received)) {
+        // Half of the answer, no line end, and the connection ends.
+        const QByteArray part = SimFront::cutPart(Ansi::encode(*reply).value_or(QByteArray("?")));
+        if (!part.isEmpty())
+            write_(part);
+        return false;
+    }
     const QByteArray bytes = Ansi::encode(*reply).value_or(QByteArray("?")) + "\r\n";
     if (knobs.split) {
         const qsizetype first = knobs.splitAfterBytes > 0 ? std::min<qsizetype>(knobs.splitAfterBytes, bytes.size())

@@ -109,6 +109,12 @@ struct SimKnobs
     int splitGapMs = 40;                 // how far apart the two writes of a split answer go out
     int dropAfterLines = -1;             // Telnet, SSH: the connection closes after answering this many lines
     bool closeUnansweredOnce = false;    // the next command closes its connection unanswered (then clears)
+    // The next this many answers (-1: every one) go out cut by the end of the
+    // connection: the first half of the answer's text without its line end
+    // (HTTP: half of the body under a Content-Length that names all of it),
+    // then the connection closes. Each cut answer uses one up.
+    int cutReplies = 0;
+    std::set<QString> cutCommands;       // the answers to these commands (as received) always go out cut
     bool refuseChannel = false;          // SSH: the session channel is refused
     // SSH: the shell request is refused, and the session starts as its channel
     // opens (a unit that needs no request). Otherwise the front behaves as a
