@@ -363,7 +363,7 @@ TEST_F(Form2Test, OpenedByTheStartWindowOverUsbTakesTheChosenSerialNumber)
     StartForm *start = App::instance().startForm();
     ASSERT_NE(start, nullptr);
     child<QPushButton>(start, "Command3")->click();
-    form = findWindow<Form2>(WindowKind::Form2);
+    form = findWindow<Form2>(WindowHost::get(), WindowKind::Form2);
     ASSERT_NE(form, nullptr);
     form->Timer1->stop();
     EXPECT_EQ(state().MasterSN, QStringLiteral("11605280000"));
@@ -382,7 +382,7 @@ TEST_F(Form2Test, TheStartWindowsDaisyChainDemo)
     ASSERT_NE(start, nullptr);
     child<QComboBox>(start, "DemoList")->setCurrentText(QStringLiteral("Daisy-chain configuration"));
     child<QPushButton>(start, "Command4")->click();
-    form = findWindow<Form2>(WindowKind::Form2);
+    form = findWindow<Form2>(WindowHost::get(), WindowKind::Form2);
     ASSERT_NE(form, nullptr);
     form->Timer1->stop();
     EXPECT_EQ(lines().size(), 25);
