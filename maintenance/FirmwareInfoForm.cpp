@@ -84,8 +84,7 @@ FirmwareInfoForm::FirmwareInfoForm(WindowHost &host, QWidget *parent) : QWidget(
 
 void FirmwareInfoForm::load()
 {
-    WindowHost &host = host_;
-    const AppState &s = host.state();
+    const AppState &s = host_.state();
     // As the opener said it: a single-switch window that opens this one for a
     // recovery has already closed itself, so no longer counts as loaded.
     opener_ = s.openerKind();
@@ -93,14 +92,14 @@ void FirmwareInfoForm::load()
 
     if (Links::inDemo(s, Links::Demo::Mode)) {
         Command1->setEnabled(false);
-        const MainWindowView *form2 = host.mainWindow();
+        const MainWindowView *form2 = host_.mainWindow();
         const QString model = form2 ? form2->masterModelName() : QString();
         Label7[2]->setText(QStringLiteral("Model: ") + model);
         Label7[1]->setText(QStringLiteral("Demo Mode"));
         return;
     }
 
-    USB_Control &usb = host.USB_FW();
+    USB_Control &usb = host_.USB_FW();
     usb.Connect(QString());
     if (s.FirmwareRecovery) {
         Label7[2]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -124,13 +123,12 @@ void FirmwareInfoForm::ShowFirmwareVersion()
 {
     int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
     QString doc;
-    WindowHost &host = host_;
-    host.USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
+    host_.USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
     // An unanswered query leaves the text's characters zero: nothing to show.
     doc.remove(QChar(0));
     // A unit this run left in its boot loader answers nothing: it shows the
     // firmware it had, and where it is.
-    const std::optional<QString> &before = host.state().FirmwareBeforeBootLoader;
+    const std::optional<QString> &before = host_.state().FirmwareBeforeBootLoader;
     if (doc.isEmpty() && before)
         doc = *before + QStringLiteral(" - in boot loader");
     Label7[1]->setText(QStringLiteral("Firmware: ") + doc);
@@ -139,8 +137,7 @@ void FirmwareInfoForm::ShowFirmwareVersion()
 
 void FirmwareInfoForm::Command1_Click()
 {
-    WindowHost &host = host_;
-    AppState &s = host.state();
+    AppState &s = host_.state();
     if (Links::inDemo(s, Links::Demo::Mode)) {
         Command1->setEnabled(false);
         return;
@@ -196,8 +193,7 @@ void FirmwareInfoForm::Command1_Click()
 // without another reset.
 void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
 {
-    WindowHost &host = host_;
-    AppState &s = host.state();
+    AppState &s = host_.state();
     const UpdaterCommand c = UpdaterCommand::build(ProcessLauncher::get().ownProgramFile(), path);
     if (!c.startable()) {
         say(kUpdaterNotStarted + c.program, Dialogs::Icon::Critical);
@@ -218,22 +214,21 @@ void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
         }
         Sleeper::get().sleepMs(kAfterUpdaterMs);
     }
-    host.endProgram();
+    host_.endProgram();
 }
 
 void FirmwareInfoForm::StartFirmwareUpdate(const QString &path, const FirmwareFile &file)
 {
-    WindowHost &host = host_;
     // The window to start anew after the update: the main control window, or
     // the opener as it said its kind. Without either the update would end
     // with no window to go back to.
-    if (!host.state().Form2InUse && !opener_) {
+    if (!host_.state().Form2InUse && !opener_) {
         setEnabled(true);
         say(kNoWindowToReturnTo);
         return;
     }
     WaitCursor wait;
-    auto *fw = qobject_cast<FWForm *>(host.open(WindowKind::FWForm));
+    auto *fw = qobject_cast<FWForm *>(host_.open(WindowKind::FWForm));
     if (!fw) {
         setEnabled(true);
         return;

@@ -87,9 +87,8 @@ void Form2::resumeHeartbeat() { heartbeat_->resume(); }
 
 void Form2::load()
 {
-    WindowHost &host = host_;
-    AppState &s = host.state();
-    if (QWidget *start = host.find(WindowKind::StartForm))
+    AppState &s = host_.state();
+    if (QWidget *start = host_.find(WindowKind::StartForm))
         setWindowTitle(start->windowTitle());
     else
         setWindowTitle(s.AppCaption);
@@ -112,20 +111,20 @@ void Form2::load()
         QString list;
         m1.Get_Available_SN_List(list);
         if (list == CommandLanguage::kDamagedFirmwareSerial) {
-            DamagedFirmware::offerRecovery(host, DamagedFirmware::Declined::LeavesRecoverySet);
+            DamagedFirmware::offerRecovery(host_, DamagedFirmware::Declined::LeavesRecoverySet);
             return;
         }
         if (s.FirmwareRecovery != 0)
             return;
         // The serial number chosen in the start window's box.
-        if (StartWindowView *start = host.startWindow())
+        if (StartWindowView *start = host_.startWindow())
             s.MasterSN = start->Combo1Text();
         m1.Connect(s.MasterSN);
         AddressTextbox->setText(QString::number(m1.Get_Address()));
     } else if (!link) {
         transportText = QStringLiteral("Demo Mode");
     } else {
-        ETR_Switch &e = host.ETR_Main();
+        ETR_Switch &e = host_.ETR_Main();
         transportText = MainWindowRules::ethernetTransportText(e.PreferedProtocol, e.DeviceIPAddress,
                                                                e.DeviceHttpPort, e.DeviceTelnetPort, e.DeviceSSHPort);
         AddressTextbox->setText(QString::number(e.Get_Address()));
@@ -203,8 +202,7 @@ void Form2::Command2_Click()
 
 void Form2::SetAddressButton_Click()
 {
-    WindowHost &host = host_;
-    const AppState &s = host.state();
+    const AppState &s = host_.state();
     const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
     if (!address) {
         Dialogs::get().message(MainWindowRules::addressRangeMessage());
@@ -212,7 +210,7 @@ void Form2::SetAddressButton_Click()
     }
     if (demo())
         return; // a demo writes nothing into a unit, also one that is plugged in
-    const bool done = Links::ethernetConnected(s) ? host.ETR_Main().Set_Address(*address).toDouble() > 0
+    const bool done = Links::ethernetConnected(s) ? host_.ETR_Main().Set_Address(*address).toDouble() > 0
                                                    : m1.Set_Address(*address) > 0;
     if (done)
         Dialogs::get().message(MainWindowRules::addressChangedMessage());

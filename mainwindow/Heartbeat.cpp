@@ -47,8 +47,7 @@ void Heartbeat::resume() { Timer1->start(); }
 
 void Heartbeat::Timer1_Timer()
 {
-    WindowHost &host = host_;
-    const AppState &s = host.state();
+    const AppState &s = host_.state();
     // The tick is connected through the pump's rule: it never runs inside an
     // exchange but a Telnet one of ETR_Main, nor while the tick before is
     // still under way (a transport's message it shows included).
@@ -60,8 +59,8 @@ void Heartbeat::Timer1_Timer()
         return;
     if (!context_.overUsb(link) && s.EthProtocol == EthProtocols::Telnet) {
         // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
-        EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
-        link = &host.ETR_Poll();
+        EthernetAim::copyAddressing(host_.ETR_Main(), host_.ETR_Poll());
+        link = &host_.ETR_Poll();
     }
     QPointer<Heartbeat> self(this);
     const ScpiAnswer a = [&] {
