@@ -5,9 +5,9 @@
 #include "host/WindowHost.h"
 #include "mainwindow/Heartbeat.h"
 #include "mainwindow/ModuleSelection.h"
-#include "model/ChainList.h"
+#include "mainwindow/ChainList.h"
 #include "model/CommandLanguage.h"
-#include "model/MainWindowRules.h"
+#include "mainwindow/MainWindowRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleeper.h"
 

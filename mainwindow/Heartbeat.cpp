@@ -2,13 +2,12 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
-#include "devicelink/EthernetAim.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
 #include "mainwindow/OnceOnlyMessages.h"
 #include "mainwindow/PanelContext.h"
 #include "model/LinkModes.h"
-#include "model/MainWindowRules.h"
+#include "mainwindow/MainWindowRules.h"
 #include "platform/EventPump.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/SharedPalette.h"
@@ -59,7 +58,7 @@ void Heartbeat::Timer1_Timer()
         return;
     if (!context_.overUsb(link) && s.EthProtocol == EthProtocols::Telnet) {
         // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
-        EthernetAim::copyAddressing(host_.ETR_Main(), host_.ETR_Poll());
+        MainWindowRules::aimHeartbeatLink(host_.ETR_Main(), host_.ETR_Poll());
         link = &host_.ETR_Poll();
     }
     QPointer<Heartbeat> self(this);

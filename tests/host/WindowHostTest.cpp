@@ -1,4 +1,4 @@
-#include "FrontTestSupport.h"
+#include "startup/FrontTestSupport.h"
 
 #include "host/WindowHost.h"
 
