@@ -40,7 +40,6 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     new Diagnostics(*this, this, Label1[6]);
 
     heartbeat_ = new Heartbeat(host_, *this, this, Label88);
-    Timer1 = heartbeat_->timer();
     selection_ = new ModuleSelection(host_, *this,
                                      {.window = this,
                                       .list = List1,

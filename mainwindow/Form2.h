@@ -20,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTimer;
 class SwitchPanel;
 class WindowHost;
 
@@ -46,9 +45,6 @@ public:
     // command, never disconnected by the window. The firmware window takes it
     // for its update checks.
     USB_Control m1;
-    // The heartbeat's timer (300 ms); stopped while the sequence window is
-    // open and by a firmware upload.
-    QTimer *Timer1 = nullptr;
 
     // MainWindowView: what other windows read of this one, and the heartbeat
     // the firmware upload stops.

@@ -28,7 +28,6 @@ public:
     // the connection label, green as designed.
     Heartbeat(WindowHost &host, PanelContext &context, QWidget *window, QLabel *indicator);
 
-    QTimer *timer() const { return Timer1; }
     // The indicator's background colour.
     void setIndicator(uint32_t colour);
     // Stops the timer; false when it was not running.

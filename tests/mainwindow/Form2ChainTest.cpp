@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "startup/StartForm.h"
+#include "support/gui/WindowOpenings.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ TEST_F(Form2Test, DamagedFirmwareOffersTheRecoveryAndStopsTheLoad)
         }
         usbMode();
         dialogs.answer(a);
+        WindowOpenings openings;
         ASSERT_TRUE(open());
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Firmware of current unit appears to be damaged  - Do you "
@@ -201,10 +203,7 @@ TEST_F(Form2Test, DamagedFirmwareOffersTheRecoveryAndStopsTheLoad)
         EXPECT_TRUE(lines().isEmpty());
         EXPECT_EQ(text("Label88"), QStringLiteral("Connected"));
         EXPECT_EQ(text("Label1_2"), QStringLiteral("Model Name:"));
-        bool asked = false;
-        for (const auto &r : App::instance().windowRequests())
-            asked = asked || r.kind == WindowKind::FirmwareInfoForm;
-        EXPECT_EQ(asked, a == Dialogs::Answer::Yes);
+        EXPECT_EQ(openings.contains(WindowKind::FirmwareInfoForm), a == Dialogs::Answer::Yes);
         EXPECT_TRUE(form->isEnabled());
     }
 }
@@ -365,7 +364,7 @@ TEST_F(Form2Test, OpenedByTheStartWindowOverUsbTakesTheChosenSerialNumber)
     child<QPushButton>(start, "Command3")->click();
     form = findWindow<Form2>(WindowHost::get(), WindowKind::Form2);
     ASSERT_NE(form, nullptr);
-    form->Timer1->stop();
+    child<QTimer>(form, "Timer1")->stop();
     EXPECT_EQ(state().MasterSN, QStringLiteral("11605280000"));
     EXPECT_EQ(form->windowTitle(), start->windowTitle());
     EXPECT_EQ(lines().size(), 3);
@@ -384,7 +383,7 @@ TEST_F(Form2Test, TheStartWindowsDaisyChainDemo)
     child<QPushButton>(start, "Command4")->click();
     form = findWindow<Form2>(WindowHost::get(), WindowKind::Form2);
     ASSERT_NE(form, nullptr);
-    form->Timer1->stop();
+    child<QTimer>(form, "Timer1")->stop();
     EXPECT_EQ(lines().size(), 25);
     EXPECT_EQ(lines().value(0), QStringLiteral("  00    USB-4SP2T-517H    123450000"));
     EXPECT_EQ(hid.enumerations(), 1); // the start window's own serial list, nothing from the main window

@@ -5,6 +5,7 @@
 // opens the firmware window by Space or Enter as by a click.
 #include "Form2TestSupport.h"
 #include "support/gui/KeyboardSweep.h"
+#include "support/gui/WindowOpenings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,13 +24,6 @@ protected:
         ASSERT_TRUE(open());
         form->show();
         ASSERT_TRUE(KeyboardSweep::activate(form));
-    }
-    bool requested(WindowKind k) const
-    {
-        for (const App::WindowRequest &r : App::instance().windowRequests())
-            if (r.kind == k)
-                return true;
-        return false;
     }
     static QString nameOf(QWidget *w)
     {
@@ -69,13 +63,14 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
         ASSERT_TRUE(open());
         form->show();
         QApplication::setActiveWindow(form);
-        App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+        WindowOpenings openings;
+        openings.setFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
         fw = label("LabelFW");
         fw->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(fw->hasFocus());
         QKeyEvent down(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QApplication::sendEvent(fw, &down);
-        EXPECT_TRUE(requested(WindowKind::FirmwareInfoForm));
+        EXPECT_TRUE(openings.contains(WindowKind::FirmwareInfoForm));
         EXPECT_FALSE(form->isEnabled()) << "as a click opens it";
         EXPECT_EQ(state().OpenerForm.data(), form);
     }
