@@ -9,6 +9,7 @@
 #include "model/LinkModes.h"
 #include "mainwindow/MainWindowRules.h"
 #include "platform/EventPump.h"
+#include "platform/TimerPause.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/SharedPalette.h"
 
@@ -34,15 +35,9 @@ void Heartbeat::setIndicator(uint32_t colour)
     SharedPalette::setColour(Label88, QPalette::Window, bgr(colour));
 }
 
-bool Heartbeat::pause()
-{
-    if (!Timer1->isActive())
-        return false;
-    Timer1->stop();
-    return true;
-}
+bool Heartbeat::pause() { return TimerPause::pause(*Timer1); }
 
-void Heartbeat::resume() { Timer1->start(); }
+void Heartbeat::resume() { TimerPause::resume(*Timer1); }
 
 void Heartbeat::Timer1_Timer()
 {

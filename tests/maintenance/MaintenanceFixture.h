@@ -9,6 +9,7 @@
 #include "host/SwitchWindowPoll.h"
 #include "host/WindowHost.h"
 #include "platform/EventPump.h"
+#include "platform/TimerPause.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimUnit.h"
 #include "support/ExitRecorder.h"
@@ -52,13 +53,7 @@ public:
     QTimer *timer = nullptr;
 
 protected:
-    bool pauseTimer()
-    {
-        if (!timer || !timer->isActive())
-            return false;
-        timer->stop();
-        return true;
-    }
+    bool pauseTimer() { return timer && TimerPause::pause(*timer); }
 };
 
 // The main control window's stand-in: the master's model name the firmware

@@ -402,9 +402,7 @@ TEST_F(NetworkSearchTest, SearchesOpenedAgainAndAgainKeepNoNewButtonFaces)
             return nullptr;
         return w;
     });
-    ASSERT_EQ(counts.size(), 12u);
-    EXPECT_GT(counts[1], 0u);
-    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    expectSteadyOverOpenings(counts, 12);
     EXPECT_EQ(responder.queries.size(), 12u);
     EXPECT_TRUE(dialogs.boxes.empty());
 }

@@ -674,9 +674,7 @@ TEST_F(SwitchWindowTest, SwitchWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
         prepare(Via::Usb, QString::fromLatin1(r.model));
         const std::vector<size_t> counts = palettesOverOpenings(
             8, [&]() -> QWidget * { return open(r.kind); }, [](QWidget *w) { App::instance().unload(w); });
-        ASSERT_EQ(counts.size(), 8u);
-        EXPECT_GT(counts[1], 0u);
-        EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+        expectSteadyOverOpenings(counts, 8);
     }
     EXPECT_TRUE(dialogs.boxes.empty());
 }
