@@ -2,7 +2,6 @@
 
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"
-#include "host/MainWindowUsb.h"
 #include "host/MainWindowView.h"
 #include "host/WindowHost.h"
 #include "maintenance/FWForm.h"
@@ -39,6 +38,18 @@ const QString kLeftInBootLoader =
     FirmwareUpdate::recoveryHowTo() + QLatin1Char('.');
 const QString kNoWindowToReturnTo = QStringLiteral(
     "The window that opened the firmware window cannot be started again after the update: nothing was sent to the unit.");
+
+// The main control window's own USB object, through which the update button
+// counts the attached devices, reads the firmware and resets the unit into its
+// boot loader; without a main window loaded, an object no one has connected
+// (what the main window's object is until it first connects).
+USB_Control &mainWindowUsb(WindowHost &host)
+{
+    if (MainWindowView *main = host.mainWindow())
+        return main->usb();
+    static USB_Control unconnected;
+    return unconnected;
+}
 } // namespace
 
 FirmwareInfoForm::FirmwareInfoForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
@@ -142,7 +153,7 @@ void FirmwareInfoForm::Command1_Click()
         Command1->setEnabled(false);
         return;
     }
-    USB_Control &m1 = MainWindowUsb::get();
+    USB_Control &m1 = mainWindowUsb(host_);
     if (m1.CheckHowManyPID_0x12_Exist() > 0) {
         say(QStringLiteral("Please unplug all USB Devices - except the target one"), Dialogs::Icon::Information);
         return;
@@ -202,7 +213,7 @@ void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
     {
         WaitCursor wait;
         if (!s.FirmwareBeforeBootLoader) {
-            MainWindowUsb::get().ResetCPU_BL();
+            mainWindowUsb(host_).ResetCPU_BL();
             s.FirmwareBeforeBootLoader = firmware;
         }
         setEnabled(false);

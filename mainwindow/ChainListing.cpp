@@ -32,7 +32,7 @@ bool ChainListing::enumerate()
     Label1_6->clear();
     List1->clear();
 
-    ScpiLink *link = Links::byTransport(s, m1);
+    ScpiLink *link = Links::byTransport(host_, m1);
     const bool reached = link && (link != &m1 || m1.Connect(s.MasterSN) != 0);
     if (!reached) {
         Label88->setText(QStringLiteral("Demo Mode"));

@@ -7,7 +7,6 @@
 #include "devicelink/ETR_Switch.h"
 #include "host/DamagedFirmware.h"
 #include "host/Links.h"
-#include "host/MainWindowUsb.h"
 #include "host/StartWindowView.h"
 #include "host/WindowHost.h"
 #include "mainwindow/ChainListing.h"
@@ -61,13 +60,10 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
     connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
     connect(Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);
-
-    // The firmware window's update checks go through this window's own USB object.
-    MainWindowUsb::set(&m1);
     load();
 }
 
-Form2::~Form2() { MainWindowUsb::release(&m1); }
+Form2::~Form2() = default;
 
 // ---------------------------------------------------------------------------
 // What other windows read
@@ -104,7 +100,7 @@ void Form2::load()
     linkMessages_.rearm();
     OnceOnlyMessages::Scope once(linkMessages_);
 
-    ScpiLink *link = Links::byTransport(s, m1);
+    ScpiLink *link = Links::byTransport(host_, m1);
     QString transportText = LabelControl->text();
     if (link == &m1) {
         QString list;
@@ -158,7 +154,7 @@ ScpiLink *Form2::commandPath()
     // in hears nothing from a demo.
     if (demo())
         return nullptr;
-    ScpiLink *link = Links::byTransport(s, m1);
+    ScpiLink *link = Links::byTransport(host_, m1);
     if (link == &m1)
         m1.Connect(s.MasterSN); // its status is not examined: the exchange tells
     return link;

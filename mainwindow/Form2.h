@@ -42,8 +42,8 @@ public:
     ~Form2() override;
 
     // The window's own USB object: connected to the master before each USB
-    // command, never disconnected by the window. The firmware window takes it
-    // for its update checks.
+    // command, never disconnected by the window. The firmware window reaches
+    // it through usb() for its update checks.
     USB_Control m1;
 
     // MainWindowView: what other windows read of this one, and the heartbeat
@@ -55,6 +55,7 @@ public:
     QString selectedAddressText() const override;
     bool pauseHeartbeat() override;
     void resumeHeartbeat() override;
+    USB_Control &usb() override { return m1; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -599,14 +599,14 @@ protected:
         FirmwareUploadTest::SetUp();
         unit().idByte = 122;
         ASSERT_EQ(m1.Connect(), 1);
-        MainWindowUsb::set(&m1);
+        // The main control window's stand-in hands the firmware window this connected object.
+        App::instance().setWindowFactory(WindowKind::Form2, [this] { return new StandInMainWindow(&m1); });
         programFolder = dir.filePath(QStringLiteral("my $(prog) dir"));
         ASSERT_TRUE(QDir().mkpath(programFolder));
         launcher.programFile = programFolder + QStringLiteral("/switchcontrol");
     }
     void TearDown() override
     {
-        MainWindowUsb::set(nullptr);
         m1.Disconnect();
         FirmwareUploadTest::TearDown();
     }
@@ -767,7 +767,6 @@ namespace {
 // tells the firmware window that the unit takes the external updater.
 TEST_F(UpdaterTest, MainWindowsOwnUsbObjectChoosesTheUpdater)
 {
-    MainWindowUsb::set(nullptr);
     makeUpdater(true);
     state().TransportMode = TransportModes::Usb;
     state().MasterSN = unit().master().serialNumber;

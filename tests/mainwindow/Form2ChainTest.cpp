@@ -1,7 +1,7 @@
 #include "Form2TestSupport.h"
 
 #include "devicelink/HidProtocol.h"
-#include "host/MainWindowUsb.h"
+#include "host/MainWindowView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -335,8 +335,8 @@ TEST_F(Form2Test, ClosingEndsTheProgramUnlessARestartIsUnderWay)
     chainOf(kChain);
     usbMode();
     ASSERT_TRUE(open());
-    EXPECT_EQ(&MainWindowUsb::get(), &form->m1); // the firmware window's checks use the window's own object
-    const void *m1 = &form->m1;
+    ASSERT_NE(WindowHost::get().mainWindow(), nullptr);
+    EXPECT_EQ(&WindowHost::get().mainWindow()->usb(), &form->m1); // the firmware window's checks use the window's own object
     state().RestartInProgress = -1;
     QPointer<Form2> f(form);
     form->close();
@@ -344,7 +344,7 @@ TEST_F(Form2Test, ClosingEndsTheProgramUnlessARestartIsUnderWay)
     // Deletion waits for the outermost event loop, which a test does not run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
-    EXPECT_NE(static_cast<const void *>(&MainWindowUsb::get()), m1); // gone with its window
+    EXPECT_EQ(WindowHost::get().mainWindow(), nullptr); // its USB object gone with its window
     state().RestartInProgress = 0;
     ASSERT_TRUE(open());
     form->close();
