@@ -155,10 +155,6 @@ void App::closeTransports()
 
 QWidget *App::showWindow(WindowKind kind, WindowHost::Show how, const std::function<void(QWidget *)> &shown)
 {
-    // A long run opens windows without end: the record keeps the newest only.
-    if (requests_.size() >= kRecordedRequests)
-        requests_.erase(requests_.begin(), requests_.begin() + ptrdiff_t(requests_.size() - kRecordedRequests + 1));
-    requests_.push_back({kind, state_});
     auto it = factories_.find(kind);
     if (it == factories_.end() || !it->second)
         return nullptr;
@@ -240,6 +236,12 @@ QWidget *App::find(WindowKind kind) const
 
 void App::setWindowFactory(WindowKind kind, WindowFactory factory) { factories_[kind] = std::move(factory); }
 
+App::WindowFactory App::windowFactory(WindowKind kind) const
+{
+    const auto it = factories_.find(kind);
+    return it == factories_.end() ? WindowFactory() : it->second;
+}
+
 StartForm *App::startForm() const { return qobject_cast<StartForm *>(find(WindowKind::StartForm)); }
 
 void App::reset()
@@ -247,7 +249,6 @@ void App::reset()
     for (Loaded &l : windows_)
         delete l.window.data();
     windows_.clear();
-    requests_.clear();
     state_ = AppState{};
     usbMain_.reset();
     usbFw_.reset();

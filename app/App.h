@@ -46,17 +46,9 @@ public:
     static ETR_Switch &ETR_Main();
     static ETR_Switch2 &ETR_Poll();
 
-    // One request to open a window, with the program state at that moment.
-    struct WindowRequest
-    {
-        WindowKind kind;
-        AppState state;
-    };
     using WindowFactory = std::function<QWidget *()>;
-    static constexpr size_t kRecordedRequests = 64;
 
-    // Opens a new instance of the window; see WindowHost::open. The newest
-    // kRecordedRequests requests are recorded.
+    // Opens a new instance of the window; see WindowHost::open.
     QWidget *showWindow(WindowKind kind, WindowHost::Show how = WindowHost::Show::Modeless,
                         const std::function<void(QWidget *)> &shown = {});
     void unload(QWidget *window);
@@ -65,13 +57,14 @@ public:
     // Replaces the window of a kind (tests put in stand-ins); an empty factory
     // leaves the kind without a window.
     void setWindowFactory(WindowKind kind, WindowFactory factory);
-    const std::vector<WindowRequest> &windowRequests() const { return requests_; }
+    // The factory of a kind (empty when it has none).
+    WindowFactory windowFactory(WindowKind kind) const;
 
     // The loaded start window (nullptr before it is shown or after it is unloaded).
     StartForm *startForm() const;
 
     // Back to the state of a fresh run: program state cleared, the windows App
-    // opened deleted, the shared transport objects released, requests forgotten,
+    // opened deleted, the shared transport objects released,
     // the windows of this build registered again. For tests; a running program
     // never does this.
     void reset();
@@ -96,7 +89,6 @@ private:
     std::unique_ptr<ETR_Switch> etrMain_;
     std::unique_ptr<ETR_Switch2> etrPoll_;
     std::map<WindowKind, WindowFactory> factories_;
-    std::vector<WindowRequest> requests_;
     std::vector<Loaded> windows_;
     std::unique_ptr<WindowHost> host_;
 };

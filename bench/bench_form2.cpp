@@ -32,6 +32,7 @@ struct MainWindowRig
                           QStringLiteral("USB-2SP2T-LFH")}};
     Form2 *form = nullptr;
     QListWidget *list = nullptr;
+    QTimer *heartbeat = nullptr; // the window's Timer1
 
     MainWindowRig()
     {
@@ -42,7 +43,8 @@ struct MainWindowRig
         s.MasterSN = unit.master().serialNumber;
         form = qobject_cast<Form2 *>(App::instance().showWindow(WindowKind::Form2));
         if (form) {
-            form->Timer1->stop();
+            heartbeat = form->findChild<QTimer *>(QStringLiteral("Timer1"));
+            heartbeat->stop();
             list = form->findChild<QListWidget *>(QStringLiteral("List1"));
         }
     }
@@ -79,7 +81,7 @@ void BM_Form2_HeartbeatTick(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        QMetaObject::invokeMethod(rig.form->Timer1, "timeout", Qt::DirectConnection);
+        QMetaObject::invokeMethod(rig.heartbeat, "timeout", Qt::DirectConnection);
         rig.unit.clearLog();
     }
 }

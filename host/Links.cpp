@@ -38,11 +38,11 @@ bool sendsNothing(const AppState &s)
     return demoStart(s) || inDemo(s, Demo::Mode) || inDemo(s, Demo::SwitchWindow);
 }
 
-ScpiLink *byTransport(const AppState &s, USB_Control &usb)
+ScpiLink *byTransport(WindowHost &host, USB_Control &usb)
 {
-    switch (s.TransportMode) {
+    switch (host.state().TransportMode) {
     case TransportModes::Usb: return &usb;
-    case TransportModes::Ethernet: return &WindowHost::get().ETR_Main();
+    case TransportModes::Ethernet: return &host.ETR_Main();
     default: return nullptr;
     }
 }
@@ -51,10 +51,10 @@ bool ethernetConnected(const AppState &s) { return s.EthConnected != 0; }
 
 bool settingsOverEthernet(const AppState &s) { return s.TransportMode == TransportModes::Ethernet; }
 
-NetworkSettingsLink &networkSettings(const AppState &s, USB_Control &usb)
+NetworkSettingsLink &networkSettings(WindowHost &host, USB_Control &usb)
 {
-    if (settingsOverEthernet(s))
-        return WindowHost::get().ETR_Main();
+    if (settingsOverEthernet(host.state()))
+        return host.ETR_Main();
     return usb;
 }
 

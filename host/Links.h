@@ -5,6 +5,7 @@
 class NetworkSettingsLink;
 class ScpiLink;
 class USB_Control;
+class WindowHost;
 
 // The one place that picks the link a window talks through, from the program
 // state, and that answers "demo: send nothing". Windows ask here and never
@@ -42,9 +43,9 @@ bool sendsNothing(const AppState &s);
 // settings window shows its demo fields by it.
 bool demoStart(const AppState &s);
 
-// The main control window's choice by TransportMode: nullptr in a demo, the
-// window's own USB object over USB, ETR_Main over Ethernet.
-ScpiLink *byTransport(const AppState &s, USB_Control &usb);
+// The main control window's choice by the host's TransportMode: nullptr in a
+// demo, the window's own USB object over USB, the host's ETR_Main over Ethernet.
+ScpiLink *byTransport(WindowHost &host, USB_Control &usb);
 
 // True when the Ethernet link is the one in use (EthConnected set): the
 // single-switch windows and the settings window choose by it.
@@ -53,6 +54,7 @@ bool ethernetConnected(const AppState &s);
 // The network settings window's choice: over Ethernet (TransportMode 3)
 // ETR_Main, in every other mode the USB object given.
 bool settingsOverEthernet(const AppState &s);
-NetworkSettingsLink &networkSettings(const AppState &s, USB_Control &usb);
+// The host's ETR_Main over Ethernet, else the USB object given.
+NetworkSettingsLink &networkSettings(WindowHost &host, USB_Control &usb);
 
 } // namespace Links

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+class USB_Control;
+
 // What other windows read of the main control window and ask of it: the
 // identity of the master and of the selected module as the window shows them,
-// and its heartbeat stopped for a while (the firmware upload). The main
+// its heartbeat stopped for a while (the firmware upload), and its own USB
+// object (the firmware window's update checks). The main
 // control window implements it; WindowHost::mainWindow() hands it out.
 class MainWindowView
 {
@@ -22,6 +25,11 @@ public:
     virtual bool pauseHeartbeat() = 0;
     // Starts the heartbeat again.
     virtual void resumeHeartbeat() = 0;
+
+    // The window's own USB object, through which the firmware window's update
+    // button counts the attached devices, reads the firmware and resets the
+    // unit into its boot loader.
+    virtual USB_Control &usb() = 0;
 
 protected:
     ~MainWindowView() = default;

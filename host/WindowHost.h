@@ -75,15 +75,9 @@ public:
     virtual void endProgram() = 0;
 };
 
-// The loaded window of a kind as its own class, or nullptr: in the host
-// given, or in the program's.
+// The loaded window of a kind as its own class, or nullptr, in the host given.
 template <class T>
 T *findWindow(const WindowHost &host, WindowKind kind)
 {
     return qobject_cast<T *>(host.find(kind));
-}
-template <class T>
-T *findWindow(WindowKind kind)
-{
-    return findWindow<T>(WindowHost::get(), kind);
 }

@@ -70,7 +70,7 @@ bool EthernetForm::overEthernet() const { return Links::settingsOverEthernet(hos
 
 NetworkSettingsLink &EthernetForm::link() const
 {
-    return Links::networkSettings(host_.state(), host_.USB_Main());
+    return Links::networkSettings(host_, host_.USB_Main());
 }
 
 bool EthernetForm::eventFilter(QObject *watched, QEvent *event)

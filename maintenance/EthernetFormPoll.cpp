@@ -64,14 +64,13 @@ void EthernetForm::refresh()
 // actually read are shown.
 void EthernetForm::configurationPoll(bool reconnectUsb)
 {
-    WindowHost &host = host_;
     WaitCursor wait;
     if (reconnectUsb)
-        host.USB_Main().Disconnect();
+        host_.USB_Main().Disconnect();
     std::optional<std::array<int16_t, 12>> last;
     for (int i = 0; i < kPollReads; ++i) {
         Sleeper::get().sleepMs(kPollWaitMs);
-        if (reconnectUsb && host.USB_Main().Connect(host.state().MasterSN) == 0)
+        if (reconnectUsb && host_.USB_Main().Connect(host_.state().MasterSN) == 0)
             continue;
         std::array<int16_t, 12> c{};
         NetworkSettingsLink &l = link();

@@ -2,7 +2,6 @@
 
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"
-#include "host/MainWindowUsb.h"
 #include "host/MainWindowView.h"
 #include "host/WindowHost.h"
 #include "maintenance/FWForm.h"
@@ -39,6 +38,18 @@ const QString kLeftInBootLoader =
     FirmwareUpdate::recoveryHowTo() + QLatin1Char('.');
 const QString kNoWindowToReturnTo = QStringLiteral(
     "The window that opened the firmware window cannot be started again after the update: nothing was sent to the unit.");
+
+// The main control window's own USB object, through which the update button
+// counts the attached devices, reads the firmware and resets the unit into its
+// boot loader; without a main window loaded, an object no one has connected
+// (what the main window's object is until it first connects).
+USB_Control &mainWindowUsb(WindowHost &host)
+{
+    if (MainWindowView *main = host.mainWindow())
+        return main->usb();
+    static USB_Control unconnected;
+    return unconnected;
+}
 } // namespace
 
 FirmwareInfoForm::FirmwareInfoForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
@@ -84,8 +95,7 @@ FirmwareInfoForm::FirmwareInfoForm(WindowHost &host, QWidget *parent) : QWidget(
 
 void FirmwareInfoForm::load()
 {
-    WindowHost &host = host_;
-    const AppState &s = host.state();
+    const AppState &s = host_.state();
     // As the opener said it: a single-switch window that opens this one for a
     // recovery has already closed itself, so no longer counts as loaded.
     opener_ = s.openerKind();
@@ -93,14 +103,14 @@ void FirmwareInfoForm::load()
 
     if (Links::inDemo(s, Links::Demo::Mode)) {
         Command1->setEnabled(false);
-        const MainWindowView *form2 = host.mainWindow();
+        const MainWindowView *form2 = host_.mainWindow();
         const QString model = form2 ? form2->masterModelName() : QString();
         Label7[2]->setText(QStringLiteral("Model: ") + model);
         Label7[1]->setText(QStringLiteral("Demo Mode"));
         return;
     }
 
-    USB_Control &usb = host.USB_FW();
+    USB_Control &usb = host_.USB_FW();
     usb.Connect(QString());
     if (s.FirmwareRecovery) {
         Label7[2]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -124,13 +134,12 @@ void FirmwareInfoForm::ShowFirmwareVersion()
 {
     int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
     QString doc;
-    WindowHost &host = host_;
-    host.USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
+    host_.USB_FW().GetExtFirmware(a0, a1, a2, a3, doc);
     // An unanswered query leaves the text's characters zero: nothing to show.
     doc.remove(QChar(0));
     // A unit this run left in its boot loader answers nothing: it shows the
     // firmware it had, and where it is.
-    const std::optional<QString> &before = host.state().FirmwareBeforeBootLoader;
+    const std::optional<QString> &before = host_.state().FirmwareBeforeBootLoader;
     if (doc.isEmpty() && before)
         doc = *before + QStringLiteral(" - in boot loader");
     Label7[1]->setText(QStringLiteral("Firmware: ") + doc);
@@ -139,13 +148,12 @@ void FirmwareInfoForm::ShowFirmwareVersion()
 
 void FirmwareInfoForm::Command1_Click()
 {
-    WindowHost &host = host_;
-    AppState &s = host.state();
+    AppState &s = host_.state();
     if (Links::inDemo(s, Links::Demo::Mode)) {
         Command1->setEnabled(false);
         return;
     }
-    USB_Control &m1 = MainWindowUsb::get();
+    USB_Control &m1 = mainWindowUsb(host_);
     if (m1.CheckHowManyPID_0x12_Exist() > 0) {
         say(QStringLiteral("Please unplug all USB Devices - except the target one"), Dialogs::Icon::Information);
         return;
@@ -196,8 +204,7 @@ void FirmwareInfoForm::Command1_Click()
 // without another reset.
 void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
 {
-    WindowHost &host = host_;
-    AppState &s = host.state();
+    AppState &s = host_.state();
     const UpdaterCommand c = UpdaterCommand::build(ProcessLauncher::get().ownProgramFile(), path);
     if (!c.startable()) {
         say(kUpdaterNotStarted + c.program, Dialogs::Icon::Critical);
@@ -206,7 +213,7 @@ void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
     {
         WaitCursor wait;
         if (!s.FirmwareBeforeBootLoader) {
-            MainWindowUsb::get().ResetCPU_BL();
+            mainWindowUsb(host_).ResetCPU_BL();
             s.FirmwareBeforeBootLoader = firmware;
         }
         setEnabled(false);
@@ -218,22 +225,21 @@ void FirmwareInfoForm::handOver(const QString &path, const QString &firmware)
         }
         Sleeper::get().sleepMs(kAfterUpdaterMs);
     }
-    host.endProgram();
+    host_.endProgram();
 }
 
 void FirmwareInfoForm::StartFirmwareUpdate(const QString &path, const FirmwareFile &file)
 {
-    WindowHost &host = host_;
     // The window to start anew after the update: the main control window, or
     // the opener as it said its kind. Without either the update would end
     // with no window to go back to.
-    if (!host.state().Form2InUse && !opener_) {
+    if (!host_.state().Form2InUse && !opener_) {
         setEnabled(true);
         say(kNoWindowToReturnTo);
         return;
     }
     WaitCursor wait;
-    auto *fw = qobject_cast<FWForm *>(host.open(WindowKind::FWForm));
+    auto *fw = qobject_cast<FWForm *>(host_.open(WindowKind::FWForm));
     if (!fw) {
         setEnabled(true);
         return;

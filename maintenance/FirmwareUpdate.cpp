@@ -47,7 +47,6 @@ FirmwareUpdate::Progress *FirmwareUpdate::progress() const { return progressLife
 
 FirmwareUpdate::Outcome FirmwareUpdate::run()
 {
-    WindowHost &host = host_;
     const auto end = [this](Outcome o) {
         if (Progress *p = progress())
             p->ended();
@@ -71,13 +70,13 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
     std::unique_ptr<BootLoaderLink> link = open(path);
     if (!link) {
         Dialogs::get().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
-        host.endProgram();
+        host_.endProgram();
         return end(Outcome::Ended);
     }
 
     // The main control window stays disabled while the records go out.
-    if (host.state().Form2InUse)
-        if (QWidget *form2 = host.find(WindowKind::Form2))
+    if (host_.state().Form2InUse)
+        if (QWidget *form2 = host_.find(WindowKind::Form2))
             form2->setEnabled(false);
     EventPump::pump();
 
@@ -86,7 +85,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
     link.reset();
     if (!sent) {
         Dialogs::get().message(kUpdateError);
-        host.endProgram();
+        host_.endProgram();
         return end(Outcome::Ended);
     }
 
@@ -102,13 +101,12 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
 
 void FirmwareUpdate::stopPolling()
 {
-    WindowHost &host = host_;
-    const AppState &s = host.state();
+    const AppState &s = host_.state();
     // Nothing else may reach the unit while it is in its boot loader: a
     // heartbeat would go to the boot loader between two records.
     if (s.Form2InUse) {
-        if (QWidget *form2 = host.find(WindowKind::Form2)) {
-            if (MainWindowView *main = host.mainWindow(); main && main->pauseHeartbeat())
+        if (QWidget *form2 = host_.find(WindowKind::Form2)) {
+            if (MainWindowView *main = host_.mainWindow(); main && main->pauseHeartbeat())
                 resumePoll_ = [window = QPointer<QWidget>(form2), main] {
                     if (window)
                         main->resumeHeartbeat();
@@ -144,8 +142,7 @@ bool FirmwareUpdate::writeMark(USB_Control &usb, int value)
 // from others or does not take the mark.
 QString FirmwareUpdate::prepare()
 {
-    WindowHost &host = host_;
-    if (host.state().FirmwareRecovery) {
+    if (host_.state().FirmwareRecovery) {
         USB_Control recover;
         // The first unit found would be taken: with two, it may be a running one.
         if (recover.GetNoOfMyHid() > 1) {
@@ -159,7 +156,7 @@ QString FirmwareUpdate::prepare()
             Dialogs::get().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return path;
     }
-    USB_Control &usb = host.USB_FW();
+    USB_Control &usb = host_.USB_FW();
     const QString path = usb.GetUSBDeviceName();
     // Without the mark the reset would bring back the application firmware,
     // which reads records as opcodes.
@@ -233,36 +230,34 @@ bool FirmwareUpdate::send(BootLoaderLink &link)
 
 void FirmwareUpdate::giveBack()
 {
-    WindowHost &host = host_;
     if (resumePoll_)
         resumePoll_();
     if (disabledForm2_)
-        if (QWidget *form2 = host.find(WindowKind::Form2))
+        if (QWidget *form2 = host_.find(WindowKind::Form2))
             form2->setEnabled(true);
-    if (QWidget *info = host.find(WindowKind::FirmwareInfoForm))
+    if (QWidget *info = host_.find(WindowKind::FirmwareInfoForm))
         info->setEnabled(true);
-    host.unload(host.find(WindowKind::FWForm));
+    host_.unload(host_.find(WindowKind::FWForm));
 }
 
 void FirmwareUpdate::restart()
 {
-    WindowHost &host = host_;
-    AppState &s = host.state();
-    if (QWidget *info = host.find(WindowKind::FirmwareInfoForm)) {
+    AppState &s = host_.state();
+    if (QWidget *info = host_.find(WindowKind::FirmwareInfoForm)) {
         if (s.OpenerForm) // what its close handler does
             s.OpenerForm->setEnabled(true);
-        host.unload(info);
+        host_.unload(info);
     }
     s.RestartInProgress = -1;
     const WindowKind again = s.Form2InUse ? WindowKind::Form2 : opener_;
     if (s.Form2InUse)
-        host.unload(host.find(WindowKind::Form2));
+        host_.unload(host_.find(WindowKind::Form2));
     else if (s.OpenerForm)
-        host.unload(s.OpenerForm);
-    host.unload(host.find(WindowKind::FWForm));
+        host_.unload(s.OpenerForm);
+    host_.unload(host_.find(WindowKind::FWForm));
     EventPump::pump();
     sleepMs(kRestartMs);
     s.FirmwareRecovery = 0;
     s.RestartInProgress = 0;
-    host.open(again);
+    host_.open(again);
 }

@@ -5,9 +5,9 @@
 #include "host/WindowHost.h"
 #include "mainwindow/Heartbeat.h"
 #include "mainwindow/ModuleSelection.h"
-#include "model/ChainList.h"
+#include "mainwindow/ChainList.h"
 #include "model/CommandLanguage.h"
-#include "model/MainWindowRules.h"
+#include "mainwindow/MainWindowRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleeper.h"
 
@@ -32,7 +32,7 @@ bool ChainListing::enumerate()
     Label1_6->clear();
     List1->clear();
 
-    ScpiLink *link = Links::byTransport(s, m1);
+    ScpiLink *link = Links::byTransport(host_, m1);
     const bool reached = link && (link != &m1 || m1.Connect(s.MasterSN) != 0);
     if (!reached) {
         Label88->setText(QStringLiteral("Demo Mode"));

@@ -2,9 +2,9 @@
 
 #include "devicelink/ScpiLink.h"
 #include "mainwindow/PanelContext.h"
-#include "model/ChainList.h"
+#include "mainwindow/ChainList.h"
 #include "model/CommandLanguage.h"
-#include "model/MainWindowRules.h"
+#include "mainwindow/MainWindowRules.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"

@@ -7,15 +7,14 @@
 #include "devicelink/ETR_Switch.h"
 #include "host/DamagedFirmware.h"
 #include "host/Links.h"
-#include "host/MainWindowUsb.h"
 #include "host/StartWindowView.h"
 #include "host/WindowHost.h"
 #include "mainwindow/ChainListing.h"
 #include "mainwindow/Diagnostics.h"
 #include "mainwindow/Heartbeat.h"
 #include "mainwindow/ModuleSelection.h"
-#include "model/ChainList.h"
-#include "model/MainWindowRules.h"
+#include "mainwindow/ChainList.h"
+#include "mainwindow/MainWindowRules.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/gui/Controls.h"
@@ -40,7 +39,6 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     new Diagnostics(*this, this, Label1[6]);
 
     heartbeat_ = new Heartbeat(host_, *this, this, Label88);
-    Timer1 = heartbeat_->timer();
     selection_ = new ModuleSelection(host_, *this,
                                      {.window = this,
                                       .list = List1,
@@ -62,13 +60,10 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
     connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
     connect(Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);
-
-    // The firmware window's update checks go through this window's own USB object.
-    MainWindowUsb::set(&m1);
     load();
 }
 
-Form2::~Form2() { MainWindowUsb::release(&m1); }
+Form2::~Form2() = default;
 
 // ---------------------------------------------------------------------------
 // What other windows read
@@ -87,9 +82,8 @@ void Form2::resumeHeartbeat() { heartbeat_->resume(); }
 
 void Form2::load()
 {
-    WindowHost &host = host_;
-    AppState &s = host.state();
-    if (QWidget *start = host.find(WindowKind::StartForm))
+    AppState &s = host_.state();
+    if (QWidget *start = host_.find(WindowKind::StartForm))
         setWindowTitle(start->windowTitle());
     else
         setWindowTitle(s.AppCaption);
@@ -106,26 +100,26 @@ void Form2::load()
     linkMessages_.rearm();
     OnceOnlyMessages::Scope once(linkMessages_);
 
-    ScpiLink *link = Links::byTransport(s, m1);
+    ScpiLink *link = Links::byTransport(host_, m1);
     QString transportText = LabelControl->text();
     if (link == &m1) {
         QString list;
         m1.Get_Available_SN_List(list);
         if (list == CommandLanguage::kDamagedFirmwareSerial) {
-            DamagedFirmware::offerRecovery(host, DamagedFirmware::Declined::LeavesRecoverySet);
+            DamagedFirmware::offerRecovery(host_, DamagedFirmware::Declined::LeavesRecoverySet);
             return;
         }
         if (s.FirmwareRecovery != 0)
             return;
         // The serial number chosen in the start window's box.
-        if (StartWindowView *start = host.startWindow())
+        if (StartWindowView *start = host_.startWindow())
             s.MasterSN = start->Combo1Text();
         m1.Connect(s.MasterSN);
         AddressTextbox->setText(QString::number(m1.Get_Address()));
     } else if (!link) {
         transportText = QStringLiteral("Demo Mode");
     } else {
-        ETR_Switch &e = host.ETR_Main();
+        ETR_Switch &e = host_.ETR_Main();
         transportText = MainWindowRules::ethernetTransportText(e.PreferedProtocol, e.DeviceIPAddress,
                                                                e.DeviceHttpPort, e.DeviceTelnetPort, e.DeviceSSHPort);
         AddressTextbox->setText(QString::number(e.Get_Address()));
@@ -160,7 +154,7 @@ ScpiLink *Form2::commandPath()
     // in hears nothing from a demo.
     if (demo())
         return nullptr;
-    ScpiLink *link = Links::byTransport(s, m1);
+    ScpiLink *link = Links::byTransport(host_, m1);
     if (link == &m1)
         m1.Connect(s.MasterSN); // its status is not examined: the exchange tells
     return link;
@@ -203,8 +197,7 @@ void Form2::Command2_Click()
 
 void Form2::SetAddressButton_Click()
 {
-    WindowHost &host = host_;
-    const AppState &s = host.state();
+    const AppState &s = host_.state();
     const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
     if (!address) {
         Dialogs::get().message(MainWindowRules::addressRangeMessage());
@@ -212,7 +205,7 @@ void Form2::SetAddressButton_Click()
     }
     if (demo())
         return; // a demo writes nothing into a unit, also one that is plugged in
-    const bool done = Links::ethernetConnected(s) ? host.ETR_Main().Set_Address(*address).toDouble() > 0
+    const bool done = Links::ethernetConnected(s) ? host_.ETR_Main().Set_Address(*address).toDouble() > 0
                                                    : m1.Set_Address(*address) > 0;
     if (done)
         Dialogs::get().message(MainWindowRules::addressChangedMessage());

@@ -21,7 +21,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTimer;
 class SwitchPanel;
 class WindowHost;
 
@@ -44,12 +43,9 @@ public:
     ~Form2() override;
 
     // The window's own USB object: connected to the master before each USB
-    // command, never disconnected by the window. The firmware window takes it
-    // for its update checks.
+    // command, never disconnected by the window. The firmware window reaches
+    // it through usb() for its update checks.
     USB_Control m1;
-    // The heartbeat's timer (300 ms); stopped while the sequence window is
-    // open and by a firmware upload.
-    QTimer *Timer1 = nullptr;
 
     // MainWindowView: what other windows read of this one, and the heartbeat
     // the firmware upload stops.
@@ -60,6 +56,7 @@ public:
     QString selectedAddressText() const override;
     bool pauseHeartbeat() override;
     void resumeHeartbeat() override;
+    USB_Control &usb() override { return m1; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -2,14 +2,14 @@
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ETR_Switch2.h"
-#include "devicelink/EthernetAim.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
 #include "mainwindow/OnceOnlyMessages.h"
 #include "mainwindow/PanelContext.h"
 #include "model/LinkModes.h"
-#include "model/MainWindowRules.h"
+#include "mainwindow/MainWindowRules.h"
 #include "platform/EventPump.h"
+#include "platform/TimerPause.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/SharedPalette.h"
 
@@ -42,20 +42,13 @@ void Heartbeat::setIndicator(uint32_t colour)
         Label88->setAccessibleDescription(heard);
 }
 
-bool Heartbeat::pause()
-{
-    if (!Timer1->isActive())
-        return false;
-    Timer1->stop();
-    return true;
-}
+bool Heartbeat::pause() { return TimerPause::pause(*Timer1); }
 
-void Heartbeat::resume() { Timer1->start(); }
+void Heartbeat::resume() { TimerPause::resume(*Timer1); }
 
 void Heartbeat::Timer1_Timer()
 {
-    WindowHost &host = host_;
-    const AppState &s = host.state();
+    const AppState &s = host_.state();
     // The tick is connected through the pump's rule: it never runs inside an
     // exchange but a Telnet one of ETR_Main, nor while the tick before is
     // still under way (a transport's message it shows included).
@@ -67,8 +60,8 @@ void Heartbeat::Timer1_Timer()
         return;
     if (!context_.overUsb(link) && s.EthProtocol == EthProtocols::Telnet) {
         // The heartbeat never enters ETR_Main's Telnet session: it asks ETR_Poll by HTTP.
-        EthernetAim::copyAddressing(host.ETR_Main(), host.ETR_Poll());
-        link = &host.ETR_Poll();
+        MainWindowRules::aimHeartbeatLink(host_.ETR_Main(), host_.ETR_Poll());
+        link = &host_.ETR_Poll();
     }
     QPointer<Heartbeat> self(this);
     const ScpiAnswer a = [&] {

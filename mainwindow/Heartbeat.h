@@ -28,7 +28,6 @@ public:
     // the connection label, green as designed.
     Heartbeat(WindowHost &host, PanelContext &context, QWidget *window, QLabel *indicator);
 
-    QTimer *timer() const { return Timer1; }
     // The indicator's background colour, and what it tells in words to a
     // screen reader (the indicator's description).
     void setIndicator(uint32_t colour);

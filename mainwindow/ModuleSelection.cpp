@@ -6,7 +6,7 @@
 #include "mainwindow/PanelContext.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "mainwindow/SwitchPanel.h"
-#include "model/ChainList.h"
+#include "mainwindow/ChainList.h"
 #include "model/CommandLanguage.h"
 #include "model/PanelLayout.h"
 #include "platform/EventPump.h"

@@ -3,7 +3,7 @@
 #include "devicelink/ScpiLink.h"
 #include "mainwindow/PanelContext.h"
 #include "platform/EventPump.h"
-#include "model/PowerUpRules.h"
+#include "mainwindow/PowerUpRules.h"
 #include "platform/Dialogs.h"
 #include "platform/gui/Controls.h"
 

@@ -21,10 +21,9 @@ SequenceModels::Layout SequenceForm1::makeLayout() const { return SequenceModels
 
 USB_Control *SequenceForm1::unit() const
 {
-    WindowHost &host = host_;
-    if (Links::sendsNothing(host.state()))
+    if (Links::sendsNothing(host_.state()))
         return nullptr;
-    return &host.USB_Main();
+    return &host_.USB_Main();
 }
 
 void SequenceForm1::LoadSequenceFromDevice()

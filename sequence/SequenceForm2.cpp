@@ -78,8 +78,7 @@ int16_t SequenceForm2::Send_SCPI_To_Add(const QString &SndSTR, QString &recSTR)
 
 SequenceForm2::Exchange SequenceForm2::exchange(const QString &command)
 {
-    WindowHost &host = host_;
-    ScpiLink *link = Links::sendsNothing(host.state()) ? nullptr : Links::byTransport(host.state(), USB_Seq());
+    ScpiLink *link = Links::sendsNothing(host_.state()) ? nullptr : Links::byTransport(host_, USB_Seq());
     if (!link)
         return {true, true, QString()}; // a demo sends nothing
     const ScpiAnswer a = link->ask(QStringLiteral(":") + chainAddress_ + command);

@@ -153,7 +153,6 @@ private:
     bool running_ = false;
     bool closePending_ = false;
 
-    friend class SequenceWindowAccess;
     // The "Wrong Input: " rejection acts as Stop.
 protected:
     void actAsStop() { Command2_Click(); }

@@ -1,7 +1,7 @@
 #include "startup/StartForm.h"
 
 #include "devicelink/ETR_Switch.h"
-#include "devicelink/EthernetAim.h"
+#include "startup/EthernetAim.h"
 #include "model/LinkModes.h"
 #include "devicelink/USB_Control.h"
 #include "platform/gui/WaitCursor.h"

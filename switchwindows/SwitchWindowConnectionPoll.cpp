@@ -9,6 +9,7 @@
 #include "host/WindowHost.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/TimerPause.h"
 #include "switchwindows/SwitchRules.h"
 
 #include <QLabel>
@@ -26,15 +27,9 @@ const QString kUsbGone =
 void SwitchWindow::startPoll() { PSTimer->start(); }
 void SwitchWindow::stopPoll() { PSTimer->stop(); }
 
-bool SwitchWindow::pausePoll()
-{
-    if (!PSTimer->isActive())
-        return false;
-    PSTimer->stop();
-    return true;
-}
+bool SwitchWindow::pausePoll() { return TimerPause::pause(*PSTimer); }
 
-void SwitchWindow::resumePoll() { PSTimer->start(); }
+void SwitchWindow::resumePoll() { TimerPause::resume(*PSTimer); }
 
 void SwitchWindow::PSTimer_Timer()
 {

@@ -1010,7 +1010,7 @@ protected:
         st.MasterSN = unit().master().serialNumber;
         auto *main = qobject_cast<Form2 *>(App::instance().showWindow(WindowKind::Form2));
         ASSERT_NE(main, nullptr);
-        main->Timer1->stop(); // no heartbeat in between
+        child<QTimer>(main, "Timer1")->stop(); // no heartbeat in between
         form2 = main;
         click(form2, "Ethernet_Command");
         form = qobject_cast<EthernetForm *>(find(WindowKind::EthernetForm));

@@ -2,6 +2,7 @@
 #include "maintenance/FirmwareUpdate.h"
 #include "mainwindow/Form2.h"
 #include "model/LinkModes.h"
+#include "support/gui/WindowOpenings.h"
 
 #include <QObject>
 
@@ -39,6 +40,7 @@ TEST_F(FirmwareUploadTest, UpdateRunsWithoutTheProgressWindow)
     RecordingProgress progress;
     FirmwareUpdate update(WindowHost::get(), *file, WindowKind::Form2);
     update.setProgress(&progress, &progress);
+    WindowOpenings openings;
     EXPECT_EQ(update.run(), FirmwareUpdate::Outcome::Updated);
 
     QStringList expected{QStringLiteral("started")};
@@ -49,7 +51,8 @@ TEST_F(FirmwareUploadTest, UpdateRunsWithoutTheProgressWindow)
     EXPECT_EQ(progress.events, expected);
     EXPECT_EQ(bootRecords(), recordReports(text));
     EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
-    EXPECT_EQ(App::instance().windowRequests().back().kind, WindowKind::Form2);
+    ASSERT_FALSE(openings.all().empty());
+    EXPECT_EQ(openings.all().back().kind, WindowKind::Form2);
     EXPECT_NE(find(WindowKind::Form2), opener.data());
 }
 
@@ -88,10 +91,12 @@ TEST_F(FirmwareUploadTest, OpenerIsStartedAnewAsTheKindItSaid)
     state().setOpener(w, WindowKind::TestForm_1to4);
     w->setEnabled(false);
     info = open(WindowKind::FirmwareInfoForm);
+    WindowOpenings openings;
     update(objcopyFile(40, QStringLiteral("SolidState_Unit_Firmware_3.hex")));
     EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
     EXPECT_EQ(boot->records.size(), 3u);
-    EXPECT_EQ(App::instance().windowRequests().back().kind, WindowKind::TestForm_1to4);
+    ASSERT_FALSE(openings.all().empty());
+    EXPECT_EQ(openings.all().back().kind, WindowKind::TestForm_1to4);
     EXPECT_NE(find(WindowKind::TestForm_1to4), nullptr);
     delete w.data();
 }
@@ -129,7 +134,7 @@ TEST_F(FirmwareUploadTest, MainWindowHeartbeatIsStoppedDuringARecoveryFromItsLoa
     info = find(WindowKind::FirmwareInfoForm);
     ASSERT_NE(info, nullptr);
     ASSERT_NE(state().FirmwareRecovery, 0);
-    f2->Timer1->start();
+    child<QTimer>(f2, "Timer1")->start();
     dialogs.boxes.clear();
     forget();
 
@@ -144,10 +149,10 @@ TEST_F(FirmwareUploadTest, MainWindowHeartbeatIsStoppedDuringARecoveryFromItsLoa
             return;
         sentDuringUpload = reports();
         // Fake time: a running heartbeat's tick is delivered here, as it would be between two records.
-        if (f2->Timer1->isActive()) {
+        if (child<QTimer>(f2, "Timer1")->isActive()) {
             activeDuringUpload = true;
             ++ticks;
-            QMetaObject::invokeMethod(f2->Timer1, "timeout", Qt::DirectConnection);
+            QMetaObject::invokeMethod(child<QTimer>(f2, "Timer1"), "timeout", Qt::DirectConnection);
         }
     });
     update(path);

@@ -1,6 +1,7 @@
 #include "FirmwareUploadFixture.h"
 #include "mainwindow/Form2.h"
 #include "model/LinkModes.h"
+#include "support/gui/WindowOpenings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -566,15 +567,14 @@ TEST_P(RestartTest, OpenerStartsAnewAndTheProgramGoesOn)
     if (c.openerClosedFirst)
         WindowHost::get().unload(opener);
     info = open(WindowKind::FirmwareInfoForm);
-    const size_t before = App::instance().windowRequests().size();
+    WindowOpenings openings;
     update(objcopyFile(40, QString::fromLatin1(c.file)));
     EXPECT_EQ(dialogs.texts(), QStringList{kSuccess});
     EXPECT_EQ(exits.count(), 0);
     EXPECT_EQ(state().FirmwareRecovery, 0);
     EXPECT_EQ(state().RestartInProgress, 0);
-    const auto &requests = App::instance().windowRequests();
-    ASSERT_GT(requests.size(), before);
-    EXPECT_EQ(requests.back().kind, c.opener);
+    ASSERT_FALSE(openings.all().empty());
+    EXPECT_EQ(openings.all().back().kind, c.opener);
     QWidget *again = find(c.opener);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, opener.data());
@@ -642,14 +642,14 @@ protected:
         FirmwareUploadTest::SetUp();
         unit().idByte = 122;
         ASSERT_EQ(m1.Connect(), 1);
-        MainWindowUsb::set(&m1);
+        // The main control window's stand-in hands the firmware window this connected object.
+        App::instance().setWindowFactory(WindowKind::Form2, [this] { return new StandInMainWindow(&m1); });
         programFolder = dir.filePath(QStringLiteral("my $(prog) dir"));
         ASSERT_TRUE(QDir().mkpath(programFolder));
         launcher.programFile = programFolder + QStringLiteral("/switchcontrol");
     }
     void TearDown() override
     {
-        MainWindowUsb::set(nullptr);
         m1.Disconnect();
         FirmwareUploadTest::TearDown();
     }
@@ -810,7 +810,6 @@ namespace {
 // tells the firmware window that the unit takes the external updater.
 TEST_F(UpdaterTest, MainWindowsOwnUsbObjectChoosesTheUpdater)
 {
-    MainWindowUsb::set(nullptr);
     makeUpdater(true);
     state().TransportMode = TransportModes::Usb;
     state().MasterSN = unit().master().serialNumber;
@@ -818,7 +817,7 @@ TEST_F(UpdaterTest, MainWindowsOwnUsbObjectChoosesTheUpdater)
     App::instance().setWindowFactory(WindowKind::Form2, [] { return new Form2(WindowHost::get()); });
     auto *f2 = qobject_cast<Form2 *>(open(WindowKind::Form2));
     ASSERT_NE(f2, nullptr);
-    f2->Timer1->stop();
+    child<QTimer>(f2, "Timer1")->stop();
     QWidget *fw = child(f2, "LabelFW");
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

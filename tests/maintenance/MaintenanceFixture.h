@@ -4,11 +4,11 @@
 #include "app/App.h"
 #include "devicelink/HidProtocol.h"
 #include "devicelink/USB_Control.h"
-#include "host/MainWindowUsb.h"
 #include "host/MainWindowView.h"
 #include "host/SwitchWindowPoll.h"
 #include "host/WindowHost.h"
 #include "platform/EventPump.h"
+#include "platform/TimerPause.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimUnit.h"
 #include "support/ExitRecorder.h"
@@ -52,21 +52,16 @@ public:
     QTimer *timer = nullptr;
 
 protected:
-    bool pauseTimer()
-    {
-        if (!timer || !timer->isActive())
-            return false;
-        timer->stop();
-        return true;
-    }
+    bool pauseTimer() { return timer && TimerPause::pause(*timer); }
 };
 
 // The main control window's stand-in: the master's model name the firmware
-// window shows in demo mode, and its heartbeat Timer1.
+// window shows in demo mode, its heartbeat Timer1, and its own USB object
+// (the one given, else one no one has connected).
 class StandInMainWindow : public StandInWindow, public MainWindowView
 {
 public:
-    StandInMainWindow() : StandInWindow(WindowKind::Form2, "Timer1") {}
+    explicit StandInMainWindow(USB_Control *usb = nullptr) : StandInWindow(WindowKind::Form2, "Timer1"), usb_(usb) {}
     QString masterModelName() const override { return QStringLiteral("USB-2SP2T-DCH"); }
     QString masterSerialNumber() const override { return QString(); }
     QString selectedModelName() const override { return QString(); }
@@ -74,6 +69,11 @@ public:
     QString selectedAddressText() const override { return QString(); }
     bool pauseHeartbeat() override { return pauseTimer(); }
     void resumeHeartbeat() override { timer->start(); }
+    USB_Control &usb() override { return usb_ ? *usb_ : own_; }
+
+private:
+    USB_Control *usb_;
+    USB_Control own_;
 };
 
 // A single-switch window's stand-in, with its poll PSTimer.
@@ -116,7 +116,6 @@ protected:
     }
     void TearDown() override
     {
-        MainWindowUsb::set(nullptr);
         App::instance().reset();
         boot.reset();
         EventPump::setHook(nullptr);

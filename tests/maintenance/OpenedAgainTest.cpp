@@ -36,9 +36,7 @@ TEST_P(OpenedAgainTest, WindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
         form2->setEnabled(false);
         return open(GetParam().kind);
     });
-    ASSERT_EQ(counts.size(), 12u);
-    EXPECT_GT(counts[1], 0u);
-    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    expectSteadyOverOpenings(counts, 12);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

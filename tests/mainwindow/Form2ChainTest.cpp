@@ -1,12 +1,13 @@
 #include "Form2TestSupport.h"
 
 #include "devicelink/HidProtocol.h"
-#include "host/MainWindowUsb.h"
+#include "host/MainWindowView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 #include "startup/StartForm.h"
+#include "support/gui/WindowOpenings.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ TEST_F(Form2Test, DamagedFirmwareOffersTheRecoveryAndStopsTheLoad)
         }
         usbMode();
         dialogs.answer(a);
+        WindowOpenings openings;
         ASSERT_TRUE(open());
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Firmware of current unit appears to be damaged  - Do you "
@@ -201,10 +203,7 @@ TEST_F(Form2Test, DamagedFirmwareOffersTheRecoveryAndStopsTheLoad)
         EXPECT_TRUE(lines().isEmpty());
         EXPECT_EQ(text("Label88"), QStringLiteral("Connected"));
         EXPECT_EQ(text("Label1_2"), QStringLiteral("Model Name:"));
-        bool asked = false;
-        for (const auto &r : App::instance().windowRequests())
-            asked = asked || r.kind == WindowKind::FirmwareInfoForm;
-        EXPECT_EQ(asked, a == Dialogs::Answer::Yes);
+        EXPECT_EQ(openings.contains(WindowKind::FirmwareInfoForm), a == Dialogs::Answer::Yes);
         EXPECT_TRUE(form->isEnabled());
     }
 }
@@ -336,8 +335,8 @@ TEST_F(Form2Test, ClosingEndsTheProgramUnlessARestartIsUnderWay)
     chainOf(kChain);
     usbMode();
     ASSERT_TRUE(open());
-    EXPECT_EQ(&MainWindowUsb::get(), &form->m1); // the firmware window's checks use the window's own object
-    const void *m1 = &form->m1;
+    ASSERT_NE(WindowHost::get().mainWindow(), nullptr);
+    EXPECT_EQ(&WindowHost::get().mainWindow()->usb(), &form->m1); // the firmware window's checks use the window's own object
     state().RestartInProgress = -1;
     QPointer<Form2> f(form);
     form->close();
@@ -345,7 +344,7 @@ TEST_F(Form2Test, ClosingEndsTheProgramUnlessARestartIsUnderWay)
     // Deletion waits for the outermost event loop, which a test does not run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
-    EXPECT_NE(static_cast<const void *>(&MainWindowUsb::get()), m1); // gone with its window
+    EXPECT_EQ(WindowHost::get().mainWindow(), nullptr); // its USB object gone with its window
     state().RestartInProgress = 0;
     ASSERT_TRUE(open());
     form->close();
@@ -363,9 +362,9 @@ TEST_F(Form2Test, OpenedByTheStartWindowOverUsbTakesTheChosenSerialNumber)
     StartForm *start = App::instance().startForm();
     ASSERT_NE(start, nullptr);
     child<QPushButton>(start, "Command3")->click();
-    form = findWindow<Form2>(WindowKind::Form2);
+    form = findWindow<Form2>(WindowHost::get(), WindowKind::Form2);
     ASSERT_NE(form, nullptr);
-    form->Timer1->stop();
+    child<QTimer>(form, "Timer1")->stop();
     EXPECT_EQ(state().MasterSN, QStringLiteral("11605280000"));
     EXPECT_EQ(form->windowTitle(), start->windowTitle());
     EXPECT_EQ(lines().size(), 3);
@@ -382,9 +381,9 @@ TEST_F(Form2Test, TheStartWindowsDaisyChainDemo)
     ASSERT_NE(start, nullptr);
     child<QComboBox>(start, "DemoList")->setCurrentText(QStringLiteral("Daisy-chain configuration"));
     child<QPushButton>(start, "Command4")->click();
-    form = findWindow<Form2>(WindowKind::Form2);
+    form = findWindow<Form2>(WindowHost::get(), WindowKind::Form2);
     ASSERT_NE(form, nullptr);
-    form->Timer1->stop();
+    child<QTimer>(form, "Timer1")->stop();
     EXPECT_EQ(lines().size(), 25);
     EXPECT_EQ(lines().value(0), QStringLiteral("  00    USB-4SP2T-517H    123450000"));
     EXPECT_EQ(hid.enumerations(), 1); // the start window's own serial list, nothing from the main window

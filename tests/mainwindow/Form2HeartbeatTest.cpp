@@ -2,6 +2,7 @@
 
 #include "devicelink/HidProtocol.h"
 #include "platform/EventPump.h"
+#include "support/gui/WindowOpenings.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -25,25 +26,18 @@ protected:
     }
     void TearDown() override { EventPump::setHook(nullptr); }
     QColor indicator() const { return background(label("Label88")); }
-    bool requested(WindowKind k) const
-    {
-        for (const auto &r : App::instance().windowRequests())
-            if (r.kind == k)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(Form2HeartbeatTest, TheLoadStartsA300msHeartbeat)
 {
     form = qobject_cast<Form2 *>(App::instance().showWindow(WindowKind::Form2));
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->Timer1->interval(), 300);
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(child<QTimer>(form, "Timer1")->interval(), 300);
+    EXPECT_TRUE(child<QTimer>(form, "Timer1")->isActive());
     // The timer itself runs the ticks.
     unit.clearLog();
     EXPECT_TRUE(waitFor([&] { return hidTexts().count(QStringLiteral(":Firmware?")) >= 2; }));
-    form->Timer1->stop();
+    child<QTimer>(form, "Timer1")->stop();
 }
 
 TEST_F(Form2HeartbeatTest, EachTickChecksTheConnectionThenAsksTheFirmware)
@@ -109,12 +103,12 @@ TEST_F(Form2HeartbeatTest, AReaderHearsTheConnectionState)
 TEST_F(Form2HeartbeatTest, NoHeartbeatWhileTheSequenceWindowIsOpen)
 {
     ASSERT_TRUE(open());
-    form->Timer1->start();
+    child<QTimer>(form, "Timer1")->start();
     bool timerRanWhileOpen = true;
     QStringList sentWhileOpen;
     App::instance().setWindowFactory(WindowKind::SequenceForm2, [&] {
         auto *w = new QWidget;
-        timerRanWhileOpen = form->Timer1->isActive();
+        timerRanWhileOpen = child<QTimer>(form, "Timer1")->isActive();
         unit.clearLog();
         // The window stays open a while, then the user closes it.
         QTimer::singleShot(1000, w, [&, w] {
@@ -126,10 +120,10 @@ TEST_F(Form2HeartbeatTest, NoHeartbeatWhileTheSequenceWindowIsOpen)
     click("Command20");
     EXPECT_FALSE(timerRanWhileOpen);
     EXPECT_FALSE(sentWhileOpen.contains(QStringLiteral(":Firmware?")));
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(child<QTimer>(form, "Timer1")->isActive());
     // After the window the selected module is read anew.
     EXPECT_EQ(hidTexts().mid(0, 2), (QStringList{":00:MN?", ":00:sn?"}));
-    form->Timer1->stop();
+    child<QTimer>(form, "Timer1")->stop();
 }
 
 TEST_F(Form2HeartbeatTest, ATickWhileTheLinkIsBusyIsSkipped)
@@ -165,15 +159,15 @@ TEST_F(Form2HeartbeatTest, AFailedTickStartsTheNextOneAFullPeriodAfterIt_Deviati
         return QStringLiteral("C");                                  // and no answer worth the name
     });
     int fired = 0;
-    QObject::connect(form->Timer1, &QTimer::timeout, form, [&] { ++fired; });
-    form->Timer1->start();
+    QObject::connect(child<QTimer>(form, "Timer1"), &QTimer::timeout, form, [&] { ++fired; });
+    child<QTimer>(form, "Timer1")->start();
     tick();
     EXPECT_EQ(indicator(), kRed);
     fired = 0;
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(form->Timer1->isActive());
-    form->Timer1->stop();
+    EXPECT_TRUE(child<QTimer>(form, "Timer1")->isActive());
+    child<QTimer>(form, "Timer1")->stop();
 }
 
 TEST_F(Form2HeartbeatTest, DemoHeartbeatSendsNothing)
@@ -231,10 +225,11 @@ TEST_F(Form2HeartbeatTest, DemoAddressButtonWritesNothing)
 TEST_F(Form2HeartbeatTest, ChildWindowsOpenWithTheWindowDisabled)
 {
     ASSERT_TRUE(open());
-    App::instance().setWindowFactory(WindowKind::EthernetForm, [] { return new QWidget; });
-    App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+    WindowOpenings openings;
+    openings.setFactory(WindowKind::EthernetForm, [] { return new QWidget; });
+    openings.setFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
     click("Ethernet_Command");
-    EXPECT_TRUE(requested(WindowKind::EthernetForm));
+    EXPECT_TRUE(openings.contains(WindowKind::EthernetForm));
     EXPECT_FALSE(form->isEnabled());
     form->setEnabled(true); // as the settings window does when it closes
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -242,7 +237,7 @@ TEST_F(Form2HeartbeatTest, ChildWindowsOpenWithTheWindowDisabled)
     QWidget *fw = child(form, "LabelFW");
     QCoreApplication::sendEvent(fw, &press);
     QCoreApplication::sendEvent(fw, &release);
-    EXPECT_TRUE(requested(WindowKind::FirmwareInfoForm));
+    EXPECT_TRUE(openings.contains(WindowKind::FirmwareInfoForm));
     EXPECT_FALSE(form->isEnabled());
     EXPECT_EQ(state().OpenerForm.data(), form);
 }

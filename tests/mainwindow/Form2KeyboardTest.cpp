@@ -7,6 +7,7 @@
 #include "Form2TestSupport.h"
 #include "support/gui/KeyboardSweep.h"
 #include "support/gui/SequenceByKeys.h"
+#include "support/gui/WindowOpenings.h"
 
 #include "mainwindow/SwitchPanel.h"
 #include "model/PanelTable.h"
@@ -29,13 +30,6 @@ protected:
         ASSERT_TRUE(open());
         form->show();
         ASSERT_TRUE(KeyboardSweep::activate(form));
-    }
-    bool requested(WindowKind k) const
-    {
-        for (const App::WindowRequest &r : App::instance().windowRequests())
-            if (r.kind == k)
-                return true;
-        return false;
     }
     static QString nameOf(QWidget *w)
     {
@@ -75,13 +69,14 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsReachedByTabAndWorkedBySpaceOrEnter)
         ASSERT_TRUE(open());
         form->show();
         QApplication::setActiveWindow(form);
-        App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+        WindowOpenings openings;
+        openings.setFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
         fw = child<QAbstractButton>(form, "LabelFW");
         fw->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(fw->hasFocus());
         QKeyEvent down(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QApplication::sendEvent(fw, &down);
-        EXPECT_TRUE(requested(WindowKind::FirmwareInfoForm));
+        EXPECT_TRUE(openings.contains(WindowKind::FirmwareInfoForm));
         EXPECT_FALSE(form->isEnabled()) << "as a click opens it";
         EXPECT_EQ(state().OpenerForm.data(), form);
     }
@@ -142,7 +137,8 @@ TEST_F(Form2KeyboardTest, EachPanelIsNamedByItsSwitch)
 // does.
 TEST_F(Form2KeyboardTest, FirmwareLabelIsPressedByAReader)
 {
-    App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+    WindowOpenings openings;
+    openings.setFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
     QWidget *fw = child(form, "LabelFW");
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(fw);
     ASSERT_NE(a, nullptr);
@@ -150,7 +146,7 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsPressedByAReader)
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("(fw)"));
     EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("Firmware - Update"));
     ASSERT_TRUE(KeyboardSweep::readerPress(fw));
-    EXPECT_TRUE(waitFor([&] { return requested(WindowKind::FirmwareInfoForm); }));
+    EXPECT_TRUE(waitFor([&] { return openings.contains(WindowKind::FirmwareInfoForm); }));
     EXPECT_FALSE(form->isEnabled()) << "as a click opens it";
     EXPECT_EQ(state().OpenerForm.data(), form);
 }

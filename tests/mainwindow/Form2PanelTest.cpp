@@ -148,9 +148,7 @@ TEST_F(Form2Test, MainWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
             return form;
         },
         [](QWidget *w) { App::instance().unload(w); });
-    ASSERT_EQ(counts.size(), 10u);
-    EXPECT_GT(counts[1], 0u);
-    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    expectSteadyOverOpenings(counts, 10);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -163,9 +161,8 @@ TEST_F(Form2Test, MainWindowsOpenedAgainAndAgainDrawTheOneReconnectIcon)
     usbMode();
     const std::vector<size_t> counts = iconsOverOpenings(
         10, [&]() -> QWidget * { return open(); }, [](QWidget *w) { App::instance().unload(w); });
-    ASSERT_EQ(counts.size(), 10u);
+    expectSteadyOverOpenings(counts, 10, "icons", 0);
     EXPECT_EQ(counts.front(), 1u);
-    EXPECT_EQ(counts.back(), counts.front()) << "icons after each opening: " << ::testing::PrintToString(counts);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

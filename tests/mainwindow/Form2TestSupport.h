@@ -70,7 +70,7 @@ protected:
         form = qobject_cast<Form2 *>(App::instance().showWindow(WindowKind::Form2));
         EXPECT_NE(form, nullptr);
         if (form)
-            form->Timer1->stop(); // the tests drive the heartbeat themselves, tick by tick
+            child<QTimer>(form, "Timer1")->stop(); // the tests drive the heartbeat themselves, tick by tick
         return form;
     }
 
@@ -135,7 +135,7 @@ protected:
         return out;
     }
     // One heartbeat tick, as the timer runs it.
-    void tick() { QMetaObject::invokeMethod(form->Timer1, "timeout", Qt::DirectConnection); }
+    void tick() { QMetaObject::invokeMethod(child<QTimer>(form, "Timer1"), "timeout", Qt::DirectConnection); }
 
     FakeTime time;
     FakeHidBackend hid;

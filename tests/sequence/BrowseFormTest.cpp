@@ -195,9 +195,7 @@ TEST_F(BrowseFormTest, PickersOpenedAgainAndAgainKeepNoNewButtonFaces)
     const std::vector<size_t> counts = palettesOverOpenings(
         10, [] { return WindowHost::get().open(WindowKind::BrowseForm); },
         [](QWidget *w) { WindowHost::get().unload(w); });
-    ASSERT_EQ(counts.size(), 10u);
-    EXPECT_GT(counts[1], 0u);
-    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    expectSteadyOverOpenings(counts, 10);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

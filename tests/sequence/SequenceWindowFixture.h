@@ -76,9 +76,11 @@ public:
     QString selectedAddressText() const override { return label("Label29")->text(); }
     bool pauseHeartbeat() override { return false; }
     void resumeHeartbeat() override {}
+    USB_Control &usb() override { return usb_; }
 
 private:
     QLabel *label(const char *name) const { return findChild<QLabel *>(QString::fromLatin1(name)); }
+    USB_Control usb_; // no one connects it
 };
 
 // A fresh program state, fake time, scripted boxes, a simulated HID bus with

@@ -55,6 +55,10 @@ run_layering("${keeping}" "sequence/Rule" rc text)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "The check refused a tree that keeps the rules: ${text}")
 endif()
+# Its closing line counts the files it read (the count, not a name of the rows' files).
+if(NOT text MATCHES "-- [0-9]+ files include only")
+  message(FATAL_ERROR "The check did not say how many files it read: ${text}")
+endif()
 
 set(walking "${WORK_DIR}/walking")
 write_keeping("${walking}")

@@ -1,7 +1,8 @@
 # The check's own test: on a small tree whose windows ask through the host
 # they were given it passes; with a window file of each folder, of any
 # extension, naming a demo field or reaching for WindowHost::get() it fails
-# and names each of them.
+# and names each of them, also where the window reaches it through code in
+# the host's headers (findWindow<T>(kind), or a helper that calls it).
 #
 # Run as: cmake -DCHECK=<WindowsAskTheHost.cmake> -DWORK_DIR=<a folder of the build> -P WindowsAskTheHostCatches.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -21,6 +22,40 @@ function(write_keeping tree)
   put(${tree} sequence/SequenceForm1.cpp "bool runsSwitchDemos = false;")
   put(${tree} maintenance/FirmwareInfoForm.cpp "// a demo mode\nAppState &s = host_.state();")
   put(${tree} host/WindowHost.cpp "WindowHost &WindowHost::get() { return *current; }")
+  # The host's headers: one overload of findWindow reaches WindowHost::get(),
+  # the other uses the host given; what a comment or a text says reaches nothing.
+  put(${tree} host/WindowHost.h [=[
+#include <QWidget>
+class WindowHost
+{
+public:
+    static WindowHost &get();
+    virtual QWidget *find(WindowKind kind) const = 0;
+    // The main window: what WindowHost::get() would give.
+    QWidget *main() const { return find(WindowKind::Form2); }
+    const char *says() const { return "WindowHost::get()"; }
+};
+template <class T>
+T *findWindow(const WindowHost &host, WindowKind kind)
+{
+    return qobject_cast<T *>(host.find(kind));
+}
+template <class T>
+T *findWindow(WindowKind kind)
+{
+    return findWindow<T>(WindowHost::get(), kind);
+}]=])
+  put(${tree} host/MainWindowView.h [=[
+class MainWindowView;
+inline MainWindowView *viewOf(const WindowHost &host,
+                              int which = 0)
+{
+    return findWindow<MainWindowView>(host, WindowKind::Form2); /* not WindowHost::get() */
+}]=])
+  put(${tree} startup/StartForm.h "auto *f = findWindow<EthernetFindDevicesForm>(host_, WindowKind::EthernetFindDevicesForm);")
+  put(${tree} mainwindow/Heartbeat.cpp "MainWindowView *v = viewOf(host_);
+v = viewOf(host_, 1);
+QWidget *m = host_.main();")
 endfunction()
 
 set(keeping "${WORK_DIR}/keeping")
@@ -39,6 +74,18 @@ put(${naming} sequence/SequenceRun.inl "if (state().SwitchDemo == 1)")
 put(${naming} maintenance/deep/Nested.h "// reads DemoChosen")
 put(${naming} maintenance/FirmwareUpdate.cpp "WindowHost &host = WindowHost::get();")
 put(${naming} sequence/BrowseForm.cpp "    WindowHost::get ().state();")
+# Reaching it through the host's headers: the overload that calls it, and a
+# helper that calls that overload, each however it is spaced.
+put(${naming} host/SequenceWindowSetup.h [=[
+template <class T> inline T *
+loadedOr(WindowKind kind, T *given = nullptr)
+{
+    T *found = findWindow <T> ( kind );
+    return found ? found : given;
+}]=])
+put(${naming} maintenance/FWForm.cpp "Form2 *main = findWindow<Form2>(WindowKind::Form2);")
+put(${naming} switchwindows/deep/Poll.inl "auto *s = findWindow<SequenceForm1>(\n    WindowKind::SequenceForm1);")
+put(${naming} startup/ListForm.cpp "auto *s = loadedOr<StartForm>(WindowKind::StartForm);")
 run_check("${naming}" rc text)
 if(rc EQUAL 0)
   message(FATAL_ERROR "The check passed a tree whose windows name the demo fields")
@@ -46,5 +93,14 @@ endif()
 require_named("${text}" "startup/StartForm.cpp names DemoMode" "mainwindow/Heartbeat.cpp names DemoMode"
                "switchwindows/SwitchWindowLoad.cpp names SwitchDemo" "sequence/SequenceRun.inl names SwitchDemo"
                "maintenance/deep/Nested.h names DemoChosen" "maintenance/FirmwareUpdate.cpp names WindowHost::get"
-               "sequence/BrowseForm.cpp names WindowHost::get")
+               "sequence/BrowseForm.cpp names WindowHost::get"
+               "maintenance/FWForm.cpp calls findWindow with 1 argument(s), which reaches WindowHost::get through host/WindowHost.h"
+               "switchwindows/deep/Poll.inl calls findWindow with 1 argument(s)"
+               "startup/ListForm.cpp calls loadedOr with 1 argument(s), which reaches WindowHost::get through host/SequenceWindowSetup.h")
+foreach(kept "startup/StartForm.h" "calls viewOf" "calls main" "calls says" "through host/MainWindowView.h" "host/WindowHost.h names")
+  string(FIND "${text}" "${kept}" at)
+  if(at GREATER_EQUAL 0)
+    message(FATAL_ERROR "The check named \"${kept}\", which reaches the host only through the host it was given: ${text}")
+  endif()
+endforeach()
 message(STATUS "The check passes windows that ask the host they were given and names each one that does not")

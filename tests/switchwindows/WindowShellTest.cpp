@@ -4,6 +4,7 @@
 #include "model/LinkModes.h"
 #include "sequence/SequenceWindow.h"
 #include "support/FakeTime.h"
+#include "support/gui/WindowOpenings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,11 +21,6 @@ const QString kDamaged =
     QStringLiteral("Firmware of current unit appears to be damaged  - Do you want to Recover the firmware? ");
 const QString kNotFound =
     QStringLiteral("'Zentriq' USB controlled solid state switch not found, continue in demo mode?");
-
-bool contains(const std::vector<App::WindowRequest> &r, WindowKind k)
-{
-    return std::any_of(r.begin(), r.end(), [k](const App::WindowRequest &q) { return q.kind == k; });
-}
 
 // --- load ---
 
@@ -230,6 +226,7 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
         unit.master().serialNumber = QStringLiteral("FN"); // the damaged unit
         state().DeviceSN = QStringLiteral("FN");
         dialogs.answer(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        WindowOpenings openings;
         QPointer<SwitchWindow> w = open(WindowKind::TestForm_1to4);
         settle();
         ASSERT_EQ(dialogs.texts(), QStringList{kDamaged});
@@ -239,12 +236,12 @@ TEST_F(SwitchWindowTest, DamagedFirmwareQuestion)
         EXPECT_EQ(App::USB_Main().GetUSBConnectionStatus(), 0) << "nothing connects";
         if (yes) {
             EXPECT_EQ(state().FirmwareRecovery, -1);
-            EXPECT_TRUE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
+            EXPECT_TRUE(openings.contains(WindowKind::FirmwareInfoForm));
             EXPECT_TRUE(!w || !w->isVisible()) << "the window closed";
             EXPECT_EQ(exits.count(), 0) << "closing for the recovery does not end the program";
         } else {
             EXPECT_EQ(exits.count(), 1);
-            EXPECT_FALSE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
+            EXPECT_FALSE(openings.contains(WindowKind::FirmwareInfoForm));
         }
     }
 }
@@ -447,11 +444,12 @@ TEST_F(SwitchWindowTest, FirmwareLabel)
     prepare(Via::Demo);
     SwitchWindow *w = open(WindowKind::TestForm_1to2);
     ASSERT_NE(w, nullptr);
+    WindowOpenings openings;
     w->LabelFW_Click();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Firmware Info/Upgrade is not avaliable in Demo Mode")});
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].icon, Dialogs::Icon::Information);
-    EXPECT_FALSE(contains(App::instance().windowRequests(), WindowKind::FirmwareInfoForm));
+    EXPECT_FALSE(openings.contains(WindowKind::FirmwareInfoForm));
 
     App::instance().reset();
     prepare(Via::Usb);
@@ -678,9 +676,7 @@ TEST_F(SwitchWindowTest, SwitchWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
         prepare(Via::Usb, QString::fromLatin1(r.model));
         const std::vector<size_t> counts = palettesOverOpenings(
             8, [&]() -> QWidget * { return open(r.kind); }, [](QWidget *w) { App::instance().unload(w); });
-        ASSERT_EQ(counts.size(), 8u);
-        EXPECT_GT(counts[1], 0u);
-        EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+        expectSteadyOverOpenings(counts, 8);
     }
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -743,9 +739,10 @@ TEST_F(SwitchWindowTest, SequenceModeWithoutTheSequenceWindowIsRequestedThroughT
     prepare(Via::Usb);
     SwitchWindow *w = open(WindowKind::TestForm_1to8);
     ASSERT_NE(w, nullptr);
-    App::instance().setWindowFactory(WindowKind::SequenceForm2, {});
+    WindowOpenings openings;
+    openings.setFactory(WindowKind::SequenceForm2, {});
     child<QPushButton>(w, QStringLiteral("Command3"))->click();
-    EXPECT_TRUE(contains(App::instance().windowRequests(), WindowKind::SequenceForm2));
+    EXPECT_TRUE(openings.contains(WindowKind::SequenceForm2));
     EXPECT_TRUE(timer(w)->isActive());
 }
 

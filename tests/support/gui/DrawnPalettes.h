@@ -134,3 +134,14 @@ inline std::vector<size_t> iconsOverOpenings(int n, const std::function<QWidget 
 {
     return drawnOverOpenings(n, open, close, [](const DrawnPalettes &d) { return d.icons(); });
 }
+
+// What each opening drew (`counts`, one count for each of `openings`) holds
+// steady from the opening `from` (counted from 0) on, and is not nothing: a
+// count that grows with the openings is memory the style's cache goes on holding.
+inline void expectSteadyOverOpenings(const std::vector<size_t> &counts, size_t openings, const char *what = "palettes",
+                                     size_t from = 1)
+{
+    ASSERT_EQ(counts.size(), openings);
+    EXPECT_GT(counts[from], 0u);
+    EXPECT_EQ(counts.back(), counts[from]) << what << " after each opening: " << ::testing::PrintToString(counts);
+}

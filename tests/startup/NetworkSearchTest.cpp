@@ -278,7 +278,7 @@ TEST_F(NetworkSearchTest, SelectInTheStartWindowFillsTheBoxes)
     StartForm *start = showStartForm();
     bool sawSearch = false;
     QTimer::singleShot(0, [&] {
-        auto *f = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
+        auto *f = findWindow<EthernetFindDevicesForm>(WindowHost::get(), WindowKind::EthernetFindDevicesForm);
         ASSERT_NE(f, nullptr);
         sawSearch = waitFor([&] { return listed(f) == 1; });
         click(f, "Command2");
@@ -290,7 +290,7 @@ TEST_F(NetworkSearchTest, SelectInTheStartWindowFillsTheBoxes)
     EXPECT_EQ(child<QLineEdit>(start, "Text1")->text(), QStringLiteral("2323"));
     EXPECT_EQ(child<QLineEdit>(start, "Text3")->text(), QStringLiteral("2222"));
     settle(10);
-    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm), nullptr); // unloaded
+    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowHost::get(), WindowKind::EthernetFindDevicesForm), nullptr); // unloaded
 }
 
 TEST_F(NetworkSearchTest, AnEntryWithoutTelnetGivesPort23AndKeepsTheSshPort)
@@ -301,7 +301,7 @@ TEST_F(NetworkSearchTest, AnEntryWithoutTelnetGivesPort23AndKeepsTheSshPort)
     state().EthSshPort = QStringLiteral("2200");
     StartForm *start = showStartForm();
     QTimer::singleShot(0, [&] {
-        auto *f = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
+        auto *f = findWindow<EthernetFindDevicesForm>(WindowHost::get(), WindowKind::EthernetFindDevicesForm);
         ASSERT_NE(f, nullptr);
         waitFor([&] { return listed(f) == 1; });
         EXPECT_EQ(entries(f), QStringList{"127.0.0.1:8080 Telnet: 23"});
@@ -322,7 +322,7 @@ TEST_F(NetworkSearchTest, AnAddressOnlyEntryHandsOverTheAddressAlone)
     responder.replies = {Reply::AddressOnly};
     StartForm *start = showStartForm();
     QTimer::singleShot(0, [&] {
-        auto *f = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
+        auto *f = findWindow<EthernetFindDevicesForm>(WindowHost::get(), WindowKind::EthernetFindDevicesForm);
         ASSERT_NE(f, nullptr);
         waitFor([&] { return listed(f) == 1; });
         // A double-click selects like "Select".
@@ -355,7 +355,7 @@ TEST_F(NetworkSearchTest, CancelReleasesTheReceiverAndTheCloseBoxKeepsTheBoxes_D
     child<QLineEdit>(start, "Text5")->setText(QStringLiteral("10.0.0.9"));
     EthernetFindDevicesForm *kept = nullptr;
     QTimer::singleShot(0, [&] {
-        kept = findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm);
+        kept = findWindow<EthernetFindDevicesForm>(WindowHost::get(), WindowKind::EthernetFindDevicesForm);
         ASSERT_NE(kept, nullptr);
         waitFor([&] { return listed(kept) == 1; });
         click(kept, "Command3");
@@ -367,7 +367,7 @@ TEST_F(NetworkSearchTest, CancelReleasesTheReceiverAndTheCloseBoxKeepsTheBoxes_D
     EXPECT_EQ(boxes, (QStringList{"10.0.0.9", "80", "23", "22"}));
     // Hidden and still loaded, with its list, but no longer listening.
     EXPECT_FALSE(kept->isVisible());
-    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm), kept);
+    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowHost::get(), WindowKind::EthernetFindDevicesForm), kept);
     EXPECT_EQ(listed(kept), 1);
     {
         QUdpSocket probe;
@@ -387,7 +387,7 @@ TEST_F(NetworkSearchTest, CancelReleasesTheReceiverAndTheCloseBoxKeepsTheBoxes_D
     const QStringList after = {child<QLineEdit>(start, "Text5")->text(), child<QLineEdit>(start, "Text2")->text(),
                                child<QLineEdit>(start, "Text1")->text(), child<QLineEdit>(start, "Text3")->text()};
     EXPECT_EQ(after, boxes);
-    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowKind::EthernetFindDevicesForm), nullptr);
+    EXPECT_EQ(findWindow<EthernetFindDevicesForm>(WindowHost::get(), WindowKind::EthernetFindDevicesForm), nullptr);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -402,9 +402,7 @@ TEST_F(NetworkSearchTest, SearchesOpenedAgainAndAgainKeepNoNewButtonFaces)
             return nullptr;
         return w;
     });
-    ASSERT_EQ(counts.size(), 12u);
-    EXPECT_GT(counts[1], 0u);
-    EXPECT_EQ(counts.back(), counts[1]) << "palettes after each opening: " << ::testing::PrintToString(counts);
+    expectSteadyOverOpenings(counts, 12);
     EXPECT_EQ(responder.queries.size(), 12u);
     EXPECT_TRUE(dialogs.boxes.empty());
 }

@@ -8,6 +8,7 @@
 #include "support/ExitRecorder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestHelpers.h"
+#include "support/gui/WindowOpenings.h"
 #include "support/SearchPortsLock.h"
 #include "support/SimRig.h"
 
@@ -43,12 +44,13 @@ protected:
 
     // A fresh run. These suites are about the start window: the main control
     // window it opens is a stand-in that talks to no unit (it has suites of its own).
-    static void freshRun()
+    void freshRun()
     {
         App::instance().reset();
         App::instance().setWindowFactory(WindowKind::Form2, [] { return new QWidget; });
         // The firmware window's own load connects to the unit; these suites are about the start window.
         App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+        openings_.watch();
     }
 
     StartForm *showStartForm()
@@ -57,18 +59,20 @@ protected:
         // windows it opens have suites of their own.
         for (WindowKind k : {WindowKind::TestForm_1to2, WindowKind::TestForm_1to4, WindowKind::TestForm_1to8,
                              WindowKind::TestForm_1to16})
-            App::instance().setWindowFactory(k, {});
+            openings_.setFactory(k, {});
         App::instance().showWindow(WindowKind::StartForm);
         return App::instance().startForm();
     }
     static AppState &state() { return App::state(); }
-    static const std::vector<App::WindowRequest> &requests() { return App::instance().windowRequests(); }
+    // The windows this run asked for, each with the program state of that moment.
+    const std::vector<WindowOpenings::Opening> &requests() const { return openings_.all(); }
 
     // The windows and the shared USB objects are gone (destructor above)
     // before the bus they use.
     SimRig rig;
     FakeHidBackend &hid = rig.hid;
     ScriptedDialogs dialogs;
+    WindowOpenings openings_;
     ExitRecorder exits;
     NetEnvironmentTable net_;
 };

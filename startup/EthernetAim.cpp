@@ -1,4 +1,4 @@
-#include "devicelink/EthernetAim.h"
+#include "startup/EthernetAim.h"
 
 #include "devicelink/EthernetLink.h"
 #include "platform/Numbers.h"
@@ -49,12 +49,4 @@ std::optional<int> EthernetAim::checkedPort(const QString &box, const QString &d
     if (!port)
         return std::nullopt;
     return int(*port);
-}
-
-void EthernetAim::copyAddressing(const EthernetLink &from, EthernetLink &to)
-{
-    to.DeviceIPAddress = from.DeviceIPAddress;
-    to.DeviceHttpPort = from.DeviceHttpPort;
-    to.DevicePWD = from.DevicePWD;
-    to.DeviceTelnetPort = from.DeviceTelnetPort;
 }

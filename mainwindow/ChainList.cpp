@@ -1,4 +1,4 @@
-#include "model/ChainList.h"
+#include "mainwindow/ChainList.h"
 
 #include "platform/Numbers.h"
 

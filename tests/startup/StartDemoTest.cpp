@@ -77,7 +77,7 @@ TEST_F(StartDemoTest, EveryEntryOpensItsWindowWithItsStateAndNoTraffic)
         click(f, "Command4");
 
         ASSERT_EQ(requests().size(), 2u); // the start window, then the control window
-        const App::WindowRequest &r = requests()[1];
+        const WindowOpenings::Opening &r = requests()[1];
         EXPECT_EQ(r.kind, c.window);
         EXPECT_EQ(r.state.TransportMode, TransportModes::Demo);
         EXPECT_EQ(r.state.DemoMode, -1);

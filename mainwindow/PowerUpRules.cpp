@@ -1,4 +1,4 @@
-#include "model/PowerUpRules.h"
+#include "mainwindow/PowerUpRules.h"
 
 #include "model/CommandLanguage.h"
 #include "platform/Numbers.h"

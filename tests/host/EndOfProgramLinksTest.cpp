@@ -1,4 +1,4 @@
-#include "FrontTestSupport.h"
+#include "startup/FrontTestSupport.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "platform/EventPump.h"

@@ -56,8 +56,4 @@ struct EthernetAim
     // box stands for `defaultPort`, a text without a number for 0), rounded;
     // nothing when outside 1..65535.
     static std::optional<int> checkedPort(const QString &box, const QString &defaultPort);
-
-    // Gives `to` the address, HTTP port, password prefix and Telnet port of
-    // `from` (the heartbeat link follows the main link this way).
-    static void copyAddressing(const EthernetLink &from, EthernetLink &to);
 };

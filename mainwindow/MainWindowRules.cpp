@@ -1,5 +1,6 @@
-#include "model/MainWindowRules.h"
+#include "mainwindow/MainWindowRules.h"
 
+#include "devicelink/EthernetLink.h"
 #include "model/LinkModes.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
@@ -85,4 +86,12 @@ QString MainWindowRules::silentModuleMessage(int chainAddress)
 {
     const QString nn = QStringLiteral("%1").arg(chainAddress, 2, 10, QLatin1Char('0'));
     return QStringLiteral("Module %1 does not answer - the modules from %1 on are not listed").arg(nn);
+}
+
+void MainWindowRules::aimHeartbeatLink(const EthernetLink &main, EthernetLink &heartbeat)
+{
+    heartbeat.DeviceIPAddress = main.DeviceIPAddress;
+    heartbeat.DeviceHttpPort = main.DeviceHttpPort;
+    heartbeat.DevicePWD = main.DevicePWD;
+    heartbeat.DeviceTelnetPort = main.DeviceTelnetPort;
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class EthernetLink;
+
 // Small rules of the main control window outside the panels: the heartbeat's
 // judgement, the address box, the diagnostic controls' commands.
 class MainWindowRules
@@ -38,4 +40,8 @@ public:
     // A module of the chain that answers neither its model nor its serial
     // number query ends the list there.
     static QString silentModuleMessage(int chainAddress);
+
+    // Over Telnet the heartbeat asks its own link by HTTP: it takes the
+    // address, HTTP port, password prefix and Telnet port of the main link.
+    static void aimHeartbeatLink(const EthernetLink &main, EthernetLink &heartbeat);
 };

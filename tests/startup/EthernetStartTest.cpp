@@ -70,7 +70,7 @@ protected:
         auto l = unit.lock();
         return unit.log.empty() && http.connections() == 0 && telnet.connections() == 0 && ssh.connections() == 0;
     }
-    const App::WindowRequest *opened() const { return requests().size() > 1 ? &requests().back() : nullptr; }
+    const WindowOpenings::Opening *opened() const { return requests().size() > 1 ? &requests().back() : nullptr; }
 
     std::shared_ptr<std::map<QString, QStringList>> scripted = std::make_shared<std::map<QString, QStringList>>();
     SimUnit &unit = rig.unit;

@@ -1,6 +1,5 @@
 #include "devicelink/ETR_Switch.h"
-#include "devicelink/ETR_Switch2.h"
-#include "devicelink/EthernetAim.h"
+#include "startup/EthernetAim.h"
 #include "model/LinkModes.h"
 #include "devicelink/ScpiLink.h"
 
@@ -50,23 +49,6 @@ TEST(EthernetAim, CheckedPortBounds)
         const auto p = EthernetAim::checkedPort(QString::fromLatin1(r.box), QStringLiteral("23"));
         EXPECT_EQ(p.value_or(0), r.port) << r.box;
     }
-}
-
-TEST(EthernetAim, HeartbeatLinkFollowsTheMainLinksAddressing)
-{
-    ETR_Switch main;
-    ETR_Switch2 poll;
-    main.DeviceIPAddress = QStringLiteral("127.0.0.5");
-    main.DeviceHttpPort = QStringLiteral("81");
-    main.DevicePWD = QStringLiteral("PWD=x;");
-    main.DeviceTelnetPort = QStringLiteral("2323");
-    main.PreferedProtocol = EthProtocols::Telnet;
-    EthernetAim::copyAddressing(main, poll);
-    EXPECT_EQ(poll.DeviceIPAddress, main.DeviceIPAddress);
-    EXPECT_EQ(poll.DeviceHttpPort, main.DeviceHttpPort);
-    EXPECT_EQ(poll.DevicePWD, main.DevicePWD);
-    EXPECT_EQ(poll.DeviceTelnetPort, main.DeviceTelnetPort);
-    EXPECT_EQ(poll.PreferedProtocol, EthProtocols::Http); // the heartbeat link stays on HTTP
 }
 
 // A link whose raw status and reply a test chooses, answered by the USB rule
