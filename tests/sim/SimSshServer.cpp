@@ -244,7 +244,7 @@ bool SimSshServer::useHostKeyFile(const QString &path, QString &why)
         why = systemError(path, errno);
         return false;
     }
-    // The key in use goes into the file: the bind's own copy is the one it serves.
+    // No file yet: a new key, served once it is kept there.
     ssh_key key = nullptr;
     if (ssh_pki_generate(SSH_KEYTYPE_ED25519, 0, &key) != SSH_OK) {
         why = QStringLiteral("no key could be generated");
