@@ -115,23 +115,16 @@ bool writeKeyFile(ssh_key key, const QString &path, QString &why)
             return false;
         }
     }
-    char *text = nullptr;
-    if (ssh_pki_export_privkey_base64(key, nullptr, nullptr, nullptr, &text) != SSH_OK || !text) {
-        why = QStringLiteral("the key cannot be written out");
-        return false;
-    }
-    const QByteArray bytes(text);
-    ssh_string_free_char(text);
+    // The file is made readable by its owner alone before libssh writes the
+    // key into it (libssh's own file would take the umask's mode).
     const QByteArray file = QFile::encodeName(path);
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    if (fd < 0 || ::close(fd) != 0) {
         why = systemError(path, errno);
         return false;
     }
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
-    const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        why = systemError(path, written ? errno : error);
+    if (ssh_pki_export_privkey_file(key, nullptr, nullptr, nullptr, file.constData()) != SSH_OK) {
+        why = QStringLiteral("%1: the key cannot be written there").arg(path);
         ::unlink(file.constData());
         return false;
     }
