@@ -9,7 +9,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSWC_SANITIZE=ON -DSWC
 cmake --build "$build" --parallel "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-inner="ip link set lo up && ctest --test-dir '$build' --output-on-failure --no-tests=error -j $(nproc) $*"
+# The arguments go on to ctest as given (a -R pattern with "|" included).
+args=$(printf ' %q' "$@")
+inner="ip link set lo up && ctest --test-dir '$build' --output-on-failure --no-tests=error -j $(nproc)$args"
 if [ "$(id -u)" -eq 0 ]; then
   exec unshare --net -- bash -c "$inner"
 else

@@ -473,3 +473,95 @@ TEST_F(SshKeyFile, FoldersOfTheKnownHostsFileAreTheOwnersOnly)
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 } // namespace
+
+namespace {
+// What one exchange costs the unit's SSH front, and how long a reply is awaited.
+class SshExchangeBounds : public EthFixture
+{
+protected:
+    void SetUp() override
+    {
+        EthFixture::SetUp();
+        link.PreferedProtocol = EthProtocols::Ssh;
+    }
+    QStringList questions() const
+    {
+        QStringList out;
+        for (const QString &t : dialogs.texts())
+            if (t.contains(QLatin1String("is not known yet")))
+                out << t;
+        return out;
+    }
+};
+
+// A setting whose opening fails after the login (the unit refuses the
+// session channel) does not open the session once more within the same
+// exchange: the user is asked about the key once, and the unit sees one login.
+TEST_F(SshExchangeBounds, SettingWhoseOpeningFailsAsksAboutTheKeyAndLogsInOnce)
+{
+    {
+        auto l = unit.lock();
+        unit.knobs.refuseChannel = true;
+    }
+    dialogs.answer(Dialogs::Answer::Yes);
+    EXPECT_EQ(link.Set_SP4T_COM_To(2), -1);
+    EXPECT_EQ(questions().size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(ssh.loginAttempts(), 1);
+    EXPECT_EQ(ssh.connections(), 1);
+    EXPECT_FALSE(link.SshIsOpen);
+    EXPECT_TRUE(sent(SimTransport::Ssh).empty());
+    EXPECT_EQ(exits.count(), 0);
+}
+
+// A reply that stops short of its line feed (the rest comes only long after)
+// ends the wait at the time limit counted from the command, not at a new
+// limit from each part that arrives.
+TEST_F(SshExchangeBounds, ReplyThatStopsShortOfItsLineEndEndsTheWaitAtTheLimit)
+{
+    dialogs.answer(Dialogs::Answer::Yes);
+    ASSERT_EQ(link.OpenSSH(), 1);
+    {
+        auto l = unit.lock();
+        unit.knobs.delayMs = 900;      // the first part comes just before the limit
+        unit.knobs.splitReply = true;
+        unit.knobs.splitAfterBytes = 3; // without the line feed
+        unit.knobs.splitGapMs = 4000;   // the rest long after it
+    }
+    link.limits().sshTimeoutMs = 1000;
+    const auto t0 = std::chrono::steady_clock::now();
+    QString reply;
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    const int64_t took = msSince(t0);
+    EXPECT_GE(took, 950);
+    EXPECT_LT(took, 1600) << "a new limit from the part that arrived would end near 1900 ms";
+    EXPECT_NE(reply, unit.master().serialNumber);
+    EXPECT_EQ(exits.count(), 0);
+}
+
+// A session that stays silent past the time limit is not used again: the
+// next exchange opens a new one and is answered there.
+TEST_F(SshExchangeBounds, SessionSilentPastTheLimitIsNotUsedAgain)
+{
+    dialogs.answer(Dialogs::Answer::Yes);
+    ASSERT_EQ(link.OpenSSH(), 1);
+    {
+        auto l = unit.lock();
+        unit.knobs.silent = true;
+    }
+    link.limits().sshTimeoutMs = 300;
+    QString reply = QStringLiteral("old");
+    link.Send_SCPI(QStringLiteral(":SN?"), reply);
+    EXPECT_EQ(reply, QString());
+    EXPECT_FALSE(link.SshIsOpen);
+    {
+        auto l = unit.lock();
+        unit.knobs.silent = false;
+    }
+    link.limits().sshTimeoutMs = 5000;
+    link.Send_SCPI(QStringLiteral(":MN?"), reply);
+    EXPECT_EQ(reply, unit.master().modelName);
+    EXPECT_EQ(ssh.connections(), 2);
+    EXPECT_TRUE(link.SshIsOpen);
+    EXPECT_EQ(questions().size(), 1);
+}
+} // namespace

@@ -6,29 +6,129 @@
 #include <libssh/libssh.h>
 #include <libssh/server.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// The SHA-256 fingerprint of a key, "SHA256:" and base64.
+QString fingerprintOf(ssh_key key)
+{
+    QString text;
+    unsigned char *hash = nullptr;
+    size_t length = 0;
+    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) == 0) {
+        char *fp = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
+        text = QString::fromLatin1(fp);
+        ssh_string_free_char(fp);
+        ssh_clean_pubkey_hash(&hash);
+    }
+    return text;
+}
+
+// A bind that holds `key` (the bind owns it from now on), and the key's fingerprint.
+ssh_bind bindWith(ssh_key key, QString &fingerprint)
+{
+    fingerprint = fingerprintOf(key);
+    ssh_bind bind = ssh_bind_new();
+    const bool noConfig = false;
+    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_PROCESS_CONFIG, &noConfig);
+    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_IMPORT_KEY, key);
+    return bind;
+}
+
 // A bind that holds a freshly generated host key, and the key's fingerprint.
 ssh_bind newBind(QString &fingerprint)
 {
     ssh_key key = nullptr;
     if (ssh_pki_generate(SSH_KEYTYPE_ED25519, 0, &key) != SSH_OK)
         return nullptr;
-    unsigned char *hash = nullptr;
-    size_t length = 0;
-    fingerprint.clear();
-    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) == 0) {
-        char *fp = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
-        fingerprint = QString::fromLatin1(fp);
-        ssh_string_free_char(fp);
-        ssh_clean_pubkey_hash(&hash);
+    return bindWith(key, fingerprint);
+}
+
+QString systemError(const QString &path, int error)
+{
+    return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// A private key file is a few hundred bytes; anything much larger is no key.
+constexpr qint64 kMaxKeyFile = 16 * 1024;
+
+// The key held in `path`: a regular file of at most kMaxKeyFile bytes that
+// no one but its owner may read or write.
+ssh_key readKeyFile(const QByteArray &path, QString &why)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        why = systemError(QFile::decodeName(path), errno);
+        return nullptr;
     }
-    ssh_bind bind = ssh_bind_new();
-    const bool noConfig = false;
-    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_PROCESS_CONFIG, &noConfig);
-    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_IMPORT_KEY, key); // the bind owns the key
-    return bind;
+    struct stat st{};
+    QByteArray text;
+    if (::fstat(fd, &st) != 0)
+        why = systemError(QFile::decodeName(path), errno);
+    else if (!S_ISREG(st.st_mode) || st.st_size > kMaxKeyFile)
+        why = QStringLiteral("%1: not a key file").arg(QFile::decodeName(path));
+    else if ((st.st_mode & 077) != 0)
+        why = QStringLiteral("%1: others may read or write it (chmod 600 it)").arg(QFile::decodeName(path));
+    else {
+        text.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, size_t(text.size() - got));
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        text.truncate(got);
+    }
+    ::close(fd);
+    if (!why.isEmpty())
+        return nullptr;
+    ssh_key key = nullptr;
+    if (ssh_pki_import_privkey_base64(text.constData(), nullptr, nullptr, nullptr, &key) != SSH_OK) {
+        why = QStringLiteral("%1: not a private key in OpenSSH's format").arg(QFile::decodeName(path));
+        return nullptr;
+    }
+    return key;
+}
+
+// Writes `key` to a new file `path` that only its owner may read, in a last
+// folder made for its owner alone when missing.
+bool writeKeyFile(ssh_key key, const QString &path, QString &why)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!QDir().mkpath(parent)) {
+            why = QStringLiteral("%1: cannot be made").arg(parent);
+            return false;
+        }
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+            why = systemError(folder, errno);
+            return false;
+        }
+    }
+    // The file is made readable by its owner alone before libssh writes the
+    // key into it (libssh's own file would take the umask's mode).
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 || ::close(fd) != 0) {
+        why = systemError(path, errno);
+        return false;
+    }
+    if (ssh_pki_export_privkey_file(key, nullptr, nullptr, nullptr, file.constData()) != SSH_OK) {
+        why = QStringLiteral("%1: the key cannot be written there").arg(path);
+        ::unlink(file.constData());
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -117,6 +217,39 @@ void SimSshServer::regenerateHostKey()
     std::lock_guard l(keyMutex_);
     ssh_bind_free(bind_);
     bind_ = newBind(fingerprint_);
+}
+
+bool SimSshServer::useHostKeyFile(const QString &path, QString &why)
+{
+    why.clear();
+    std::lock_guard l(keyMutex_);
+    const QByteArray file = QFile::encodeName(path);
+    struct stat st{};
+    if (::lstat(file.constData(), &st) == 0) {
+        ssh_key key = readKeyFile(file, why);
+        if (!key)
+            return false;
+        ssh_bind_free(bind_);
+        bind_ = bindWith(key, fingerprint_);
+        return true;
+    }
+    if (errno != ENOENT) {
+        why = systemError(path, errno);
+        return false;
+    }
+    // No file yet: a new key, served once it is kept there.
+    ssh_key key = nullptr;
+    if (ssh_pki_generate(SSH_KEYTYPE_ED25519, 0, &key) != SSH_OK) {
+        why = QStringLiteral("no key could be generated");
+        return false;
+    }
+    if (!writeKeyFile(key, path, why)) {
+        ssh_key_free(key);
+        return false;
+    }
+    ssh_bind_free(bind_);
+    bind_ = bindWith(key, fingerprint_);
+    return true;
 }
 
 QString SimSshServer::fingerprint() const

@@ -16,7 +16,8 @@ struct ssh_bind_struct;
 // answers, a command closed unanswered, or at once) it does so as a standard
 // server does when the session's command ends: the knob's stderr text, the
 // exit status, the end of file and the channel's close. Its host key is
-// generated when the server is made and lives in memory only.
+// generated when the server is made and lives in memory only, unless it is
+// kept in a file (useHostKeyFile), as a unit keeps its key between starts.
 class SimSshServer : public SimTcpServer
 {
 public:
@@ -26,6 +27,13 @@ public:
 
     // A new host key for every later connection (a unit whose key changed).
     void regenerateHostKey();
+    // The host key kept in `path` from now on: read from it when it exists
+    // (an Ed25519 or other private key in OpenSSH's format, readable by its
+    // owner alone), else a new key is made and written there, the file
+    // readable by its owner alone and a missing last folder made so. False,
+    // with the reason, when the file cannot be read or written; the key is
+    // then left as it was.
+    bool useHostKeyFile(const QString &path, QString &why);
     // "SHA256:" and the base64 hash of the current host key.
     QString fingerprint() const;
     // Password logins tried so far (right or wrong).

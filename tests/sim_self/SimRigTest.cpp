@@ -9,8 +9,13 @@
 #include "support/SimRig.h"
 #include "model/LinkModes.h"
 
+#include "sim/SimConsole.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -18,6 +23,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -171,7 +177,8 @@ TEST(Switchsim, ServesTheChosenModelOnThePrintedPortsUntilInterrupted)
     sim.setArguments({QStringLiteral("--model"), QStringLiteral("RC-1SP4T-A18"), QStringLiteral("--serial"),
                       QStringLiteral("12345678"), QStringLiteral("--slaves"), QStringLiteral("2"),
                       QStringLiteral("--http-port"), QStringLiteral("0"), QStringLiteral("--telnet-port"),
-                      QStringLiteral("0"), QStringLiteral("--ssh-port"), QStringLiteral("0")});
+                      QStringLiteral("0"), QStringLiteral("--ssh-port"), QStringLiteral("0"),
+                      QStringLiteral("--host-key"), QString()});
     sim.start();
     ASSERT_TRUE(sim.waitForStarted(5000));
     QByteArray out;
@@ -233,7 +240,8 @@ TEST(Switchsim, RefusesBadOptionsAndAPortInUse)
         SCOPED_TRACE(c.message);
         QProcess sim;
         QStringList arguments = {QStringLiteral("--http-port"), QStringLiteral("0"), QStringLiteral("--telnet-port"),
-                                 QStringLiteral("0"), QStringLiteral("--ssh-port"), QStringLiteral("0")};
+                                 QStringLiteral("0"), QStringLiteral("--ssh-port"), QStringLiteral("0"),
+                                 QStringLiteral("--host-key"), QString()};
         arguments += c.arguments; // a later option wins
         sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/switchsim"), arguments);
         ASSERT_TRUE(sim.waitForFinished(10000));
@@ -241,3 +249,164 @@ TEST(Switchsim, RefusesBadOptionsAndAPortInUse)
         EXPECT_TRUE(sim.readAllStandardError().contains(c.message));
     }
 }
+
+namespace {
+// switchsim started with `arguments` (its ports free ones), its start-up
+// lines read up to "Ctrl+C ends." into `out`.
+bool startSwitchsim(QProcess &sim, const QStringList &arguments, QByteArray &out)
+{
+    sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/switchsim"),
+              QStringList{QStringLiteral("--http-port"), QStringLiteral("0"), QStringLiteral("--telnet-port"),
+                          QStringLiteral("0"), QStringLiteral("--ssh-port"), QStringLiteral("0")} +
+                  arguments);
+    if (!sim.waitForStarted(5000))
+        return false;
+    while (!out.contains("Ctrl+C") && sim.waitForReadyRead(10000))
+        out += sim.readAllStandardOutput();
+    return out.contains("Ctrl+C");
+}
+
+void endSwitchsim(QProcess &sim)
+{
+    ::kill(pid_t(sim.processId()), SIGINT);
+    EXPECT_TRUE(sim.waitForFinished(10000));
+    EXPECT_EQ(sim.exitCode(), 0);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : mode_t(-1);
+}
+
+// switchsim keeps its SSH host key in a file between starts, so a program
+// that trusted the unit once reaches it again after switchsim is started
+// anew, without the key being refused as changed.
+TEST(Switchsim, KeepsItsHostKeyBetweenStartsSoATrustedUnitStaysTrusted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString keyFile = dir.filePath(QStringLiteral("switchsim/ssh_host_ed25519_key"));
+    SshClient::setKnownHostsPath(dir.filePath(QStringLiteral("known_hosts")));
+    ScriptedDialogs dialogs;
+    ExitRecorder exits;
+    const QRegularExpression sshLine(QStringLiteral("SSH +127\\.0\\.0\\.1:(\\d+), .* host key (SHA256:\\S+)"));
+    // The second start on the port of the first: a unit's key is kept for
+    // its address and port.
+    QString port = QStringLiteral("0");
+    QString fingerprints[2];
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start + 1);
+        QProcess sim;
+        QByteArray out;
+        ASSERT_TRUE(startSwitchsim(sim, {QStringLiteral("--host-key"), keyFile, QStringLiteral("--ssh-port"), port}, out))
+            << out.toStdString() << sim.readAllStandardError().toStdString();
+        const auto m = sshLine.match(QString::fromLatin1(out));
+        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        fingerprints[start] = m.captured(2);
+        port = m.captured(1);
+        EXPECT_TRUE(out.contains(QFile::encodeName(keyFile))) << out.toStdString();
+        EXPECT_EQ(modeOf(keyFile), 0600u);
+        EXPECT_EQ(modeOf(QFileInfo(keyFile).absolutePath()), 0700u);
+
+        ETR_Switch link;
+        link.DeviceIPAddress = QStringLiteral("127.0.0.1");
+        link.DeviceSSHPort = m.captured(1).toInt();
+        link.DeviceSSH_User = QStringLiteral("ssh_user");
+        link.DeviceSSH_PWD = QStringLiteral("abc");
+        link.PreferedProtocol = EthProtocols::Ssh;
+        useTestLimits(link.limits());
+        dialogs.answer(Dialogs::Answer::Yes); // the first start: the user trusts the key shown
+        QString reply;
+        link.Send_SCPI(QStringLiteral(":MN?"), reply);
+        EXPECT_EQ(reply, SimModule{}.modelName);
+        link.CloseSSH();
+        endSwitchsim(sim);
+    }
+    EXPECT_EQ(fingerprints[0], fingerprints[1]);
+    // One question, at the first start; nothing refused at the second.
+    EXPECT_EQ(dialogs.boxes.size(), 1u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(exits.count(), 0);
+    SshClient::setKnownHostsPath(QString());
+}
+
+// A key file that others may read, or that holds no key, is refused: the
+// unit starts with no key it cannot keep.
+TEST(Switchsim, RefusesAHostKeyFileOthersMayReadOrThatHoldsNoKey)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString keyFile = dir.filePath(QStringLiteral("key"));
+    QProcess first;
+    QByteArray out;
+    ASSERT_TRUE(startSwitchsim(first, {QStringLiteral("--host-key"), keyFile}, out)) << out.toStdString();
+    endSwitchsim(first);
+    const struct
+    {
+        QFileDevice::Permissions permissions;
+        QByteArray contents; // empty: the key as written
+        const char *message;
+    } cases[] = {
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, {},
+         "others may read or write it"},
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner, "not a key\n", "not a private key"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        if (!c.contents.isEmpty()) {
+            QFile f(keyFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.contents);
+        }
+        ASSERT_TRUE(QFile::setPermissions(keyFile, c.permissions));
+        QProcess sim;
+        QByteArray ignored;
+        EXPECT_FALSE(startSwitchsim(sim, {QStringLiteral("--host-key"), keyFile}, ignored));
+        ASSERT_TRUE(sim.state() == QProcess::NotRunning || sim.waitForFinished(10000));
+        EXPECT_EQ(sim.exitCode(), 1);
+        EXPECT_TRUE(sim.readAllStandardError().contains(c.message));
+    }
+}
+
+// The trace shows every command: a report without text by its opcode and
+// its bytes, a text command as its text.
+TEST(SimConsole, ShowsAReportWithoutTextByItsOpcodeAndBytes)
+{
+    QByteArray report(65, '\0');
+    report[1] = char(99);
+    report[2] = char(0x0a);
+    report[4] = char(0xff);
+    SimRecord bytes{SimTransport::Hid, QString(), report};
+    bytes.atNs = 1234567;
+    EXPECT_EQ(SimConsole::line(bytes, false), QByteArray("op 99: 63 0a 00 ff"));
+    EXPECT_EQ(SimConsole::line(bytes, true), QByteArray("USB    op 99: 63 0a 00 ff"));
+    EXPECT_EQ(SimConsole::line(bytes, false, true), QByteArray("1.235 op 99 63 0a 00 ff"));
+    QByteArray bare(65, '\0');
+    bare[1] = char(3);
+    EXPECT_EQ(SimConsole::line({SimTransport::Hid, QString(), bare}, false), QByteArray("op 3: 03"));
+
+    QByteArray textReport(65, '\0');
+    textReport[1] = char(1);
+    const SimRecord text{SimTransport::Hid, QStringLiteral(":MN?\x1b"), textReport};
+    EXPECT_EQ(SimConsole::line(text, false), QByteArray(":MN??"));
+    EXPECT_EQ(SimConsole::line({SimTransport::Telnet, QStringLiteral(":SN?"), "PWD=;:SN?"}, true),
+              QByteArray("Telnet :SN?"));
+}
+
+// The USB simulator's help needs no display.
+TEST(SwitchcontrolUsbsim, PrintsItsHelpWithoutADisplay)
+{
+    QProcess sim;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    sim.setProcessEnvironment(env);
+    sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/switchcontrol_usbsim"), {QStringLiteral("--help")});
+    ASSERT_TRUE(sim.waitForFinished(20000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 0) << sim.readAllStandardError().toStdString();
+    const QByteArray out = sim.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("--slaves")) << out.toStdString();
+    EXPECT_TRUE(out.contains("opcode and its bytes in hex")) << out.toStdString();
+}
+} // namespace

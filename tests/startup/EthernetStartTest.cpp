@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -508,4 +509,29 @@ TEST_F(EthernetStartTest, ARefusedStartThenUsbKeepsWhatItSet)
     EXPECT_EQ(state().EthConnected, 0);
 }
 
+} // namespace
+
+namespace {
+// A start over Telnet whose connection fails goes on by HTTP, and there as
+// a start by HTTP does: a web server's error page is no unit, whatever its
+// body holds, and the model is not asked for.
+TEST_F(EthernetStartTest, OverTelnetFallingBackToHttpAnErrorPageIsNoUnit)
+{
+    {
+        auto l = unit.lock();
+        unit.knobs.httpStatus = 404;
+    }
+    answers(QStringLiteral(":SN?"), {"<html><head><title>Error</title></head><body>11605280042</body></html>"});
+    answers(QStringLiteral(":MN?"), {"<html><head><title>Error</title></head><body>USB-1SP8T-71H</body></html>"});
+    fill(Proto::Telnet);
+    box("Text1")->setText(QString::number(SimTcpServer::unusedPort())); // nothing listens for Telnet
+    click(f, "Command2");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Device is not found!"});
+    EXPECT_EQ(opened(), nullptr);
+    EXPECT_EQ(state().EthConnected, 0);
+    EXPECT_TRUE(sent(SimTransport::Telnet).empty());
+    const std::vector<QString> overHttp = sent(SimTransport::Http);
+    EXPECT_FALSE(overHttp.empty());
+    EXPECT_EQ(std::count(overHttp.begin(), overHttp.end(), QStringLiteral(":MN?")), 0);
+}
 } // namespace

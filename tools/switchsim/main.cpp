@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -36,6 +37,17 @@ bool portOption(const QCommandLineParser &p, const char *name, int &port)
     }
     return true;
 }
+
+// Where the SSH host key is kept between starts when no --host-key is given:
+// the user's state folder (XDG_STATE_HOME, else ~/.local/state), in a folder
+// of switchsim's own.
+QString defaultHostKeyFile()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/switchsim/ssh_host_ed25519_key");
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -45,9 +57,10 @@ int main(int argc, char **argv)
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
-        "Runs the simulated switch unit on 127.0.0.1 over HTTP, Telnet, SSH and the network search\n"
-        "(query port 4950 on 127.255.255.255, answers to port 4951) until Ctrl+C, and prints every\n"
-        "command it receives. Run it inside a private network namespace (unshare --net)."));
+        "Runs the simulated switch unit on 127.0.0.1 over HTTP, Telnet, SSH and the network\n"
+        "search (query port 4950 on 127.255.255.255, answers to port 4951) until Ctrl+C.\n"
+        "Prints every command it receives.\n"
+        "Run it inside a private network namespace (unshare --net)."));
     p.addHelpOption();
     const SimModule defaults;
     p.addOptions({
@@ -70,9 +83,14 @@ int main(int argc, char **argv)
          QStringLiteral("Telnet and SSH: the unit closes its session after answering this many commands."),
          QStringLiteral("count")},
         {QStringLiteral("ssh-stderr"),
-         QStringLiteral("SSH: the unit writes this line on the session's stderr as the session starts and as it\n"
+         QStringLiteral("SSH: the unit writes this line on the session's stderr as the session starts and as it "
                         "ends it, as OpenSSH's server does for a login without a home directory."),
          QStringLiteral("text")},
+        {QStringLiteral("host-key"),
+         QStringLiteral("SSH: the file that keeps the unit's host key between starts (made at the first start, "
+                        "readable by its owner only; default %1); empty for a new key at every start.")
+             .arg(defaultHostKeyFile()),
+         QStringLiteral("file"), defaultHostKeyFile()},
     });
     p.process(app);
     if (!p.positionalArguments().isEmpty()) {
@@ -107,6 +125,14 @@ int main(int argc, char **argv)
         unit.network.ipAddress = unit.network.currentIp = QStringLiteral("127.0.0.1");
         unit.network.subnetMask = unit.network.currentMask = QStringLiteral("255.0.0.0");
         unit.network.gateway = unit.network.currentGateway = QStringLiteral("127.0.0.1");
+    }
+
+    const QString hostKey = p.value(QStringLiteral("host-key"));
+    if (!hostKey.isEmpty()) {
+        if (QString why; !rig.ssh().useHostKeyFile(hostKey, why)) {
+            std::fprintf(stderr, "switchsim: cannot keep the SSH host key: %s\n", why.toLocal8Bit().constData());
+            return 1;
+        }
     }
 
     rig.http().setPort(httpPort);
@@ -154,6 +180,10 @@ int main(int argc, char **argv)
     std::printf("  Telnet  127.0.0.1:%d\n", rig.telnet().port());
     std::printf("  SSH     127.0.0.1:%d, login %s with the --password, host key %s\n", rig.ssh().port(),
                 unit.network.sshLoginName.toLocal8Bit().constData(), rig.ssh().fingerprint().toLocal8Bit().constData());
+    if (hostKey.isEmpty())
+        std::printf("          (a new host key at every start)\n");
+    else
+        std::printf("          (host key kept in %s)\n", hostKey.toLocal8Bit().constData());
     std::printf("  search  127.255.255.255:4950, answers to port 4951\n");
     std::printf("Ctrl+C ends.\n");
     std::fflush(stdout);

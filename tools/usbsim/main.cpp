@@ -15,14 +15,27 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+// True when the command line asks for the help text (before any "--").
+bool asksForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        for (const char *help : {"-h", "--help", "-?", "--help-all"})
+            if (std::strcmp(argv[i], help) == 0)
+                return true;
+    return false;
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication qapp(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("switchcontrol_usbsim"));
-
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Runs the program with the simulated unit on a simulated USB bus."));
+    p.setApplicationDescription(QStringLiteral(
+        "Runs the program with the simulated unit on a simulated USB bus.\n"
+        "Prints every command the unit receives: a text command as its text,\n"
+        "any other report as its opcode and its bytes in hex."));
     p.addHelpOption();
     const SimModule defaults;
     p.addOptions({
@@ -42,6 +55,15 @@ int main(int argc, char **argv)
          QStringLiteral("Print before each command the time it arrived (ms on the monotonic clock, to the µs) and its "
                         "report's opcode (-1 over Ethernet).")},
     });
+    // The help needs no display: it is printed before the windows' application exists.
+    if (asksForHelp(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("switchcontrol_usbsim"));
+        p.process(core); // prints the help and ends the program
+        return 0;
+    }
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("switchcontrol_usbsim"));
     p.process(qapp);
     const bool times = p.isSet(QStringLiteral("times"));
     const std::optional<int> asked = SimChain::slavesAsked(p, "switchcontrol_usbsim");
