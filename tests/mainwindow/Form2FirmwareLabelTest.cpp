@@ -3,6 +3,7 @@
 #include "Form2TestSupport.h"
 #include "support/gui/KeyboardSweep.h"
 #include "support/gui/PlatformInput.h"
+#include "support/gui/WindowOpenings.h"
 
 #include <QApplication>
 
@@ -18,20 +19,21 @@ protected:
         ASSERT_TRUE(open());
         form->show();
         ASSERT_TRUE(KeyboardSweep::activate(form));
-        App::instance().setWindowFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
+        openings.setFactory(WindowKind::FirmwareInfoForm, [] { return new QWidget; });
     }
     int requests(WindowKind k) const
     {
         int n = 0;
-        for (const App::WindowRequest &r : App::instance().windowRequests())
-            n += r.kind == k ? 1 : 0;
+        for (const WindowOpenings::Opening &o : openings.all())
+            n += o.kind == k ? 1 : 0;
         return n;
     }
+    WindowOpenings openings;
 };
 
 TEST_F(Form2FirmwareLabelTest, ReleaseAwayFromTheLabelOpensNothingAndAClickOpensTheWindow)
 {
-    QLabel *fw = label("LabelFW");
+    QWidget *fw = child(form, "LabelFW");
     // Pressed on "(fw)", moved away with the button down, let go over the module list.
     PlatformInput::drag(fw, list());
     PlatformInput::flush();
