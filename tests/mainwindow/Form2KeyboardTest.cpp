@@ -156,14 +156,7 @@ TEST_F(Form2KeyboardTest, FirmwareLabelIsPressedByAReader)
 TEST_F(Form2KeyboardTest, TheSequenceWindowOpenedByTheKeysTakesWhatIsTypedIntoItsGrid)
 {
     select(1); // the SP8T module
-    const SequenceByKeys seen = SequenceByKeys::run(form, button("Command20"), WindowKind::SequenceForm2, QStringLiteral("3\t25"),
-                            [](const StepTable &t) { return t.rows() == 3 && t.cell(1, 2) == QStringLiteral("25"); });
-    ASSERT_TRUE(seen.opened);
-    EXPECT_TRUE(seen.editorOpen);
-    ASSERT_GE(seen.firstStep.size(), 3);
-    EXPECT_EQ(seen.firstStep[1], QStringLiteral("3"));
-    EXPECT_EQ(seen.firstStep[2], QStringLiteral("25"));
-    EXPECT_EQ(seen.rows, 3) << "typing into the last step appends a row";
+    SequenceByKeys::expectFirstStepTyped(form, button("Command20"), WindowKind::SequenceForm2);
 }
 
 } // namespace

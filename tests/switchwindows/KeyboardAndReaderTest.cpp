@@ -146,15 +146,7 @@ TEST_F(SwitchWindowTest, ASequenceWindowOpenedByTheKeysTakesWhatIsTypedIntoItsGr
     unit.master().firmwareText = QStringLiteral("B7");
     SwitchWindow *w = open(WindowKind::TestForm_1to4);
     ASSERT_NE(w, nullptr);
-    const SequenceByKeys seen =
-        SequenceByKeys::run(w, child<QPushButton>(w, QStringLiteral("Command3")), WindowKind::SequenceForm1, QStringLiteral("3\t25"),
-                            [](const StepTable &t) { return t.rows() == 3 && t.cell(1, 2) == QStringLiteral("25"); });
-    ASSERT_TRUE(seen.opened);
-    EXPECT_TRUE(seen.editorOpen);
-    ASSERT_GE(seen.firstStep.size(), 3);
-    EXPECT_EQ(seen.firstStep[1], QStringLiteral("3"));
-    EXPECT_EQ(seen.firstStep[2], QStringLiteral("25"));
-    EXPECT_EQ(seen.rows, 3) << "typing into the last step appends a row";
+    SequenceByKeys::expectFirstStepTyped(w, child<QPushButton>(w, QStringLiteral("Command3")), WindowKind::SequenceForm1);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 // A sequence window opened by the keys, as a user does it: the focus on the
@@ -54,5 +56,21 @@ struct SequenceByKeys
         PlatformInput::key(sequenceButton, Qt::Key_Space);
         waitFor([&] { return seen.opened && !WindowHost::get().find(kind); }, 10000);
         return seen;
+    }
+
+    // The window opened by Space on `sequenceButton` takes "3", Tab, "25" into
+    // its first step: the editor was open at once, the cells hold what was
+    // typed, and typing into the last step appended a row.
+    static void expectFirstStepTyped(QWidget *opener, QWidget *sequenceButton, WindowKind kind)
+    {
+        const SequenceByKeys seen = run(opener, sequenceButton, kind, QStringLiteral("3\t25"), [](const StepTable &t) {
+            return t.rows() == 3 && t.cell(1, 2) == QStringLiteral("25");
+        });
+        ASSERT_TRUE(seen.opened);
+        EXPECT_TRUE(seen.editorOpen);
+        ASSERT_GE(seen.firstStep.size(), 3);
+        EXPECT_EQ(seen.firstStep[1], QStringLiteral("3"));
+        EXPECT_EQ(seen.firstStep[2], QStringLiteral("25"));
+        EXPECT_EQ(seen.rows, 3) << "typing into the last step appends a row";
     }
 };
