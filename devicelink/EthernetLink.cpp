@@ -15,8 +15,6 @@ QString number(int64_t n) { return QString::number(n); }
 // 2 to the power `exponent` as a 16-bit integer (rounded half to even, so
 // 2^-1 gives 0); nothing when it does not fit.
 std::optional<int16_t> powerOfTwo(int exponent) { return Numbers::toInt16(std::ldexp(1.0, exponent)); }
-
-const QString kFailed = QStringLiteral("-1");
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -33,7 +31,7 @@ QString EthernetLink::GetFirmware()
 {
     // A call refused because an exchange is under way is no answer: nothing is kept.
     if (busy_)
-        return kFailed;
+        return EthernetReplies::kFailed;
     // The text belongs to one unit: a new address or port asks anew.
     const QString unit = DeviceIPAddress + u'\n' + DeviceHttpPort + u'\n' + DeviceTelnetPort + u'\n' +
                          QString::number(DeviceSSHPort);
@@ -158,7 +156,7 @@ int16_t EthernetLink::Get_24V_Indicator() { return queryNumber(QStringLiteral("P
 QVariant EthernetLink::readIdentity(const QString &command, QString &text, HttpStatusRule rule)
 {
     const QString reply = textOf(query(command, rule));
-    const bool failed = reply == kFailed;
+    const bool failed = reply == EthernetReplies::kFailed;
     text = (identityAfterThird_ && !failed) ? reply.mid(3) : reply;
     return QVariant::fromValue<int16_t>(failed ? 0 : 1);
 }

@@ -87,6 +87,7 @@ public:
     int16_t Set_Switch(const QString &SwitchName, const int16_t &SwitchCmd);
     int16_t OpenTelNet();
     int16_t CloseTelNet();
+    int16_t OpenSSH();
     int16_t CloseSSH();
     // Closes the Telnet connection and the SSH session at the end of the
     // program: no window events run, and an exchange under way does not hold it up.
@@ -108,7 +109,6 @@ public:
     int16_t GetEthernet_TELNETPort(int32_t &p) override;
     int16_t GetEthernet_UseDHCP() override;
     int16_t GetEthernet_UsePWD() override;
-    int16_t OpenSSH();
     int16_t SaveEthernet_IPAddress(int16_t b1, int16_t b2, int16_t b3, int16_t b4) override;
     int16_t SaveEthernet_NetworkGateway(int16_t b1, int16_t b2, int16_t b3, int16_t b4) override;
     int16_t SaveEthernet_PWD(const QString &Pwd) override;
@@ -119,9 +119,11 @@ public:
     int16_t SaveEthernet_TELNETPort(int32_t p) override;
     int16_t SaveEthernet_TELNETPromptEn(int16_t en);
     int16_t SaveEthernet_UseDHCP(int16_t UseDHCP) override;
+    int16_t SaveEthernet_UsePWD(int16_t UsePwd) override;
+
+    // --- resets ---
     int16_t ResetCPU();
     int16_t ResetDevice();
-    int16_t SaveEthernet_UsePWD(int16_t UsePwd) override;
 
     // --- port bit mask and SP6T switches ---
     int16_t Set_SwitchesPort(const int16_t &PortVal);

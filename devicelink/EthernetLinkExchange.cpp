@@ -18,10 +18,6 @@
 
 #include <functional>
 
-namespace {
-const QString kFailed = QStringLiteral("-1");
-} // namespace
-
 // The object is busy for the length of one exchange, and the program waits
 // on it (a Telnet wait when the line in use is Telnet).
 using Busy = EventPump::LinkBusy;
@@ -63,7 +59,7 @@ ScpiAnswer EthernetLink::exchange(const QString &command) { return query(command
 
 ScpiAnswer EthernetLink::query(const QString &command, HttpStatusRule rule)
 {
-    failureText_ = kFailed;
+    failureText_ = EthernetReplies::kFailed;
     if (busy_)
         return ScpiAnswer::none(); // nothing is sent
     const std::optional<QByteArray> line = wireLine(command);
@@ -215,8 +211,8 @@ int16_t EthernetLink::queryText(const QString &command, QString &text)
     // its password read so); only no answer is a failed read.
     const ScpiAnswer a = query(command, HttpStatusRule::BodyIsReply);
     text = textOf(a);
-    noteRead(a.answered && text != kFailed);
-    return text == kFailed ? 0 : 1;
+    noteRead(a.answered && text != EthernetReplies::kFailed);
+    return text == EthernetReplies::kFailed ? 0 : 1;
 }
 
 int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
@@ -224,7 +220,7 @@ int16_t EthernetLink::queryPort(const QString &command, int32_t &p)
     const ScpiAnswer a = query(command, HttpStatusRule::BodyIsReply);
     const QString reply = textOf(a);
     noteRead(false);
-    if (reply == kFailed)
+    if (reply == EthernetReplies::kFailed)
         return 0;
     const auto v = EthernetReplies::int32Value(reply);
     if (!v)
@@ -240,7 +236,7 @@ int16_t EthernetLink::queryFlag(const QString &command)
     const QString reply = textOf(a);
     const auto v = EthernetReplies::int16Value(reply);
     // "-1" is the flag's failure value.
-    noteRead(v && a.answered && reply != kFailed && EthernetReplies::holdsNumber(reply));
+    noteRead(v && a.answered && reply != EthernetReplies::kFailed && EthernetReplies::holdsNumber(reply));
     return v ? *v : int16_t(-1);
 }
 
@@ -251,7 +247,7 @@ int16_t EthernetLink::readParts(const QString &command, const std::function<bool
     // of "21.22.23.24" would be shown and stored as an address nobody had.
     const ScpiAnswer a = query(command, HttpStatusRule::BodyIsReply);
     const QString reply = textOf(a);
-    const bool parsed = reply != kFailed && parse(reply);
+    const bool parsed = reply != EthernetReplies::kFailed && parse(reply);
     noteRead(parsed && a.answered);
     return parsed ? 1 : 0;
 }

@@ -12,6 +12,9 @@
 class EthernetReplies
 {
 public:
+    // The text the query path gives when a command got no answer.
+    static inline const QString kFailed = QStringLiteral("-1");
+
     // The number at the start of the reply, rounded half to even; nothing when
     // it lies outside the integer's range.
     static std::optional<int16_t> int16Value(const QString &reply);

@@ -18,22 +18,20 @@ using S = EthernetSettings;
 
 S::Identity EthernetForm::readIdentity()
 {
-    WindowHost &host = host_;
     S::Identity id;
     if (overEthernet()) {
-        id.text = host.ETR_Main().GetFirmware();
+        id.text = host_.ETR_Main().GetFirmware();
         return id;
     }
     int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-    host.USB_Main().GetExtFirmware(a0, a1, a2, a3, id.text);
+    host_.USB_Main().GetExtFirmware(a0, a1, a2, a3, id.text);
     id.idByte = a1;
     return id;
 }
 
 void EthernetForm::load()
 {
-    WindowHost &host = host_;
-    const AppState &s = host.state();
+    const AppState &s = host_.state();
     if (demo())
         Label14->setText(QStringLiteral("Demo Mode"));
     WaitCursor wait;
@@ -46,12 +44,12 @@ void EthernetForm::load()
 
     QString model, serial;
     if (overEthernet()) {
-        host.ETR_Main().Read_ModelName(model);
-        host.ETR_Main().Read_SN(serial);
+        host_.ETR_Main().Read_ModelName(model);
+        host_.ETR_Main().Read_SN(serial);
     } else {
-        host.USB_Main().Connect(s.MasterSN);
-        host.USB_Main().Read_ModelName(model);
-        host.USB_Main().Read_SN(serial);
+        host_.USB_Main().Connect(s.MasterSN);
+        host_.USB_Main().Read_ModelName(model);
+        host_.USB_Main().Read_SN(serial);
     }
     Label14->setText(model);
     Label15->setText(serial);
@@ -86,11 +84,11 @@ void EthernetForm::load()
         HostNameText->show();
         QString name;
         if (Links::ethernetConnected(s)) {
-            host.ETR_Main().GetEthernet_DHCPHostName(name);
-            showRead(host.ETR_Main(), S::HostName, {name});
+            host_.ETR_Main().GetEthernet_DHCPHostName(name);
+            showRead(host_.ETR_Main(), S::HostName, {name});
         } else {
-            host.USB_Main().GetEthernet_DHCPHostName(name);
-            showRead(host.USB_Main(), S::HostName, {name});
+            host_.USB_Main().GetEthernet_DHCPHostName(name);
+            showRead(host_.USB_Main(), S::HostName, {name});
         }
         ShowSSHFields(true);
         sshShown_ = true;

@@ -42,17 +42,16 @@ S::Boxes EthernetForm::boxes() const
 // status of the set path.
 bool EthernetForm::store(const S::Store &s)
 {
-    WindowHost &host = host_;
     NetworkSettingsLink &l = link();
     const auto &n = s.n;
     int16_t r = 0;
     switch (s.field) {
     case S::HostName:
-        if (Links::ethernetConnected(host.state())) {
-            host.ETR_Main().SaveEthernet_DHCPHostName(s.text);
-            return host.ETR_Main().lastSetStatus() > 0;
+        if (Links::ethernetConnected(host_.state())) {
+            host_.ETR_Main().SaveEthernet_DHCPHostName(s.text);
+            return host_.ETR_Main().lastSetStatus() > 0;
         }
-        return host.USB_Main().SaveEthernet_DHCPHostName(s.text) == 1;
+        return host_.USB_Main().SaveEthernet_DHCPHostName(s.text) == 1;
     case S::IPAddress: r = l.SaveEthernet_IPAddress(int16_t(n[0]), int16_t(n[1]), int16_t(n[2]), int16_t(n[3])); break;
     case S::SubnetMask: r = l.SaveEthernet_SubnetMask(int16_t(n[0]), int16_t(n[1]), int16_t(n[2]), int16_t(n[3])); break;
     case S::NetworkGateway: r = l.SaveEthernet_NetworkGateway(int16_t(n[0]), int16_t(n[1]), int16_t(n[2]), int16_t(n[3])); break;
@@ -66,13 +65,12 @@ bool EthernetForm::store(const S::Store &s)
     case S::FieldCount: return false;
     }
     if (overEthernet())
-        return host.ETR_Main().lastSetStatus() > 0;
+        return host_.ETR_Main().lastSetStatus() > 0;
     return r == 1;
 }
 
 void EthernetForm::Command7_Click()
 {
-    WindowHost &host = host_;
     Dialogs &d = Dialogs::get();
     if (demo()) {
         d.message(QStringLiteral("Operation does not availiable in Demo mode"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
@@ -84,7 +82,7 @@ void EthernetForm::Command7_Click()
     if (!refusal)
         refusal = S::checkHostName(b, atCheck);
     if (!refusal)
-        refusal = S::checkTexts(b, atCheck, overEthernet() || Links::ethernetConnected(host.state()));
+        refusal = S::checkTexts(b, atCheck, overEthernet() || Links::ethernetConnected(host_.state()));
     if (refusal) {
         d.message(refusal->text, Dialogs::Buttons::Ok, refusal->icon);
         return;
@@ -134,7 +132,7 @@ void EthernetForm::Command7_Click()
     }
 
     if (!overEthernet() && atStore.idByte != HidProtocol::kExtendedIdByte) {
-        host.USB_Main().ResetCPU();
+        host_.USB_Main().ResetCPU();
         configurationPoll(true);
         return;
     }
@@ -142,15 +140,15 @@ void EthernetForm::Command7_Click()
     if (d.message(QStringLiteral("Reset CPU now?"), Dialogs::Buttons::YesNo, Dialogs::Icon::Information) ==
         Dialogs::Answer::Yes) {
         if (overEthernet())
-            host.ETR_Main().ResetCPU();
+            host_.ETR_Main().ResetCPU();
         else
-            host.USB_Main().ResetCPU();
+            host_.USB_Main().ResetCPU();
         ProcessLauncher &launcher = ProcessLauncher::get();
         const QString self = launcher.ownProgramFile();
         if (!launcher.startDetached(self, {}))
             d.message(QStringLiteral("The program could not be started again:\n") + self, Dialogs::Buttons::Ok,
                       Dialogs::Icon::Critical);
-        host.endProgram();
+        host_.endProgram();
         return;
     }
     wait.emplace();

@@ -296,19 +296,18 @@ void StartForm::Command4_Click()
 
 void StartForm::Command5_Click()
 {
-    WindowHost &host = host_;
     // A search left by "Cancel" is only hidden: it is shown again as it was.
-    auto *search = findWindow<EthernetFindDevicesForm>(host, WindowKind::EthernetFindDevicesForm);
+    auto *search = findWindow<EthernetFindDevicesForm>(host_, WindowKind::EthernetFindDevicesForm);
     if (search)
         search->exec();
     else
-        search = qobject_cast<EthernetFindDevicesForm *>(host.open(WindowKind::EthernetFindDevicesForm,
-                                                                   WindowHost::Show::Modal));
+        search = qobject_cast<EthernetFindDevicesForm *>(host_.open(WindowKind::EthernetFindDevicesForm,
+                                                                    WindowHost::Show::Modal));
     if (!search)
         return;
     // Only a unit chosen with "Select" replaces what the boxes hold.
     if (search->selected()) {
-        const AppState &s = host.state();
+        const AppState &s = host_.state();
         Text5->setText(s.EthIP);
         if (!search->chosen().addressOnly) {
             Text1->setText(s.EthTelnetPort);
@@ -318,7 +317,7 @@ void StartForm::Command5_Click()
         }
     }
     if (search->unloaded())
-        host.unload(search);
+        host_.unload(search);
 }
 
 void StartForm::closeEvent(QCloseEvent *event)
