@@ -43,6 +43,7 @@ public:
     USB_Control &USB_FW() override { return App::USB_FW(); }
     ETR_Switch &ETR_Main() override { return App::ETR_Main(); }
     ETR_Switch2 &ETR_Poll() override { return App::ETR_Poll(); }
+    Dialogs &dialogs() override { return Dialogs::get(); }
     QWidget *open(WindowKind kind, Show how, const std::function<void(QWidget *)> &shown) override
     {
         return App::instance().showWindow(kind, how, shown);

@@ -11,7 +11,7 @@ bool offerRecovery(WindowHost &host, Declined declined, const std::function<void
                    const std::function<void()> &endProgram)
 {
     AppState &s = host.state();
-    Dialogs &d = Dialogs::get();
+    Dialogs &d = host.dialogs();
     d.beep();
     if (declined == Declined::LeavesRecoverySet)
         s.FirmwareRecovery = -1;

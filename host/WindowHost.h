@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Dialogs;
 class ETR_Switch;
 class ETR_Switch2;
 class MainWindowView;
@@ -16,9 +17,9 @@ class SwitchWindowPoll;
 class USB_Control;
 
 // What a window may ask of the program around it: the program state, the
-// shared transport objects, opening and unloading windows, finding the loaded
-// window of a kind, what one window reads of another, and the end of the
-// program. Windows include this header, never the application itself, which
+// shared transport objects, the message boxes, opening and unloading
+// windows, finding the loaded window of a kind, what one window reads of
+// another, and the end of the program. Windows include this header, never the application itself, which
 // implements it.
 class WindowHost
 {
@@ -42,6 +43,9 @@ public:
     virtual USB_Control &USB_FW() = 0;
     virtual ETR_Switch &ETR_Main() = 0;
     virtual ETR_Switch2 &ETR_Poll() = 0;
+
+    // The message boxes and the beep every window shows through.
+    virtual Dialogs &dialogs() = 0;
 
     // Opens a new instance of the window (its load runs as part of showing
     // it). Modeless: shows it and returns it. Modal: the window takes the

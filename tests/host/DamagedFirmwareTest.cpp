@@ -8,6 +8,7 @@
 #include "devicelink/USB_Control.h"
 #include "host/WindowHost.h"
 #include "model/CommandLanguage.h"
+#include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ public:
     USB_Control &USB_FW() override { return made(usb_); }
     ETR_Switch &ETR_Main() override { return made(etr_); }
     ETR_Switch2 &ETR_Poll() override { return made(poll_); }
+    Dialogs &dialogs() override { return Dialogs::get(); }
     QWidget *open(WindowKind kind, Show how, const std::function<void(QWidget *)> &) override
     {
         opened.push_back({kind, how});
