@@ -1,4 +1,4 @@
-#include "startup/FrontTestSupport.h"
+#include "support/gui/FrontTestSupport.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "platform/EventPump.h"

@@ -1,4 +1,4 @@
-#include "startup/FrontTestSupport.h"
+#include "support/gui/FrontTestSupport.h"
 
 #include "host/WindowHost.h"
 

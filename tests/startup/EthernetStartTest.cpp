@@ -1,4 +1,4 @@
-#include "FrontTestSupport.h"
+#include "support/gui/FrontTestSupport.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "platform/EventPump.h"

@@ -2,7 +2,7 @@
 // by a screen reader: every control is reached by Tab from the first one, and
 // none of them is met without a name (the boxes by their captions, the
 // search button by its tool tip).
-#include "FrontTestSupport.h"
+#include "support/gui/FrontTestSupport.h"
 #include "support/gui/KeyboardSweep.h"
 
 #include "startup/EthernetFindDevicesForm.h"

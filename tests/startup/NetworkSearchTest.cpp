@@ -1,4 +1,4 @@
-#include "FrontTestSupport.h"
+#include "support/gui/FrontTestSupport.h"
 
 #include "sim/SimSearchResponder.h"
 #include "startup/EthernetFindDevicesForm.h"

@@ -1,4 +1,4 @@
-#include "FrontTestSupport.h"
+#include "support/gui/FrontTestSupport.h"
 
 #include "sim/FakeHidBackend.h"
 #include "sim/SimHttpServer.h"

@@ -1,4 +1,4 @@
-#include "FrontTestSupport.h"
+#include "support/gui/FrontTestSupport.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/USB_Control.h"
