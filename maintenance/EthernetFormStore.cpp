@@ -71,7 +71,7 @@ bool EthernetForm::store(const S::Store &s)
 
 void EthernetForm::Command7_Click()
 {
-    Dialogs &d = Dialogs::get();
+    Dialogs &d = host_.dialogs();
     if (demo()) {
         d.message(QStringLiteral("Operation does not availiable in Demo mode"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
         return;
