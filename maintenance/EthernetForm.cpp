@@ -2,11 +2,12 @@
 // controls (the SSH fields, DHCP and the static address, the copy of the
 // configuration in use), its transport and its close. Its other jobs stand in
 // files of their own: building the controls (EthernetFormControls.cpp), the
-// load and its reads (EthernetFormRead.cpp), the configuration in use and its
-// poll (EthernetFormPoll.cpp), "Save" (EthernetFormStore.cpp); each setting
-// with its controls is a SettingControls.
+// load and its reads (EthernetFormRead.cpp), "Save" (EthernetFormStore.cpp);
+// the configuration in use and its poll is the part ConfigurationInUse; each
+// setting with its controls is a SettingControls.
 #include "maintenance/EthernetForm.h"
 
+#include "maintenance/ConfigurationInUse.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
 
@@ -22,8 +23,16 @@ using S = EthernetSettings;
 EthernetForm::EthernetForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {
     buildControls();
+    // The parts reach the window only through what they need of it.
+    EthernetFormContext &context = *this;
+    current_ = std::make_unique<ConfigurationInUse>(host_, context,
+                                                    ConfigurationInUse::Controls{IPLabel, MaskLabel, NGLabel, MACLabel});
+    connectControls();
+    bindSettings();
     load();
 }
+
+EthernetForm::~EthernetForm() = default;
 
 void EthernetForm::ShowSSHFields(bool shown)
 {
@@ -72,6 +81,8 @@ NetworkSettingsLink &EthernetForm::link() const
 {
     return Links::networkSettings(host_, host_.USB_Main());
 }
+
+Dialogs &EthernetForm::dialogs() { return host_.dialogs(); }
 
 bool EthernetForm::eventFilter(QObject *watched, QEvent *event)
 {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "maintenance/EthernetFormContext.h"
 #include "maintenance/EthernetSettings.h"
 #include "maintenance/SettingControls.h"
 
 #include <QWidget>
 #include <array>
-#include <optional>
+#include <memory>
 
-class NetworkSettingsLink;
+class ConfigurationInUse;
 class QCheckBox;
 class QObject;
 class QFrame;
@@ -26,11 +27,12 @@ class WindowHost;
 // box in its third, unset state) and is neither checked nor stored until the
 // user fills it. "Save" names the fields it leaves as they are in the unit
 // before the reset, and with nothing to store stores and resets nothing.
-class EthernetForm : public QWidget
+class EthernetForm : public QWidget, private EthernetFormContext
 {
     Q_OBJECT
 public:
     explicit EthernetForm(WindowHost &host, QWidget *parent = nullptr);
+    ~EthernetForm() override;
 
     QLabel *Label14 = nullptr, *Label15 = nullptr;
     QPushButton *Command2 = nullptr; // "Help"
@@ -48,10 +50,6 @@ public:
     QFrame *Frame1 = nullptr;
     QTextEdit *Text1 = nullptr;
     QPushButton *Command1 = nullptr; // "X"
-
-    // The configuration poll after a store: reads at most this often, this far apart.
-    static constexpr int kPollReads = 16;
-    static constexpr int kPollWaitMs = 300;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,14 +75,6 @@ private:
     // brought one, else the setting is unread.
     void showRead(const NetworkSettingsLink &l, EthernetSettings::Field f, const QStringList &texts);
 
-    // The configuration in use (EthernetFormPoll.cpp): "Refresh", and the
-    // poll after a store until the unit has its address.
-    void Command4_Click();
-    void refresh();
-    void configurationPoll(bool reconnectUsb);
-    void showCurrent(const std::optional<std::array<int16_t, 12>> &config);
-    void showMac();
-
     // "Save": the checks, the stores and the reset (EthernetFormStore.cpp).
     void Command7_Click();
     bool store(const EthernetSettings::Store &s);
@@ -94,12 +84,17 @@ private:
     void UseDHCPCheckBox_Changed();
     void Command3_Click();
 
-    bool demo() const;
-    bool overEthernet() const;
-    NetworkSettingsLink &link() const;
+    // EthernetFormContext.
+    bool demo() const override;
+    bool overEthernet() const override;
+    NetworkSettingsLink &link() const override;
+    Dialogs &dialogs() override;
+    void showSshFields(bool shown) override { ShowSSHFields(shown); }
 
     SettingControls &setting(EthernetSettings::Field f) { return settings_[size_t(f)]; }
 
     std::array<SettingControls, EthernetSettings::FieldCount> settings_;
     bool sshShown_ = false;
+    // The parts.
+    std::unique_ptr<ConfigurationInUse> current_; // the configuration in use and its poll
 };

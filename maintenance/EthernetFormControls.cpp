@@ -4,6 +4,7 @@
 // handlers and the setting each box shows.
 #include "maintenance/EthernetForm.h"
 
+#include "maintenance/ConfigurationInUse.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/SharedPalette.h"
@@ -102,8 +103,6 @@ void EthernetForm::buildControls()
     buildNetworkColumn();
     buildStaticColumn();
     buildHelpFrame();
-    connectControls();
-    bindSettings();
 }
 
 // Left column: identity, help, HTTP examples.
@@ -265,7 +264,7 @@ void EthernetForm::connectControls()
     });
     connect(Command1, &QPushButton::clicked, Frame1, &QWidget::hide);
     connect(Command3, &QPushButton::clicked, this, &EthernetForm::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &EthernetForm::Command4_Click);
+    connect(Command4, &QPushButton::clicked, this, [this] { current_->Command4_Click(); });
     connect(Command7, &QPushButton::clicked, this, &EthernetForm::Command7_Click);
     // The rule follows the box's state; where code sets the state (the load)
     // it applies the rule itself.

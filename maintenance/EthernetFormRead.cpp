@@ -3,6 +3,7 @@
 // marked unread by the link's own rule.
 #include "maintenance/EthernetForm.h"
 
+#include "maintenance/ConfigurationInUse.h"
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/USB_Control.h"
@@ -124,7 +125,7 @@ void EthernetForm::load()
     }
     // The box was set with its signals blocked: its rule is applied here.
     UseDHCPCheckBox_Changed();
-    refresh();
+    current_->refresh();
 }
 
 void EthernetForm::showRead(const NetworkSettingsLink &l, S::Field f, const QStringList &texts)

@@ -3,6 +3,7 @@
 // is in the unit) and the unit's reset.
 #include "maintenance/EthernetForm.h"
 
+#include "maintenance/ConfigurationInUse.h"
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/USB_Control.h"
@@ -133,7 +134,7 @@ void EthernetForm::Command7_Click()
 
     if (!overEthernet() && atStore.idByte != HidProtocol::kExtendedIdByte) {
         host_.USB_Main().ResetCPU();
-        configurationPoll(true);
+        current_->configurationPoll(true);
         return;
     }
     wait.reset();
@@ -152,5 +153,5 @@ void EthernetForm::Command7_Click()
         return;
     }
     wait.emplace();
-    configurationPoll(false);
+    current_->configurationPoll(false);
 }
