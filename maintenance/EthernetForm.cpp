@@ -1,15 +1,18 @@
 // The network settings window: its construction, the rules between its
 // controls (the SSH fields, DHCP and the static address, the copy of the
 // configuration in use), its transport and its close. Its other jobs stand in
-// files of their own: building the controls (EthernetFormControls.cpp), the
-// load and its reads (EthernetFormRead.cpp), "Save" (EthernetFormStore.cpp);
-// the configuration in use and its poll is the part ConfigurationInUse; each
+// files of their own: building the controls (EthernetFormControls.cpp),
+// "Save" (EthernetFormStore.cpp); the parts SettingsReader (the reads of the
+// load) and ConfigurationInUse (the configuration in use and its poll); each
 // setting with its controls is a SettingControls.
 #include "maintenance/EthernetForm.h"
 
-#include "maintenance/ConfigurationInUse.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
+#include "maintenance/ConfigurationInUse.h"
+#include "maintenance/SettingsReader.h"
+#include "platform/gui/WaitCursor.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,12 +30,32 @@ EthernetForm::EthernetForm(WindowHost &host, QWidget *parent) : QWidget(parent),
     EthernetFormContext &context = *this;
     current_ = std::make_unique<ConfigurationInUse>(host_, context,
                                                     ConfigurationInUse::Controls{IPLabel, MaskLabel, NGLabel, MACLabel});
+    reader_ = std::make_unique<SettingsReader>(
+        host_, context,
+        SettingsReader::Controls{Label14, Label15, TelnetPortText, HostNameLabel, HostNameText, Text2, settings_});
     connectControls();
     bindSettings();
     load();
 }
 
 EthernetForm::~EthernetForm() = default;
+
+void EthernetForm::load()
+{
+    if (demo())
+        Label14->setText(QStringLiteral("Demo Mode"));
+    WaitCursor wait;
+    WindowPlacement::place(this);
+    ShowSSHFields(false);
+    if (demo()) {
+        ShowSSHFields(true);
+        return;
+    }
+    reader_->readAll();
+    // The box was set with its signals blocked: its rule is applied here.
+    UseDHCPCheckBox_Changed();
+    current_->refresh();
+}
 
 void EthernetForm::ShowSSHFields(bool shown)
 {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ConfigurationInUse;
+class SettingsReader;
 class QCheckBox;
 class QObject;
 class QFrame;
@@ -68,12 +69,8 @@ private:
     void connectControls();
     void bindSettings();
 
-    // The load and its reads (EthernetFormRead.cpp).
+    // The load: the window placed, then the unit's settings read and the configuration in use.
     void load();
-    EthernetSettings::Identity readIdentity();
-    // A read through `l` just made: its value shown when the link says it
-    // brought one, else the setting is unread.
-    void showRead(const NetworkSettingsLink &l, EthernetSettings::Field f, const QStringList &texts);
 
     // "Save": the checks, the stores and the reset (EthernetFormStore.cpp).
     void Command7_Click();
@@ -94,7 +91,7 @@ private:
     SettingControls &setting(EthernetSettings::Field f) { return settings_[size_t(f)]; }
 
     std::array<SettingControls, EthernetSettings::FieldCount> settings_;
-    bool sshShown_ = false;
     // The parts.
     std::unique_ptr<ConfigurationInUse> current_; // the configuration in use and its poll
+    std::unique_ptr<SettingsReader> reader_;      // the reads of the load, and the firmware identity
 };

@@ -4,6 +4,7 @@
 #include "maintenance/EthernetForm.h"
 
 #include "maintenance/ConfigurationInUse.h"
+#include "maintenance/SettingsReader.h"
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/USB_Control.h"
@@ -32,7 +33,7 @@ S::Boxes EthernetForm::boxes() const
     b.usePassword = UsePWDCheckBox->checkState() == Qt::Checked;
     b.useDhcp = UseDHCPCheckBox->checkState() == Qt::Checked;
     b.hostNameVisible = !HostNameText->isHidden();
-    b.sshShown = sshShown_;
+    b.sshShown = reader_->sshRead();
     for (int f = 0; f < S::FieldCount; ++f)
         b.known[size_t(f)] = settings_[size_t(f)].known();
     return b;
@@ -79,7 +80,7 @@ void EthernetForm::Command7_Click()
     }
     const S::Boxes b = boxes();
     std::optional<S::Refusal> refusal = S::checkNumbers(b);
-    const S::Identity atCheck = refusal ? S::Identity{} : readIdentity();
+    const S::Identity atCheck = refusal ? S::Identity{} : reader_->readIdentity();
     if (!refusal)
         refusal = S::checkHostName(b, atCheck);
     if (!refusal)
@@ -109,7 +110,7 @@ void EthernetForm::Command7_Click()
     const std::vector<S::Store> first = S::firstStores(b, atCheck, &left);
     if (!storeAll(first))
         return;
-    const S::Identity atStore = readIdentity();
+    const S::Identity atStore = reader_->readIdentity();
     const std::vector<S::Store> later = S::laterStores(b, atStore, &left);
     if (!storeAll(later))
         return;
