@@ -1,16 +1,17 @@
 // The network settings window: its construction, the rules between its
 // controls (the SSH fields, DHCP and the static address, the copy of the
 // configuration in use), its transport and its close. Its other jobs stand in
-// files of their own: building the controls (EthernetFormControls.cpp),
-// "Save" (EthernetFormStore.cpp); the parts SettingsReader (the reads of the
-// load) and ConfigurationInUse (the configuration in use and its poll); each
-// setting with its controls is a SettingControls.
+// files of their own: building the controls (EthernetFormControls.cpp); the
+// parts SettingsReader (the reads of the load), ConfigurationInUse (the
+// configuration in use and its poll) and SettingsSave ("Save"); each setting
+// with its controls is a SettingControls.
 #include "maintenance/EthernetForm.h"
 
 #include "host/Links.h"
 #include "host/WindowHost.h"
 #include "maintenance/ConfigurationInUse.h"
 #include "maintenance/SettingsReader.h"
+#include "maintenance/SettingsSave.h"
 #include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowPlacement.h"
 
@@ -33,6 +34,10 @@ EthernetForm::EthernetForm(WindowHost &host, QWidget *parent) : QWidget(parent),
     reader_ = std::make_unique<SettingsReader>(
         host_, context,
         SettingsReader::Controls{Label14, Label15, TelnetPortText, HostNameLabel, HostNameText, Text2, settings_});
+    save_ = std::make_unique<SettingsSave>(host_, context, *reader_, *current_,
+                                           SettingsSave::Controls{IPText, PortText, TelnetPortText, Text2, Text3,
+                                                                  HostNameText, PWDText, UsePWDCheckBox,
+                                                                  UseDHCPCheckBox, settings_});
     connectControls();
     bindSettings();
     load();

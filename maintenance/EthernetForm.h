@@ -10,6 +10,7 @@
 
 class ConfigurationInUse;
 class SettingsReader;
+class SettingsSave;
 class QCheckBox;
 class QObject;
 class QFrame;
@@ -72,11 +73,6 @@ private:
     // The load: the window placed, then the unit's settings read and the configuration in use.
     void load();
 
-    // "Save": the checks, the stores and the reset (EthernetFormStore.cpp).
-    void Command7_Click();
-    bool store(const EthernetSettings::Store &s);
-    EthernetSettings::Boxes boxes() const;
-
     void ShowSSHFields(bool shown);
     void UseDHCPCheckBox_Changed();
     void Command3_Click();
@@ -94,4 +90,5 @@ private:
     // The parts.
     std::unique_ptr<ConfigurationInUse> current_; // the configuration in use and its poll
     std::unique_ptr<SettingsReader> reader_;      // the reads of the load, and the firmware identity
+    std::unique_ptr<SettingsSave> save_;          // "Save": the checks, the stores and the reset
 };

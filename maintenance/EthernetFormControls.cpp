@@ -5,6 +5,7 @@
 #include "maintenance/EthernetForm.h"
 
 #include "maintenance/ConfigurationInUse.h"
+#include "maintenance/SettingsSave.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/SharedPalette.h"
@@ -265,7 +266,7 @@ void EthernetForm::connectControls()
     connect(Command1, &QPushButton::clicked, Frame1, &QWidget::hide);
     connect(Command3, &QPushButton::clicked, this, &EthernetForm::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, [this] { current_->Command4_Click(); });
-    connect(Command7, &QPushButton::clicked, this, &EthernetForm::Command7_Click);
+    connect(Command7, &QPushButton::clicked, this, [this] { save_->Command7_Click(); });
     // The rule follows the box's state; where code sets the state (the load)
     // it applies the rule itself.
     connect(UseDHCPCheckBox, &QCheckBox::stateChanged, this, &EthernetForm::UseDHCPCheckBox_Changed);
