@@ -9,7 +9,6 @@
 #include "maintenance/SettingsSave.h"
 
 #include <QWidget>
-#include <array>
 
 class QObject;
 class WindowHost;
