@@ -1,17 +1,14 @@
-// The network settings window: its construction, the rules between its
-// controls (the SSH fields, DHCP and the static address, the copy of the
-// configuration in use), its transport and its close. Its other jobs stand in
-// files of their own: building the controls (EthernetFormControls.cpp), the
-// load and its reads (EthernetFormRead.cpp), the configuration in use and its
-// poll (EthernetFormPoll.cpp), "Save" (EthernetFormStore.cpp); each setting
-// with its controls is a SettingControls.
 #include "maintenance/EthernetForm.h"
 
 #include "host/Links.h"
 #include "host/WindowHost.h"
+#include "platform/gui/Twips.h"
+#include "platform/gui/WaitCursor.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,38 +16,107 @@
 
 using S = EthernetSettings;
 
-EthernetForm::EthernetForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
+// The parts are given the window only as EthernetFormContext, and the controls they fill.
+EthernetForm::EthernetForm(WindowHost &host, QWidget *parent)
+    : QWidget(parent), host_(host), controls_(this),
+      current_(host_, *this, {controls_.IPLabel, controls_.MaskLabel, controls_.NGLabel, controls_.MACLabel}),
+      reader_(host_, *this,
+              {controls_.Label14, controls_.Label15, controls_.TelnetPortText, controls_.HostNameLabel,
+               controls_.HostNameText, controls_.Text2, settings_}),
+      save_(host_, *this, reader_, current_,
+            {controls_.IPText, controls_.PortText, controls_.TelnetPortText, controls_.Text2, controls_.Text3,
+             controls_.HostNameText, controls_.PWDText, controls_.UsePWDCheckBox, controls_.UseDHCPCheckBox,
+             settings_})
 {
-    buildControls();
+    controls_.PWDText->installEventFilter(this);
+    connectControls();
+    bindSettings();
     load();
+}
+
+void EthernetForm::connectControls()
+{
+    const EthernetFormControls &c = controls_;
+    connect(c.Command2, &QPushButton::clicked, this, &EthernetForm::Command2_Click);
+    connect(c.Command1, &QPushButton::clicked, c.Frame1, &QWidget::hide);
+    connect(c.Command3, &QPushButton::clicked, this, &EthernetForm::Command3_Click);
+    connect(c.Command4, &QPushButton::clicked, this, [this] { current_.Command4_Click(); });
+    connect(c.Command7, &QPushButton::clicked, this, [this] { save_.Command7_Click(); });
+    // The rule follows the box's state; where code sets the state (the load)
+    // it applies the rule itself.
+    connect(c.UseDHCPCheckBox, &QCheckBox::stateChanged, this, &EthernetForm::UseDHCPCheckBox_Changed);
+}
+
+// Each setting with its controls: what the user fills is checked and stored.
+void EthernetForm::bindSettings()
+{
+    const EthernetFormControls &c = controls_;
+    for (int g = 0; g < 3; ++g)
+        setting(S::Field(S::IPAddress + g))
+            .bind(this, {c.IPText[size_t(4 * g)], c.IPText[size_t(4 * g + 1)], c.IPText[size_t(4 * g + 2)],
+                         c.IPText[size_t(4 * g + 3)]});
+    setting(S::HttpPort).bind(this, {c.PortText});
+    setting(S::TelnetPort).bind(this, {c.TelnetPortText});
+    setting(S::SshPort).bind(this, {c.Text2});
+    setting(S::SshLoginName).bind(this, {c.Text3});
+    setting(S::HostName).bind(this, {c.HostNameText});
+    setting(S::Password).bind(this, {c.PWDText});
+    setting(S::UsePassword).bind(this, c.UsePWDCheckBox);
+    setting(S::UseDhcp).bind(this, c.UseDHCPCheckBox);
+}
+
+void EthernetForm::load()
+{
+    if (demo())
+        controls_.Label14->setText(QStringLiteral("Demo Mode"));
+    WaitCursor wait;
+    WindowPlacement::place(this);
+    ShowSSHFields(false);
+    if (demo()) {
+        ShowSSHFields(true);
+        return;
+    }
+    reader_.readAll();
+    // The box was set with its signals blocked: its rule is applied here.
+    UseDHCPCheckBox_Changed();
+    current_.refresh();
 }
 
 void EthernetForm::ShowSSHFields(bool shown)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1_31, Text2, Label1_32, Text3})
+    const EthernetFormControls &c = controls_;
+    for (QWidget *w : std::initializer_list<QWidget *>{c.Label1_31, c.Text2, c.Label1_32, c.Text3})
         w->setVisible(shown);
     if (shown) {
-        Label1_35->setText(QStringLiteral("Password ( must use for SSH ):"));
-        Text2->setReadOnly(false);
+        c.Label1_35->setText(QStringLiteral("Password ( must use for SSH ):"));
+        c.Text2->setReadOnly(false);
     } else {
-        Label1_35->setText(QStringLiteral("Password:"));
+        c.Label1_35->setText(QStringLiteral("Password:"));
     }
 }
 
 void EthernetForm::UseDHCPCheckBox_Changed()
 {
-    const Qt::CheckState st = UseDHCPCheckBox->checkState();
+    const Qt::CheckState st = controls_.UseDHCPCheckBox->checkState();
     if (st == Qt::PartiallyChecked)
         return;
     const bool enabled = st == Qt::Unchecked;
-    for (QLineEdit *e : IPText)
+    for (QLineEdit *e : controls_.IPText)
         e->setEnabled(enabled);
-    Command3->setEnabled(enabled);
+    controls_.Command3->setEnabled(enabled);
+}
+
+void EthernetForm::Command2_Click()
+{
+    QFrame *help = controls_.Frame1;
+    help->setGeometry(tw(360), tw(120), tw(11415), tw(7455));
+    help->show();
+    help->raise();
 }
 
 void EthernetForm::Command3_Click()
 {
-    QLabel *from[3] = {IPLabel, MaskLabel, NGLabel};
+    QLabel *from[3] = {controls_.IPLabel, controls_.MaskLabel, controls_.NGLabel};
     for (int g = 0; g < 3; ++g) {
         const QString caption = from[g]->text();
         // An empty caption is a configuration that could not be read: the
@@ -73,10 +139,13 @@ NetworkSettingsLink &EthernetForm::link() const
     return Links::networkSettings(host_, host_.USB_Main());
 }
 
+Dialogs &EthernetForm::dialogs() { return host_.dialogs(); }
+
 bool EthernetForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The space key never reaches the password box.
-    if (watched == PWDText && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space)
+    if (watched == controls_.PWDText && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space)
         return true;
     return QWidget::eventFilter(watched, event);
 }

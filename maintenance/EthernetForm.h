@@ -1,20 +1,16 @@
 #pragma once
 
+#include "maintenance/ConfigurationInUse.h"
+#include "maintenance/EthernetFormContext.h"
+#include "maintenance/EthernetFormControls.h"
 #include "maintenance/EthernetSettings.h"
 #include "maintenance/SettingControls.h"
+#include "maintenance/SettingsReader.h"
+#include "maintenance/SettingsSave.h"
 
 #include <QWidget>
-#include <array>
-#include <optional>
 
-class NetworkSettingsLink;
-class QCheckBox;
 class QObject;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
 class WindowHost;
 
 // The network settings window: reads a unit's stored Ethernet settings over
@@ -26,80 +22,50 @@ class WindowHost;
 // box in its third, unset state) and is neither checked nor stored until the
 // user fills it. "Save" names the fields it leaves as they are in the unit
 // before the reset, and with nothing to store stores and resets nothing.
-class EthernetForm : public QWidget
+//
+// The window builds its controls (EthernetFormControls), binds each setting
+// to its boxes (SettingControls), keeps the rules between its controls (the
+// SSH fields, DHCP and the static address, ">>" copying the configuration in
+// use, the help, the password box's keys, the close) and owns its parts, which
+// reach it only through EthernetFormContext: the reads of the load
+// (SettingsReader), the configuration in use and its poll
+// (ConfigurationInUse) and "Save" (SettingsSave).
+class EthernetForm : public QWidget, private EthernetFormContext
 {
     Q_OBJECT
 public:
     explicit EthernetForm(WindowHost &host, QWidget *parent = nullptr);
-
-    QLabel *Label14 = nullptr, *Label15 = nullptr;
-    QPushButton *Command2 = nullptr; // "Help"
-    QCheckBox *UseDHCPCheckBox = nullptr;
-    QLabel *HostNameLabel = nullptr;
-    QLineEdit *HostNameText = nullptr;
-    QLabel *IPLabel = nullptr, *MaskLabel = nullptr, *NGLabel = nullptr, *MACLabel = nullptr;
-    QPushButton *Command4 = nullptr; // "Refresh"
-    QPushButton *Command3 = nullptr; // ">>"
-    std::array<QLineEdit *, 12> IPText{};
-    QLineEdit *PortText = nullptr, *TelnetPortText = nullptr, *Text2 = nullptr, *Text3 = nullptr, *PWDText = nullptr;
-    QLabel *Label1_31 = nullptr, *Label1_32 = nullptr, *Label1_35 = nullptr;
-    QCheckBox *UsePWDCheckBox = nullptr;
-    QPushButton *Command7 = nullptr; // "Save"
-    QFrame *Frame1 = nullptr;
-    QTextEdit *Text1 = nullptr;
-    QPushButton *Command1 = nullptr; // "X"
-
-    // The configuration poll after a store: reads at most this often, this far apart.
-    static constexpr int kPollReads = 16;
-    static constexpr int kPollWaitMs = 300;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    WindowHost &host_;
-    // Building the controls (EthernetFormControls.cpp): the window, its three
-    // columns left to right, the help frame over them, the handlers and the
-    // setting each box shows.
-    void buildControls();
-    void buildIdentityColumn();
-    void buildNetworkColumn();
-    void buildStaticColumn();
-    void buildHelpFrame();
+    // The handlers of the controls, and the setting each box shows.
     void connectControls();
     void bindSettings();
-
-    // The load and its reads (EthernetFormRead.cpp).
+    // The load: the window placed, then the unit's settings read and the configuration in use.
     void load();
-    EthernetSettings::Identity readIdentity();
-    // A read through `l` just made: its value shown when the link says it
-    // brought one, else the setting is unread.
-    void showRead(const NetworkSettingsLink &l, EthernetSettings::Field f, const QStringList &texts);
-
-    // The configuration in use (EthernetFormPoll.cpp): "Refresh", and the
-    // poll after a store until the unit has its address.
-    void Command4_Click();
-    void refresh();
-    void configurationPoll(bool reconnectUsb);
-    void showCurrent(const std::optional<std::array<int16_t, 12>> &config);
-    void showMac();
-
-    // "Save": the checks, the stores and the reset (EthernetFormStore.cpp).
-    void Command7_Click();
-    bool store(const EthernetSettings::Store &s);
-    EthernetSettings::Boxes boxes() const;
 
     void ShowSSHFields(bool shown);
     void UseDHCPCheckBox_Changed();
-    void Command3_Click();
+    void Command2_Click(); // "Help"
+    void Command3_Click(); // ">>"
 
-    bool demo() const;
-    bool overEthernet() const;
-    NetworkSettingsLink &link() const;
+    // EthernetFormContext.
+    bool demo() const override;
+    bool overEthernet() const override;
+    NetworkSettingsLink &link() const override;
+    Dialogs &dialogs() override;
+    void showSshFields(bool shown) override { ShowSSHFields(shown); }
 
     SettingControls &setting(EthernetSettings::Field f) { return settings_[size_t(f)]; }
 
-    std::array<SettingControls, EthernetSettings::FieldCount> settings_;
-    bool sshShown_ = false;
+    WindowHost &host_;
+    const EthernetFormControls controls_;
+    SettingsReader::Settings settings_;
+    // The parts.
+    ConfigurationInUse current_; // the configuration in use and its poll
+    SettingsReader reader_;      // the reads of the load, and the firmware identity
+    SettingsSave save_;          // "Save": the checks, the stores and the reset
 };

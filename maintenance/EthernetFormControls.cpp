@@ -1,8 +1,4 @@
-// Building the network settings window: its look, the three columns left to
-// right (identity, help and HTTP examples; the settings in use and the ports;
-// the static configuration and "Save"), the help frame over them, the
-// handlers and the setting each box shows.
-#include "maintenance/EthernetForm.h"
+#include "maintenance/EthernetFormControls.h"
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/Twips.h"
@@ -15,8 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
-
-using S = EthernetSettings;
 
 namespace {
 QLineEdit *box(QWidget *parent, const char *name, const QString &text, int maxLength, int x, int y, int w, int h)
@@ -90,29 +84,27 @@ const char *const kHelpText =
     "feed.\r\n";
 } // namespace
 
-void EthernetForm::buildControls()
+EthernetFormControls::EthernetFormControls(QWidget *window)
 {
-    setObjectName(QStringLiteral("EthernetForm"));
-    setWindowTitle(QStringLiteral("Ethernet Device - Configuration"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(tw(14175), tw(8235));
-    SharedPalette::setBackground(this, bgr(0x00E0E0E0));
+    window->setObjectName(QStringLiteral("EthernetForm"));
+    window->setWindowTitle(QStringLiteral("Ethernet Device - Configuration"));
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window->setFixedSize(tw(14175), tw(8235));
+    SharedPalette::setBackground(window, bgr(0x00E0E0E0));
 
-    buildIdentityColumn();
-    buildNetworkColumn();
-    buildStaticColumn();
-    buildHelpFrame();
-    connectControls();
-    bindSettings();
+    buildIdentityColumn(window);
+    buildNetworkColumn(window);
+    buildStaticColumn(window);
+    buildHelpFrame(window);
 }
 
 // Left column: identity, help, HTTP examples.
-void EthernetForm::buildIdentityColumn()
+void EthernetFormControls::buildIdentityColumn(QWidget *window)
 {
-    plainLabel(this, "Label13", QStringLiteral("Model Name:"), 240, 240, 3600, 285);
-    Label14 = plainLabel(this, "Label14", QStringLiteral("USB-4SPDT-E29"), 240, 540, 3600, 420);
-    plainLabel(this, "Label7", QStringLiteral("Serial Number:"), 240, 1080, 3600, 285);
-    Label15 = plainLabel(this, "Label15", QStringLiteral("Not Exist"), 240, 1380, 3600, 420);
+    plainLabel(window, "Label13", QStringLiteral("Model Name:"), 240, 240, 3600, 285);
+    Label14 = plainLabel(window, "Label14", QStringLiteral("USB-4SPDT-E29"), 240, 540, 3600, 420);
+    plainLabel(window, "Label7", QStringLiteral("Serial Number:"), 240, 1080, 3600, 285);
+    Label15 = plainLabel(window, "Label15", QStringLiteral("Not Exist"), 240, 1380, 3600, 420);
     for (QLabel *l : {Label14, Label15}) {
         QFont f(QStringLiteral("Arial"), 12);
         f.setBold(true);
@@ -120,9 +112,9 @@ void EthernetForm::buildIdentityColumn()
         l->setFrameShape(QFrame::Box);
         SharedPalette::setColour(l, QPalette::WindowText, bgr(0x00800000));
     }
-    Command2 = placed(new QPushButton(QStringLiteral("Help"), this), "Command2", 240, 1920, 1200, 375);
-    groupBox(this, "HttpExamplesBox", 120, 2400, 3975, 3360);
-    plainLabel(this, "Label1_13", QStringLiteral("HTTP Command Examples:"), 240, 2520, 3840, 285);
+    Command2 = placed(new QPushButton(QStringLiteral("Help"), window), "Command2", 240, 1920, 1200, 375);
+    groupBox(window, "HttpExamplesBox", 120, 2400, 3975, 3360);
+    plainLabel(window, "Label1_13", QStringLiteral("HTTP Command Examples:"), 240, 2520, 3840, 285);
     struct Example
     {
         const char *name;
@@ -143,70 +135,69 @@ void EthernetForm::buildIdentityColumn()
         text += QLatin1Char('/') + QString::fromLatin1(e.command);
         if (e.password)
             text += QStringLiteral(";PWD=7361;");
-        exampleLabels.push_back(plainLabel(this, e.name, text, 240, y, 3840, 285));
+        exampleLabels.push_back(plainLabel(window, e.name, text, 240, y, 3840, 285));
         y += 300;
     }
     fitWidth(exampleLabels);
-    QLabel *note = plainLabel(this, "Label1_18",
+    QLabel *note = plainLabel(window, "Label1_18",
                               QStringLiteral("Note:  If  HTTP Port is 80 it may be omitted from the HTTP command."),
                               240, y + 120, 3840, 600);
     note->setWordWrap(true);
 }
 
 // Middle column: DHCP, the host name, the configuration in use, the ports and the password.
-void EthernetForm::buildNetworkColumn()
+void EthernetFormControls::buildNetworkColumn(QWidget *window)
 {
-    UseDHCPCheckBox = placed(new QCheckBox(QStringLiteral("Use DHCP ( Dynamic IP)"), this), "UseDHCPCheckBox", 4200, 240, 4200, 315);
-    HostNameLabel = plainLabel(this, "HostNameLabel", QStringLiteral("Host Name:"), 4200, 630, 1300, 285);
+    UseDHCPCheckBox = placed(new QCheckBox(QStringLiteral("Use DHCP ( Dynamic IP)"), window), "UseDHCPCheckBox", 4200, 240, 4200, 315);
+    HostNameLabel = plainLabel(window, "HostNameLabel", QStringLiteral("Host Name:"), 4200, 630, 1300, 285);
     HostNameText =
-        captioned(box(this, "HostNameText", QStringLiteral("HostName"), 20, 5600, 600, 2400, 315), HostNameLabel);
+        captioned(box(window, "HostNameText", QStringLiteral("HostName"), 20, 5600, 600, 2400, 315), HostNameLabel);
     HostNameLabel->hide();
     HostNameText->hide();
-    groupBox(this, "CurrentConfigBox", 4155, 1000, 4305, 2240);
-    plainLabel(this, "Label1_22", QStringLiteral("Current Configuration:"), 4200, 1080, 4200, 285);
+    groupBox(window, "CurrentConfigBox", 4155, 1000, 4305, 2240);
+    plainLabel(window, "Label1_22", QStringLiteral("Current Configuration:"), 4200, 1080, 4200, 285);
     const char *heads[4][2] = {{"Label1_23", "IP Address:"}, {"Label1_24", "Subnet Mask:"},
                                {"Label1_25", "Network Gateway:"}, {"Label1_26", "MAC Address:"}};
     const char *current[4] = {"IPLabel", "MaskLabel", "NGLabel", "MACLabel"};
     QLabel *cur[4];
     for (int i = 0; i < 4; ++i) {
-        plainLabel(this, heads[i][0], QString::fromLatin1(heads[i][1]), 4200, 1380 + 330 * i, 1800, 285);
-        cur[i] = framed(this, current[i], QStringLiteral("255.255.255.255"), 6000, 1380 + 330 * i, 2400, 285);
+        plainLabel(window, heads[i][0], QString::fromLatin1(heads[i][1]), 4200, 1380 + 330 * i, 1800, 285);
+        cur[i] = framed(window, current[i], QStringLiteral("255.255.255.255"), 6000, 1380 + 330 * i, 2400, 285);
     }
     IPLabel = cur[0];
     MaskLabel = cur[1];
     NGLabel = cur[2];
     MACLabel = cur[3];
-    Command4 = placed(new QPushButton(QStringLiteral("Refresh"), this), "Command4", 4200, 2760, 1200, 375);
+    Command4 = placed(new QPushButton(QStringLiteral("Refresh"), window), "Command4", 4200, 2760, 1200, 375);
 
-    QLabel *httpCaption = plainLabel(this, "Label1_16", QStringLiteral("HTTP Port:"), 4200, 3330, 1700, 285);
-    PortText = captioned(box(this, "PortText", QStringLiteral("800"), 5, 6000, 3300, 1000, 315), httpCaption);
-    QLabel *telnetCaption = plainLabel(this, "Label1_28", QStringLiteral("Telnet Port:"), 4200, 3730, 1700, 285);
+    QLabel *httpCaption = plainLabel(window, "Label1_16", QStringLiteral("HTTP Port:"), 4200, 3330, 1700, 285);
+    PortText = captioned(box(window, "PortText", QStringLiteral("800"), 5, 6000, 3300, 1000, 315), httpCaption);
+    QLabel *telnetCaption = plainLabel(window, "Label1_28", QStringLiteral("Telnet Port:"), 4200, 3730, 1700, 285);
     TelnetPortText =
-        captioned(box(this, "TelnetPortText", QStringLiteral("800"), 5, 6000, 3700, 1000, 315), telnetCaption);
-    QLabel *disable = plainLabel(this, "Label3", QStringLiteral("To disable HTTP / Telnet: Set port to 65535"), 4200,
+        captioned(box(window, "TelnetPortText", QStringLiteral("800"), 5, 6000, 3700, 1000, 315), telnetCaption);
+    QLabel *disable = plainLabel(window, "Label3", QStringLiteral("To disable HTTP / Telnet: Set port to 65535"), 4200,
                                  4100, 4200, 285);
     SharedPalette::setColour(disable, QPalette::WindowText, bgr(0x00000080));
-    Label1_31 = plainLabel(this, "Label1_31", QStringLiteral("SSH Port:"), 4200, 4530, 1700, 285);
-    Text2 = captioned(box(this, "Text2", QStringLiteral("22"), 5, 6000, 4500, 1000, 315), Label1_31);
+    Label1_31 = plainLabel(window, "Label1_31", QStringLiteral("SSH Port:"), 4200, 4530, 1700, 285);
+    Text2 = captioned(box(window, "Text2", QStringLiteral("22"), 5, 6000, 4500, 1000, 315), Label1_31);
     Text2->setReadOnly(true);
-    Label1_32 = plainLabel(this, "Label1_32", QStringLiteral("SSH Username:"), 4200, 4930, 1700, 285);
-    Text3 = captioned(box(this, "Text3", QStringLiteral("user1"), 20, 6000, 4900, 2400, 315), Label1_32);
+    Label1_32 = plainLabel(window, "Label1_32", QStringLiteral("SSH Username:"), 4200, 4930, 1700, 285);
+    Text3 = captioned(box(window, "Text3", QStringLiteral("user1"), 20, 6000, 4900, 2400, 315), Label1_32);
     for (QLineEdit *e : {PortText, TelnetPortText, Text2, Text3})
         e->setAlignment(Qt::AlignCenter);
-    Label1_35 = plainLabel(this, "Label1_35", QStringLiteral("Password:"), 4200, 5400, 3600, 285);
-    PWDText = captioned(box(this, "PWDText", QStringLiteral("7361"), 20, 4200, 5700, 2100, 315), Label1_35);
+    Label1_35 = plainLabel(window, "Label1_35", QStringLiteral("Password:"), 4200, 5400, 3600, 285);
+    PWDText = captioned(box(window, "PWDText", QStringLiteral("7361"), 20, 4200, 5700, 2100, 315), Label1_35);
     PWDText->setEchoMode(QLineEdit::Password);
-    PWDText->installEventFilter(this);
-    plainLabel(this, "Label1_12", QStringLiteral("(max 20 characters)"), 6400, 5730, 2100, 285);
-    UsePWDCheckBox = placed(new QCheckBox(QStringLiteral("Require password for HTTP / Telnet"), this), "UsePWDCheckBox", 4200, 6150, 4200, 315);
+    plainLabel(window, "Label1_12", QStringLiteral("(max 20 characters)"), 6400, 5730, 2100, 285);
+    UsePWDCheckBox = placed(new QCheckBox(QStringLiteral("Require password for HTTP / Telnet"), window), "UsePWDCheckBox", 4200, 6150, 4200, 315);
 }
 
 // Right column: the copy button, the static configuration, "Save".
-void EthernetForm::buildStaticColumn()
+void EthernetFormControls::buildStaticColumn(QWidget *window)
 {
-    Command3 = placed(new QPushButton(QStringLiteral(">>"), this), "Command3", 8600, 1380, 600, 375);
+    Command3 = placed(new QPushButton(QStringLiteral(">>"), window), "Command3", 8600, 1380, 600, 375);
     Command3->setToolTip(QStringLiteral("Copy..."));
-    QLabel *stat = plainLabel(this, "Label1_27", QStringLiteral("Static Configuration:"), 9400, 240, 4400, 285);
+    QLabel *stat = plainLabel(window, "Label1_27", QStringLiteral("Static Configuration:"), 9400, 240, 4400, 285);
     QFont uf = stat->font();
     uf.setUnderline(true);
     stat->setFont(uf);
@@ -214,13 +205,13 @@ void EthernetForm::buildStaticColumn()
     const char *defaults[12] = {"10", "0", "100", "100", "255", "255", "0", "0", "10", "0", "255", "250"};
     for (int g = 0; g < 3; ++g) {
         QLabel *caption =
-            plainLabel(this, groups[g][0], QString::fromLatin1(groups[g][1]), 9400, 600 + 800 * g, 4400, 285);
+            plainLabel(window, groups[g][0], QString::fromLatin1(groups[g][1]), 9400, 600 + 800 * g, 4400, 285);
         const QByteArray frame = "IPBox_" + QByteArray::number(g);
-        groupBox(this, frame.constData(), 9320, 900 + 800 * g, 4020, 435);
+        groupBox(window, frame.constData(), 9320, 900 + 800 * g, 4020, 435);
         for (int i = 0; i < 4; ++i) {
             const int k = 4 * g + i;
             const QByteArray name = "IPText_" + QByteArray::number(k);
-            IPText[size_t(k)] = box(this, name.constData(), QString::fromLatin1(defaults[k]), 3, 9400 + 1050 * i,
+            IPText[size_t(k)] = box(window, name.constData(), QString::fromLatin1(defaults[k]), 3, 9400 + 1050 * i,
                                     960 + 800 * g, 700, 315);
             IPText[size_t(k)]->setAlignment(Qt::AlignCenter);
             // The four boxes share their group's caption: each is named as its part of the address.
@@ -228,20 +219,20 @@ void EthernetForm::buildStaticColumn()
             if (i == 0)
                 caption->setBuddy(IPText[size_t(k)]);
             if (i < 3)
-                plainLabel(this, "", QStringLiteral("."), 10130 + 1050 * i, 990 + 800 * g, 300, 285)->setObjectName(QString());
+                plainLabel(window, "", QStringLiteral("."), 10130 + 1050 * i, 990 + 800 * g, 300, 285)->setObjectName(QString());
         }
     }
-    plainLabel(this, "Label1_17", QStringLiteral("Save this Ethernet configuration in the device memory:"), 9400,
+    plainLabel(window, "Label1_17", QStringLiteral("Save this Ethernet configuration in the device memory:"), 9400,
                5400, 4400, 600)
         ->setWordWrap(true);
-    Command7 = placed(new QPushButton(QStringLiteral("Save"), this), "Command7", 9400, 6150, 4400, 900);
+    Command7 = placed(new QPushButton(QStringLiteral("Save"), window), "Command7", 9400, 6150, 4400, 900);
     Command7->setFont(QFont(QStringLiteral("Arial"), 18));
 }
 
 // The help frame, hidden until "Help".
-void EthernetForm::buildHelpFrame()
+void EthernetFormControls::buildHelpFrame(QWidget *window)
 {
-    Frame1 = placed(new QFrame(this), "Frame1", 360, 120, 11415, 7455);
+    Frame1 = placed(new QFrame(window), "Frame1", 360, 120, 11415, 7455);
     SharedPalette::setBackground(Frame1, bgr(0x00C0FFFF));
     QLabel *fc = plainLabel(Frame1, "Frame1Caption", QStringLiteral("Ethernet - Device Configuration and Settings:"),
                             120, 60, 9000, 285);
@@ -254,37 +245,4 @@ void EthernetForm::buildHelpFrame()
     Command1 = placed(new QPushButton(QStringLiteral("X"), Frame1), "Command1", 10935, 30, 360, 330);
     Command1->setToolTip(QStringLiteral("close"));
     Frame1->hide();
-}
-
-void EthernetForm::connectControls()
-{
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        Frame1->setGeometry(tw(360), tw(120), tw(11415), tw(7455));
-        Frame1->show();
-        Frame1->raise();
-    });
-    connect(Command1, &QPushButton::clicked, Frame1, &QWidget::hide);
-    connect(Command3, &QPushButton::clicked, this, &EthernetForm::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &EthernetForm::Command4_Click);
-    connect(Command7, &QPushButton::clicked, this, &EthernetForm::Command7_Click);
-    // The rule follows the box's state; where code sets the state (the load)
-    // it applies the rule itself.
-    connect(UseDHCPCheckBox, &QCheckBox::stateChanged, this, &EthernetForm::UseDHCPCheckBox_Changed);
-}
-
-// Each setting with its controls: what the user fills is checked and stored.
-void EthernetForm::bindSettings()
-{
-    for (int g = 0; g < 3; ++g)
-        setting(S::Field(S::IPAddress + g))
-            .bind(this, {IPText[size_t(4 * g)], IPText[size_t(4 * g + 1)], IPText[size_t(4 * g + 2)],
-                         IPText[size_t(4 * g + 3)]});
-    setting(S::HttpPort).bind(this, {PortText});
-    setting(S::TelnetPort).bind(this, {TelnetPortText});
-    setting(S::SshPort).bind(this, {Text2});
-    setting(S::SshLoginName).bind(this, {Text3});
-    setting(S::HostName).bind(this, {HostNameText});
-    setting(S::Password).bind(this, {PWDText});
-    setting(S::UsePassword).bind(this, UsePWDCheckBox);
-    setting(S::UseDhcp).bind(this, UseDHCPCheckBox);
 }

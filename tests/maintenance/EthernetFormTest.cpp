@@ -61,6 +61,9 @@ protected:
         state().EthConnected = -1;
     }
     QLineEdit *box(const char *name) { return child<QLineEdit>(form, name); }
+    // Box `i` (0 to 11) of the static configuration: four for each of the address, the mask and the gateway.
+    QLineEdit *octetBox(int i) { return child<QLineEdit>(form, QStringLiteral("IPText_%1").arg(i)); }
+    QCheckBox *checkBox(const char *name) { return child<QCheckBox>(form, name); }
     // As the user types: the text, and the edit signal.
     void type(const char *name, const QString &text)
     {
@@ -141,7 +144,7 @@ TEST_F(EthernetFormTest, LoadShowsTheUnitsSettings)
     EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QStringLiteral("11401250001"));
     const char *expected[12] = {"192", "168", "9", "61", "255", "255", "255", "0", "192", "168", "9", "1"};
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(form->IPText[size_t(i)]->text(), QString::fromLatin1(expected[i])) << i;
+        EXPECT_EQ(octetBox(i)->text(), QString::fromLatin1(expected[i])) << i;
     EXPECT_EQ(box("PortText")->text(), QStringLiteral("80"));
     EXPECT_EQ(box("TelnetPortText")->text(), QStringLiteral("23"));
     EXPECT_EQ(box("HostNameText")->text(), QStringLiteral("SWITCH-1"));
@@ -152,8 +155,8 @@ TEST_F(EthernetFormTest, LoadShowsTheUnitsSettings)
     EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("192.168.9.61"));
     EXPECT_EQ(child<QLabel>(form, "MACLabel")->text(), QStringLiteral("00-1D-C4-01-02-03"));
     // The DHCP rule ran for the state the load set.
-    EXPECT_TRUE(form->UseDHCPCheckBox->isChecked());
-    EXPECT_FALSE(form->IPText[0]->isEnabled());
+    EXPECT_TRUE(checkBox("UseDHCPCheckBox")->isChecked());
+    EXPECT_FALSE(octetBox(0)->isEnabled());
     EXPECT_FALSE(child<QAbstractButton>(form, "Command3")->isEnabled());
 }
 
@@ -180,7 +183,7 @@ TEST_F(EthernetFormTest, ExtendedUsbUnitStoreSequence)
     openForm();
     type("HostNameText", QStringLiteral("Lab-7"));
     type("PWDText", QStringLiteral("open"));
-    form->UsePWDCheckBox->click();
+    checkBox("UsePWDCheckBox")->click();
     dialogs.answer(Dialogs::Answer::No);
     save();
     const std::vector<QByteArray> expected = {
@@ -242,7 +245,7 @@ TEST_F(EthernetFormTest, DhcpTickedStillStoresTheStaticAddress)
     usbUnit(true);
     unit().network.useDhcp = true;
     openForm();
-    ASSERT_FALSE(form->IPText[0]->isEnabled());
+    ASSERT_FALSE(octetBox(0)->isEnabled());
     dialogs.answer(Dialogs::Answer::No);
     save();
     const auto all = reports();
@@ -260,9 +263,9 @@ TEST_F(EthernetFormTest, RefreshAndCopyShowTheConfigurationInUse)
     EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("10.9.8.7"));
     EXPECT_EQ(ops(), (std::vector<std::pair<int, int>>{{CurrentConfig, 0}, {MacAddress, 0}}));
     click(form, "Command3");
-    EXPECT_EQ(form->IPText[0]->text(), QStringLiteral("10"));
-    EXPECT_EQ(form->IPText[3]->text(), QStringLiteral("7"));
-    EXPECT_EQ(form->IPText[11]->text(), QStringLiteral("1"));
+    EXPECT_EQ(octetBox(0)->text(), QStringLiteral("10"));
+    EXPECT_EQ(octetBox(3)->text(), QStringLiteral("7"));
+    EXPECT_EQ(octetBox(11)->text(), QStringLiteral("1"));
     EXPECT_EQ(ops().size(), 2u); // the copy sends nothing
 }
 
@@ -279,7 +282,7 @@ TEST_F(EthernetFormTest, CopyAfterAFailedRefreshKeepsTheStaticBoxes_Deviation)
     click(form, "Command3");
     const char *expected[12] = {"192", "168", "9", "61", "255", "255", "255", "0", "192", "168", "9", "1"};
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(form->IPText[size_t(i)]->text(), QString::fromLatin1(expected[i])) << i;
+        EXPECT_EQ(octetBox(i)->text(), QString::fromLatin1(expected[i])) << i;
     forget();
     dialogs.answer(Dialogs::Answer::No);
     save();
@@ -431,12 +434,12 @@ TEST_F(EthernetFormTest, FailedReadsAreShownEmptyAndNotStored)
 {
     usbUnit(true, QStringLiteral("USB-1SP4T-A63"));
     openForm();
-    EXPECT_TRUE(form->IPText[0]->text().isEmpty());
+    EXPECT_TRUE(octetBox(0)->text().isEmpty());
     EXPECT_TRUE(box("PortText")->text().isEmpty());
     EXPECT_TRUE(box("PWDText")->text().isEmpty());
-    EXPECT_EQ(form->UsePWDCheckBox->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(form->UseDHCPCheckBox->checkState(), Qt::PartiallyChecked);
-    EXPECT_TRUE(form->IPText[0]->isEnabled()); // the DHCP rule leaves an unset box alone
+    EXPECT_EQ(checkBox("UsePWDCheckBox")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(checkBox("UseDHCPCheckBox")->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(octetBox(0)->isEnabled()); // the DHCP rule leaves an unset box alone
     dialogs.answer(Dialogs::Answer::Ok);
     dialogs.answer(Dialogs::Answer::No);
     save();
@@ -807,8 +810,8 @@ TEST_F(EthernetFormTest, DemoModeShowsTheDesignValuesAndStoresNothing)
     EXPECT_FALSE(box("Text2")->isHidden());
     EXPECT_EQ(child<QLabel>(form, "IPLabel")->text(), QStringLiteral("255.255.255.255"));
     click(form, "Command3");
-    for (QLineEdit *e : form->IPText)
-        EXPECT_EQ(e->text(), QStringLiteral("255"));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(octetBox(i)->text(), QStringLiteral("255")) << i;
     save();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Operation does not availiable in Demo mode"));
@@ -820,10 +823,10 @@ TEST_F(EthernetFormTest, DhcpRuleFollowsTheBoxAndCloseEnablesTheMainWindow)
 {
     usbUnit(true);
     openForm();
-    form->UseDHCPCheckBox->setChecked(true);
-    EXPECT_FALSE(form->IPText[7]->isEnabled());
-    form->UseDHCPCheckBox->setChecked(false);
-    EXPECT_TRUE(form->IPText[7]->isEnabled());
+    checkBox("UseDHCPCheckBox")->setChecked(true);
+    EXPECT_FALSE(octetBox(7)->isEnabled());
+    checkBox("UseDHCPCheckBox")->setChecked(false);
+    EXPECT_TRUE(octetBox(7)->isEnabled());
     EXPECT_FALSE(form2->isEnabled());
     form->close();
     EXPECT_TRUE(form2->isEnabled());
@@ -1108,8 +1111,8 @@ TEST_F(EthernetSshFormTest, UnansweredReadsAreFailedReadsAndAreNotStored_Deviati
     unit().unansweredCommands = {QStringLiteral(":ETHERNET:CONFIG:PWD?"), QStringLiteral(":ETHERNET:CONFIG:DHCPENABLED?")};
     openForm();
     EXPECT_TRUE(box("PWDText")->text().isEmpty());
-    EXPECT_EQ(form->UseDHCPCheckBox->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(form->UsePWDCheckBox->checkState(), Qt::Unchecked);
+    EXPECT_EQ(checkBox("UseDHCPCheckBox")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(checkBox("UsePWDCheckBox")->checkState(), Qt::Unchecked);
     EXPECT_EQ(box("Text3")->text(), QStringLiteral("ssh_user"));
     saveLeaving(QStringLiteral("Password\nDHCP setting"));
     const auto t = texts();
@@ -1166,9 +1169,9 @@ TEST_P(EthernetCutFormTest, CutReplyIsUnreadAndNothingOfItIsStored)
 {
     unit().knobs.cutCommands = {QStringLiteral(":ETHERNET:CONFIG:NG?")};
     openForm();
-    for (size_t i = 8; i < 12; ++i)
-        EXPECT_TRUE(form->IPText[i]->text().isEmpty()) << i;
-    EXPECT_EQ(form->IPText[0]->text(), QStringLiteral("192"));
+    for (int i = 8; i < 12; ++i)
+        EXPECT_TRUE(octetBox(i)->text().isEmpty()) << i;
+    EXPECT_EQ(octetBox(0)->text(), QStringLiteral("192"));
     EXPECT_TRUE(box("PWDText")->text().isEmpty());
     saveLeaving(QStringLiteral("Network Gateway"));
     const auto t = texts();

@@ -59,8 +59,8 @@ TEST_F(KeyboardAndReaderTest, NetworkSettingsBoxesAreReachedAndNamedByTheirCapti
         mustReach << QStringLiteral("IPText_%1").arg(i);
     sweep(form, mustReach);
     // With DHCP the address boxes are disabled: a reader still meets them, by name.
-    form->UseDHCPCheckBox->setChecked(true);
-    ASSERT_FALSE(form->IPText[0]->isEnabled());
+    child<QCheckBox>(form, "UseDHCPCheckBox")->setChecked(true);
+    ASSERT_FALSE(child<QLineEdit>(form, "IPText_0")->isEnabled());
     sweep(form, {"UseDHCPCheckBox", "PortText", "Command7"});
 
     const std::pair<const char *, const char *> heard[] = {

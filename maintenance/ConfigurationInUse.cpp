@@ -1,11 +1,10 @@
-// The configuration in use of the network settings window: read by
-// "Refresh" and by the load, and polled after a store until the unit has its
-// address.
-#include "maintenance/EthernetForm.h"
+#include "maintenance/ConfigurationInUse.h"
 
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/USB_Control.h"
 #include "host/WindowHost.h"
+#include "maintenance/EthernetFormContext.h"
+#include "maintenance/EthernetSettings.h"
 #include "platform/Sleeper.h"
 #include "platform/gui/WaitCursor.h"
 
@@ -20,24 +19,30 @@ QString dotted(const int16_t *o)
 }
 } // namespace
 
-void EthernetForm::Command4_Click()
+ConfigurationInUse::ConfigurationInUse(WindowHost &host, EthernetFormContext &context, const Controls &controls)
+    : host_(host), context_(context), IPLabel(controls.address), MaskLabel(controls.mask), NGLabel(controls.gateway),
+      MACLabel(controls.mac)
 {
-    if (demo())
+}
+
+void ConfigurationInUse::Command4_Click()
+{
+    if (context_.demo())
         return;
     refresh();
 }
 
-void EthernetForm::showCurrent(const std::optional<std::array<int16_t, 12>> &c)
+void ConfigurationInUse::showCurrent(const std::optional<std::array<int16_t, 12>> &c)
 {
     IPLabel->setText(c ? dotted(c->data()) : QString());
     MaskLabel->setText(c ? dotted(c->data() + 4) : QString());
     NGLabel->setText(c ? dotted(c->data() + 8) : QString());
 }
 
-void EthernetForm::showMac()
+void ConfigurationInUse::showMac()
 {
     int16_t m[6] = {0, 0, 0, 0, 0, 0};
-    NetworkSettingsLink &l = link();
+    NetworkSettingsLink &l = context_.link();
     l.GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]);
     if (!l.lastReadAnswered()) {
         MACLabel->setText(QString());
@@ -49,10 +54,10 @@ void EthernetForm::showMac()
     MACLabel->setText(parts.join(u'-'));
 }
 
-void EthernetForm::refresh()
+void ConfigurationInUse::refresh()
 {
     std::array<int16_t, 12> c{};
-    NetworkSettingsLink &l = link();
+    NetworkSettingsLink &l = context_.link();
     l.GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]);
     showCurrent(l.lastReadAnswered() ? std::optional(c) : std::nullopt);
     showMac();
@@ -62,7 +67,7 @@ void EthernetForm::refresh()
 // other than 0. After a USB reset the unit comes back as a new device, so the
 // link is connected again by its serial number before each read. Only values
 // actually read are shown.
-void EthernetForm::configurationPoll(bool reconnectUsb)
+void ConfigurationInUse::configurationPoll(bool reconnectUsb)
 {
     WaitCursor wait;
     if (reconnectUsb)
@@ -73,7 +78,7 @@ void EthernetForm::configurationPoll(bool reconnectUsb)
         if (reconnectUsb && host_.USB_Main().Connect(host_.state().MasterSN) == 0)
             continue;
         std::array<int16_t, 12> c{};
-        NetworkSettingsLink &l = link();
+        NetworkSettingsLink &l = context_.link();
         l.GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]);
         if (!l.lastReadAnswered())
             continue;

@@ -1,13 +1,12 @@
-// "Save" of the network settings window: the checks of what the boxes hold,
-// the stores field by field (what was neither read nor filled in stays as it
-// is in the unit) and the unit's reset.
-#include "maintenance/EthernetForm.h"
+#include "maintenance/SettingsSave.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
+#include "maintenance/ConfigurationInUse.h"
+#include "maintenance/EthernetFormContext.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/gui/WaitCursor.h"
@@ -17,7 +16,16 @@
 
 using S = EthernetSettings;
 
-S::Boxes EthernetForm::boxes() const
+SettingsSave::SettingsSave(WindowHost &host, EthernetFormContext &context, SettingsReader &reader,
+                           ConfigurationInUse &current, const Controls &controls)
+    : host_(host), context_(context), reader_(reader), current_(current), IPText(controls.octets),
+      PortText(controls.httpPort), TelnetPortText(controls.telnetPort), Text2(controls.sshPort),
+      Text3(controls.sshLoginName), HostNameText(controls.hostName), PWDText(controls.password),
+      UsePWDCheckBox(controls.usePassword), UseDHCPCheckBox(controls.useDhcp), settings_(controls.settings)
+{
+}
+
+S::Boxes SettingsSave::boxes() const
 {
     S::Boxes b;
     for (int i = 0; i < 12; ++i)
@@ -31,7 +39,7 @@ S::Boxes EthernetForm::boxes() const
     b.usePassword = UsePWDCheckBox->checkState() == Qt::Checked;
     b.useDhcp = UseDHCPCheckBox->checkState() == Qt::Checked;
     b.hostNameVisible = !HostNameText->isHidden();
-    b.sshShown = sshShown_;
+    b.sshShown = reader_.sshRead();
     for (int f = 0; f < S::FieldCount; ++f)
         b.known[size_t(f)] = settings_[size_t(f)].known();
     return b;
@@ -40,9 +48,9 @@ S::Boxes EthernetForm::boxes() const
 // One store on the settings' transport (the host name on its own one). True
 // when the link reports it done: over USB its result, over Ethernet the
 // status of the set path.
-bool EthernetForm::store(const S::Store &s)
+bool SettingsSave::store(const S::Store &s)
 {
-    NetworkSettingsLink &l = link();
+    NetworkSettingsLink &l = context_.link();
     const auto &n = s.n;
     int16_t r = 0;
     switch (s.field) {
@@ -64,25 +72,25 @@ bool EthernetForm::store(const S::Store &s)
     case S::UseDhcp: r = l.SaveEthernet_UseDHCP(int16_t(n[0])); break;
     case S::FieldCount: return false;
     }
-    if (overEthernet())
+    if (context_.overEthernet())
         return host_.ETR_Main().lastSetStatus() > 0;
     return r == 1;
 }
 
-void EthernetForm::Command7_Click()
+void SettingsSave::Command7_Click()
 {
-    Dialogs &d = Dialogs::get();
-    if (demo()) {
+    Dialogs &d = context_.dialogs();
+    if (context_.demo()) {
         d.message(QStringLiteral("Operation does not availiable in Demo mode"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
         return;
     }
     const S::Boxes b = boxes();
     std::optional<S::Refusal> refusal = S::checkNumbers(b);
-    const S::Identity atCheck = refusal ? S::Identity{} : readIdentity();
+    const S::Identity atCheck = refusal ? S::Identity{} : reader_.readIdentity();
     if (!refusal)
         refusal = S::checkHostName(b, atCheck);
     if (!refusal)
-        refusal = S::checkTexts(b, atCheck, overEthernet() || Links::ethernetConnected(host_.state()));
+        refusal = S::checkTexts(b, atCheck, context_.overEthernet() || Links::ethernetConnected(host_.state()));
     if (refusal) {
         d.message(refusal->text, Dialogs::Buttons::Ok, refusal->icon);
         return;
@@ -108,7 +116,7 @@ void EthernetForm::Command7_Click()
     const std::vector<S::Store> first = S::firstStores(b, atCheck, &left);
     if (!storeAll(first))
         return;
-    const S::Identity atStore = readIdentity();
+    const S::Identity atStore = reader_.readIdentity();
     const std::vector<S::Store> later = S::laterStores(b, atStore, &left);
     if (!storeAll(later))
         return;
@@ -131,15 +139,15 @@ void EthernetForm::Command7_Click()
         wait.emplace();
     }
 
-    if (!overEthernet() && atStore.idByte != HidProtocol::kExtendedIdByte) {
+    if (!context_.overEthernet() && atStore.idByte != HidProtocol::kExtendedIdByte) {
         host_.USB_Main().ResetCPU();
-        configurationPoll(true);
+        current_.configurationPoll(true);
         return;
     }
     wait.reset();
     if (d.message(QStringLiteral("Reset CPU now?"), Dialogs::Buttons::YesNo, Dialogs::Icon::Information) ==
         Dialogs::Answer::Yes) {
-        if (overEthernet())
+        if (context_.overEthernet())
             host_.ETR_Main().ResetCPU();
         else
             host_.USB_Main().ResetCPU();
@@ -152,5 +160,5 @@ void EthernetForm::Command7_Click()
         return;
     }
     wait.emplace();
-    configurationPoll(false);
+    current_.configurationPoll(false);
 }

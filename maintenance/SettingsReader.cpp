@@ -1,25 +1,28 @@
-// The load of the network settings window: the identity of the unit, then
-// every stored setting read over the settings' transport, each shown or
-// marked unread by the link's own rule.
-#include "maintenance/EthernetForm.h"
+#include "maintenance/SettingsReader.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/NetworkSettingsLink.h"
 #include "devicelink/USB_Control.h"
 #include "host/Links.h"
 #include "host/WindowHost.h"
-#include "platform/gui/WaitCursor.h"
-#include "platform/gui/WindowPlacement.h"
+#include "maintenance/EthernetFormContext.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 using S = EthernetSettings;
 
-S::Identity EthernetForm::readIdentity()
+SettingsReader::SettingsReader(WindowHost &host, EthernetFormContext &context, const Controls &controls)
+    : host_(host), context_(context), Label14(controls.modelName), Label15(controls.serialNumber),
+      TelnetPortText(controls.telnetPort), HostNameLabel(controls.hostNameCaption), HostNameText(controls.hostName),
+      Text2(controls.sshPort), settings_(controls.settings)
+{
+}
+
+S::Identity SettingsReader::readIdentity()
 {
     S::Identity id;
-    if (overEthernet()) {
+    if (context_.overEthernet()) {
         id.text = host_.ETR_Main().GetFirmware();
         return id;
     }
@@ -29,21 +32,11 @@ S::Identity EthernetForm::readIdentity()
     return id;
 }
 
-void EthernetForm::load()
+void SettingsReader::readAll()
 {
     const AppState &s = host_.state();
-    if (demo())
-        Label14->setText(QStringLiteral("Demo Mode"));
-    WaitCursor wait;
-    WindowPlacement::place(this);
-    ShowSSHFields(false);
-    if (demo()) {
-        ShowSSHFields(true);
-        return;
-    }
-
     QString model, serial;
-    if (overEthernet()) {
+    if (context_.overEthernet()) {
         host_.ETR_Main().Read_ModelName(model);
         host_.ETR_Main().Read_SN(serial);
     } else {
@@ -57,7 +50,7 @@ void EthernetForm::load()
     // Every read is judged by the link's own rule (lastReadAnswered()), never
     // by its result: over SSH an unanswered read reports "done" with a
     // failure text for its value.
-    NetworkSettingsLink &l = link();
+    NetworkSettingsLink &l = context_.link();
     // One set of four octets goes to the three reads in turn: over USB the
     // mask and gateway reads send what they are handed.
     int16_t o[4] = {0, 0, 0, 0};
@@ -90,8 +83,8 @@ void EthernetForm::load()
             host_.USB_Main().GetEthernet_DHCPHostName(name);
             showRead(host_.USB_Main(), S::HostName, {name});
         }
-        ShowSSHFields(true);
-        sshShown_ = true;
+        context_.showSshFields(true);
+        sshRead_ = true;
         l.GetEthernet_SSHPort(port);
         showRead(l, S::SshPort, {QString::number(port)});
         Text2->setEnabled(true);
@@ -122,12 +115,9 @@ void EthernetForm::load()
         else
             setting(f).unread();
     }
-    // The box was set with its signals blocked: its rule is applied here.
-    UseDHCPCheckBox_Changed();
-    refresh();
 }
 
-void EthernetForm::showRead(const NetworkSettingsLink &l, S::Field f, const QStringList &texts)
+void SettingsReader::showRead(const NetworkSettingsLink &l, S::Field f, const QStringList &texts)
 {
     if (l.lastReadAnswered())
         setting(f).set(texts);
