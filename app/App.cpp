@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 // The window host the windows see: the application's own calls.
@@ -51,6 +52,26 @@ public:
     void unload(QWidget *window) override { App::instance().unload(window); }
     QWidget *find(WindowKind kind) const override { return App::instance().find(kind); }
     void endProgram() override { App::endProgram(); }
+};
+
+// The boxes of the shared Ethernet links: the host's, whichever boxes the
+// host shows at the time of each box.
+class HostDialogs : public Dialogs
+{
+public:
+    explicit HostDialogs(WindowHost &host) : host_(host) {}
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
+    {
+        return host_.dialogs().message(text, buttons, icon, title);
+    }
+    void notify(const QString &text, Icon icon, const QString &title) override
+    {
+        host_.dialogs().notify(text, icon, title);
+    }
+    void beep() override { host_.dialogs().beep(); }
+
+private:
+    WindowHost &host_;
 };
 
 // Ends a modal wait when its window is hidden (a hidden modal window gives
@@ -79,7 +100,7 @@ App &App::instance()
 
 AppState &App::state() { return instance().state_; }
 
-App::App() : host_(std::make_unique<AppHost>())
+App::App() : host_(std::make_unique<AppHost>()), linkDialogs_(std::make_unique<HostDialogs>(*host_))
 {
     WindowHost::set(host_.get());
     registerWindows();
@@ -111,19 +132,34 @@ void App::registerWindows()
 }
 
 namespace {
-template <class T>
-T &onFirstUse(std::unique_ptr<T> &p)
+template <class T, class... Handed>
+T &onFirstUse(std::unique_ptr<T> &p, Handed &&...handed)
 {
     if (!p)
-        p = std::make_unique<T>();
+        p = std::make_unique<T>(std::forward<Handed>(handed)...);
     return *p;
+}
+
+// The end an Ethernet link is handed: the host's, as the windows', which
+// closes the transports before the process ends.
+std::function<void()> endThrough(WindowHost &host)
+{
+    return [&host] { host.endProgram(); };
 }
 } // namespace
 
 USB_Control &App::USB_Main() { return onFirstUse(instance().usbMain_); }
 USB_Control &App::USB_FW() { return onFirstUse(instance().usbFw_); }
-ETR_Switch &App::ETR_Main() { return onFirstUse(instance().etrMain_); }
-ETR_Switch2 &App::ETR_Poll() { return onFirstUse(instance().etrPoll_); }
+ETR_Switch &App::ETR_Main()
+{
+    App &app = instance();
+    return onFirstUse(app.etrMain_, *app.linkDialogs_, endThrough(*app.host_));
+}
+ETR_Switch2 &App::ETR_Poll()
+{
+    App &app = instance();
+    return onFirstUse(app.etrPoll_, *app.linkDialogs_, endThrough(*app.host_));
+}
 
 void App::start()
 {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class Dialogs;
 class ETR_Switch;
 class ETR_Switch2;
 class StartForm;
@@ -29,18 +30,20 @@ public:
     // The program state of this run.
     static AppState &state();
 
-    // Installs the message boxes, the end handler and the window host, and
-    // shows the start window. The program ends only through endProgram(),
-    // never because every window is hidden for a moment.
+    // Installs the message boxes and the process's end handler, and shows the
+    // start window. The program ends only through endProgram(), the end the
+    // windows reach through the host and the one the Ethernet links are
+    // handed, never because every window is hidden for a moment.
     void start();
     // Closes the transports without letting window events run and ends the
-    // process, from anywhere, at once.
+    // process (ProgramExit), from anywhere, at once.
     static void endProgram();
     // Closes whatever the shared transport objects hold open.
     void closeTransports();
 
     // The shared transport objects: each is created on first use and then
-    // serves every window until the program ends.
+    // serves every window until the program ends. The Ethernet links are
+    // handed the host's boxes and the program's end (endProgram()).
     static USB_Control &USB_Main();
     static USB_Control &USB_FW();
     static ETR_Switch &ETR_Main();
@@ -84,11 +87,13 @@ private:
     static bool closed(const Loaded &l);
 
     AppState state_;
+    std::unique_ptr<WindowHost> host_;
+    // The host's boxes, handed to the shared Ethernet links.
+    std::unique_ptr<Dialogs> linkDialogs_;
     std::unique_ptr<USB_Control> usbMain_;
     std::unique_ptr<USB_Control> usbFw_;
     std::unique_ptr<ETR_Switch> etrMain_;
     std::unique_ptr<ETR_Switch2> etrPoll_;
     std::map<WindowKind, WindowFactory> factories_;
     std::vector<Loaded> windows_;
-    std::unique_ptr<WindowHost> host_;
 };

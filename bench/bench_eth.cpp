@@ -8,9 +8,11 @@
 // with lo up.
 
 #include "devicelink/ETR_Switch.h"
+#include "platform/Dialogs.h"
 #include "sim/SimLineSession.h"
 #include "sim/SimTcpServer.h"
 #include "sim/SimTelnetServer.h"
+#include "support/ExitRecorder.h"
 #include "support/SimRig.h"
 
 #include <benchmark/benchmark.h>
@@ -127,7 +129,7 @@ void BM_Http_SendScpi_vs_Curl(benchmark::State &state)
 {
     SimRig &r = rig();
     const QString expected = r.unit.master().serialNumber;
-    ETR_Switch link;
+    ETR_Switch link{Dialogs::get(), ExitRecorder::end};
     aim(link, r, 0);
 
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -289,7 +291,7 @@ void BM_Telnet_SendScpi_vs_RawSocket(benchmark::State &state)
     SimRig &r = rig();
     const QString expected = r.unit.master().serialNumber;
     SharedTelnetFront front(r.unit);
-    ETR_Switch link;
+    ETR_Switch link{Dialogs::get(), ExitRecorder::end};
     aim(link, r, 1);
     link.DeviceTelnetPort = QString::number(front.port());
     QString reply;
@@ -385,7 +387,7 @@ void BM_Ssh_SendScpi_vs_Libssh(benchmark::State &state)
         return;
     }
     const QString expected = r.unit.master().serialNumber;
-    ETR_Switch link;
+    ETR_Switch link{Dialogs::get(), ExitRecorder::end};
     aim(link, r, 5);
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply); // opens the session (the key is trusted)
@@ -445,7 +447,7 @@ void BM_Ssh_SilentWaitCpu(benchmark::State &state)
         state.SkipWithError("no SSH front");
         return;
     }
-    ETR_Switch link;
+    ETR_Switch link{Dialogs::get(), ExitRecorder::end};
     aim(link, r, 5);
     link.limits().sshTimeoutMs = 1000;
     QString reply;
@@ -459,7 +461,7 @@ void BM_Ssh_SilentWaitCpu(benchmark::State &state)
 void BM_Telnet_SilentWaitCpu(benchmark::State &state)
 {
     SimRig &r = rig();
-    ETR_Switch link;
+    ETR_Switch link{Dialogs::get(), ExitRecorder::end};
     aim(link, r, 1);
     link.limits().telnetQueryMs = 1000;
     QString reply;

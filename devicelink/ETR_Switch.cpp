@@ -1,6 +1,9 @@
 #include "devicelink/ETR_Switch.h"
 
-ETR_Switch::ETR_Switch() : EthernetLink(3000, false) {}
+ETR_Switch::ETR_Switch(Dialogs &dialogs, std::function<void()> endProgram)
+    : EthernetLink(dialogs, std::move(endProgram), 3000, false)
+{
+}
 
 int16_t ETR_Switch::SaveEthernet_DHCPHostName(const QString &DHCPHostName)
 {

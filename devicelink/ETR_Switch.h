@@ -7,7 +7,7 @@
 class ETR_Switch : public EthernetLink
 {
 public:
-    ETR_Switch();
+    ETR_Switch(Dialogs &dialogs, std::function<void()> endProgram);
 
     int16_t SaveEthernet_DHCPHostName(const QString &DHCPHostName);
     int16_t GetEthernet_DHCPHostName(QString &HostName);

@@ -9,5 +9,5 @@
 class ETR_Switch2 : public EthernetLink
 {
 public:
-    ETR_Switch2();
+    ETR_Switch2(Dialogs &dialogs, std::function<void()> endProgram);
 };

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 
+class Dialogs;
 class HttpEngine;
 class SshEngine;
 class TelnetEngine;
@@ -52,6 +53,12 @@ struct EthernetLimits
 // The object runs on the window thread. The Telnet waits let window events
 // run; an exchange that such an event starts on the same object gets the
 // operation's failure value and touches no connection (isBusy()).
+//
+// The code that builds a link hands it what it reaches beyond the unit: the
+// message boxes it shows (an SSH key to trust or refused, an SSH opening that
+// failed, a lost connection, the beep of an empty answer) and the program's
+// end, which a setting over HTTP that got no answer calls. The end may close
+// this link's own connections (closeNow()) before it returns, if it returns.
 class EthernetLink : public ScpiLink, public NetworkSettingsLink
 {
 public:
@@ -163,9 +170,11 @@ protected:
     // (answered empty), or nothing of a reply that counts.
     ScpiAnswer exchange(const QString &command) override;
 
-    // `telnetQueryMs`: reply wait of a Telnet query. `identityAfterThird`: the
-    // model name and serial number are the reply without its first three characters.
-    EthernetLink(int telnetQueryMs, bool identityAfterThird);
+    // `dialogs`: the boxes the link shows; `endProgram`: the program's end it
+    // calls. `telnetQueryMs`: reply wait of a Telnet query.
+    // `identityAfterThird`: the model name and serial number are the reply
+    // without its first three characters.
+    EthernetLink(Dialogs &dialogs, std::function<void()> endProgram, int telnetQueryMs, bool identityAfterThird);
 
     // The query path: the reply text of an answer, or the link's failure
     // text ("-1"; over SSH empty) when there was none.
@@ -202,6 +211,8 @@ private:
     // The answer's reply, or the failure text of the query just made.
     QString textOf(const ScpiAnswer &answer) const;
 
+    Dialogs &dialogs_;
+    const std::function<void()> endProgram_;
     EthernetLimits limits_;
     const bool identityAfterThird_;
     bool busy_ = false;

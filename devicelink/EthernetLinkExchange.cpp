@@ -13,7 +13,6 @@
 #include "devicelink/TelnetEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/ProgramExit.h"
 #include "platform/Sleeper.h"
 
 #include <functional>
@@ -29,11 +28,14 @@ EventPump::WaitKind waitKindOf(int16_t protocol)
 }
 } // namespace
 
-EthernetLink::EthernetLink(int telnetQueryMs, bool identityAfterThird)
-    : identityAfterThird_(identityAfterThird),
-      http_(std::make_unique<HttpEngine>(*this)),
+EthernetLink::EthernetLink(Dialogs &dialogs, std::function<void()> endProgram, int telnetQueryMs,
+                           bool identityAfterThird)
+    : dialogs_(dialogs),
+      endProgram_(std::move(endProgram)),
+      identityAfterThird_(identityAfterThird),
+      http_(std::make_unique<HttpEngine>(*this, dialogs)),
       telnet_(std::make_unique<TelnetEngine>(*this)),
-      ssh_(std::make_unique<SshEngine>(*this))
+      ssh_(std::make_unique<SshEngine>(*this, dialogs))
 {
     limits_.telnetQueryMs = telnetQueryMs;
 }
@@ -97,9 +99,9 @@ ScpiAnswer EthernetLink::query(const QString &command, HttpStatusRule rule)
     // A unit's key refused has been told in its own words; the port and the
     // password are not what failed.
     if (sshOpen <= 0 && !ssh_->keyRefused()) {
-        Dialogs::get().message(QStringLiteral("SSH connection is failed !\nplease check the correct SSH port and "
-                                              "password !\nError %1")
-                                   .arg(sshOpen));
+        dialogs_.message(QStringLiteral("SSH connection is failed !\nplease check the correct SSH port and "
+                                        "password !\nError %1")
+                             .arg(sshOpen));
     }
     if (!answer)
         return answer;
@@ -135,9 +137,12 @@ int16_t EthernetLink::SendCommand(const QString &command)
         }
     }
     if (status == 0) {
-        Dialogs::get().message(QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program"),
-                               Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
-        ProgramExit::end();
+        dialogs_.message(QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program"),
+                         Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        // The end closes the connections, this link's among them, and ends
+        // the process; an end that comes back (a test's) leaves the status
+        // to the caller. Nothing of the exchange is touched after it.
+        endProgram_();
     }
     return status;
 }

@@ -19,7 +19,8 @@ bool isHtmlDocument(const HttpClient::Result &r)
 }
 } // namespace
 
-HttpEngine::HttpEngine(EthernetLink &link) : link_(link), http_(std::make_unique<CurlHttpClient>()) {}
+HttpEngine::HttpEngine(EthernetLink &link, Dialogs &dialogs)
+    : link_(link), dialogs_(dialogs), http_(std::make_unique<CurlHttpClient>()) {}
 
 HttpEngine::~HttpEngine() = default;
 
@@ -38,7 +39,7 @@ std::optional<T> HttpEngine::httpExchange(const QString &command, HttpStatusRule
                                !r.body.contains("Incorrect Password");
         if (r.ok && !errorPage) {
             if (r.body.isEmpty() && attempt == 0)
-                Dialogs::get().beep();
+                dialogs_.beep();
             if (auto value = judge(Ansi::decode(r.body)))
                 return value;
         }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class Dialogs;
 class EthernetLink;
 class HttpClient;
 
@@ -35,7 +36,8 @@ enum class HttpStatusRule {
 class HttpEngine
 {
 public:
-    explicit HttpEngine(EthernetLink &link);
+    // `dialogs`: the boxes of the link it serves.
+    HttpEngine(EthernetLink &link, Dialogs &dialogs);
     ~HttpEngine();
     HttpEngine(const HttpEngine &) = delete;
     HttpEngine &operator=(const HttpEngine &) = delete;
@@ -56,5 +58,6 @@ private:
     std::optional<T> httpExchange(const QString &command, HttpStatusRule rule, Judge judge);
 
     EthernetLink &link_;
+    Dialogs &dialogs_;
     std::unique_ptr<HttpClient> http_;
 };

@@ -18,7 +18,8 @@ int64_t nowMs()
 }
 } // namespace
 
-SshEngine::SshEngine(EthernetLink &link) : link_(link), ssh_(std::make_unique<LibsshClient>()) {}
+SshEngine::SshEngine(EthernetLink &link, Dialogs &dialogs)
+    : link_(link), dialogs_(dialogs), ssh_(std::make_unique<LibsshClient>()) {}
 
 SshEngine::~SshEngine() = default;
 
@@ -47,31 +48,31 @@ int16_t SshEngine::OpenSSH()
     case SshClient::HostKey::Known:
         break;
     case SshClient::HostKey::Unknown:
-        if (Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not known yet.\n\n"
-                                                  "Key fingerprint: %2\n\n"
-                                                  "Do you trust this unit and want to keep its key?")
-                                       .arg(where, ssh_->hostKeyFingerprint()),
-                                   Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
+        if (dialogs_.message(QStringLiteral("The SSH key of the unit at %1 is not known yet.\n\n"
+                                            "Key fingerprint: %2\n\n"
+                                            "Do you trust this unit and want to keep its key?")
+                                 .arg(where, ssh_->hostKeyFingerprint()),
+                             Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
             ssh_->disconnect();
-            Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 was not accepted.\n\n"
-                                                  "No connection is made.")
-                                       .arg(where),
-                                   Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+            dialogs_.message(QStringLiteral("The SSH key of the unit at %1 was not accepted.\n\n"
+                                            "No connection is made.")
+                                 .arg(where),
+                             Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
             keyRefused_ = true;
             return -2;
         }
         if (QString why; !ssh_->trustHostKey(why))
-            Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 could not be saved in %2:\n%3\n\n"
-                                                  "The connection goes on; next time you will be asked again.")
-                                       .arg(where, SshClient::knownHostsPath(), why),
-                                   Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+            dialogs_.message(QStringLiteral("The SSH key of the unit at %1 could not be saved in %2:\n%3\n\n"
+                                            "The connection goes on; next time you will be asked again.")
+                                 .arg(where, SshClient::knownHostsPath(), why),
+                             Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
         break;
     case SshClient::HostKey::Changed:
-        Dialogs::get().message(QStringLiteral("The SSH key of the unit at %1 is not the key kept for it.\n\n"
-                                              "Key fingerprint now: %2\n\n"
-                                              "The connection is refused.")
-                                   .arg(where, ssh_->hostKeyFingerprint()),
-                               Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        dialogs_.message(QStringLiteral("The SSH key of the unit at %1 is not the key kept for it.\n\n"
+                                        "Key fingerprint now: %2\n\n"
+                                        "The connection is refused.")
+                             .arg(where, ssh_->hostKeyFingerprint()),
+                         Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
         ssh_->disconnect();
         keyRefused_ = true;
         return -2;

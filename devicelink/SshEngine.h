@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class Dialogs;
 class EthernetLink;
 class SshClient;
 
@@ -21,7 +22,8 @@ class SshClient;
 class SshEngine
 {
 public:
-    explicit SshEngine(EthernetLink &link);
+    // `dialogs`: the boxes of the link it serves.
+    SshEngine(EthernetLink &link, Dialogs &dialogs);
     ~SshEngine();
     SshEngine(const SshEngine &) = delete;
     SshEngine &operator=(const SshEngine &) = delete;
@@ -59,6 +61,7 @@ private:
     Exchanged sshExchange(const QString &command);
 
     EthernetLink &link_;
+    Dialogs &dialogs_;
     std::unique_ptr<SshClient> ssh_;
     int32_t SshChannel = -1;
     int64_t lastReplyMs_ = 0; // when the last reply's line came (steady clock)

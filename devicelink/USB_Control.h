@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The USB transport: one object talks to at most one unit, a HID device with
@@ -197,7 +198,13 @@ private:
     int16_t networkStore(bool gated, std::initializer_list<int> bytes, const QByteArray &tail = {});
     int16_t networkStorePort(uint8_t item, int32_t p, bool gated);
     int16_t networkStoreText(uint8_t item, const QString &text, bool gated);
-    bool networkRead(HidReport &io, bool gated, std::initializer_list<int> bytes);
+    // One network-settings read. Nothing counts as read until a value is
+    // taken from the answer; a link busy with another exchange, or a unit not
+    // `served`, reads 0 and is sent nothing. A request that got no answer
+    // reads `unanswered`; `take` makes the value of the answer, or nothing
+    // when the answer holds none (then 0).
+    int16_t networkReadAnswer(bool served, std::initializer_list<int> request, int16_t unanswered,
+                              const std::function<std::optional<int16_t>(const HidReport &)> &take);
     int16_t networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4, bool sendValues);
     int16_t networkReadPort(uint8_t item, int32_t &p, bool gated);
     int16_t networkReadText(uint8_t item, QString &text, bool gated);

@@ -46,94 +46,75 @@ int16_t USB_Control::networkStoreText(uint8_t item, const QString &text, bool ga
     return networkStore(gated, {NetworkStore, item, int(bytes->size())}, *bytes);
 }
 
-bool USB_Control::networkRead(HidReport &io, bool gated, std::initializer_list<int> bytes)
+int16_t USB_Control::networkReadAnswer(bool served, std::initializer_list<int> request, int16_t unanswered,
+                                       const std::function<std::optional<int16_t>(const HidReport &)> &take)
 {
-    if (gated && !networkGate())
-        return false;
-    return hid_.transact(io, bytes, HidExchange::kCompletion);
+    noteRead(false);
+    HidExchange::Guard g(hid_);
+    if (!g || !served)
+        return 0;
+    HidReport io;
+    if (!hid_.transact(io, request, HidExchange::kCompletion))
+        return unanswered;
+    const std::optional<int16_t> value = take(io);
+    if (!value)
+        return 0;
+    noteRead(true);
+    return *value;
 }
 
 int16_t USB_Control::networkReadOctets(uint8_t item, int16_t &b1, int16_t &b2, int16_t &b3, int16_t &b4, bool sendValues)
 {
-    noteRead(false);
-    HidExchange::Guard g(hid_);
-    if (!g)
-        return 0;
-    HidReport io;
-    const bool ok = sendValues ? networkRead(io, true, {NetworkRead, item, b1, b2, b3, b4})
-                               : networkRead(io, true, {NetworkRead, item});
-    if (!ok)
-        return 0;
-    b1 = io[2];
-    b2 = io[3];
-    b3 = io[4];
-    b4 = io[5];
-    noteRead(true);
-    return 1;
+    const auto take = [&](const HidReport &io) {
+        b1 = io[2];
+        b2 = io[3];
+        b3 = io[4];
+        b4 = io[5];
+        return std::optional<int16_t>(1);
+    };
+    const bool served = networkGate();
+    return sendValues ? networkReadAnswer(served, {NetworkRead, item, b1, b2, b3, b4}, 0, take)
+                      : networkReadAnswer(served, {NetworkRead, item}, 0, take);
 }
 
 int16_t USB_Control::networkReadPort(uint8_t item, int32_t &p, bool gated)
 {
-    noteRead(false);
-    HidExchange::Guard g(hid_);
-    if (!g)
-        return 0;
-    HidReport io;
-    if (!networkRead(io, gated, {NetworkRead, item}))
-        return 0;
-    p = 256 * io[2] + io[3];
-    noteRead(true);
-    return 1;
+    return networkReadAnswer(!gated || networkGate(), {NetworkRead, item}, 0, [&](const HidReport &io) {
+        p = 256 * io[2] + io[3];
+        return std::optional<int16_t>(1);
+    });
 }
 
 // A text answer: the count in byte 2, the characters from byte 3. A count that
 // does not fit the report leaves the caller's text as it was.
 int16_t USB_Control::networkReadText(uint8_t item, QString &text, bool gated)
 {
-    noteRead(false);
-    HidExchange::Guard g(hid_);
-    if (!g)
-        return 0;
-    HidReport io;
-    if (!networkRead(io, gated, {NetworkRead, item}))
-        return 0;
-    const int count = io[2];
-    if (count > 62)
-        return 0;
-    text = Ansi::decode(io.data() + 3, count);
-    noteRead(true);
-    return 1;
+    return networkReadAnswer(!gated || networkGate(), {NetworkRead, item}, 0,
+                             [&](const HidReport &io) -> std::optional<int16_t> {
+                                 const int count = io[2];
+                                 if (count > 62)
+                                     return std::nullopt;
+                                 text = Ansi::decode(io.data() + 3, count);
+                                 return 1;
+                             });
 }
 
 // The flag as stored, -1 when the unit did not answer, 0 when not served or not open.
 int16_t USB_Control::networkReadFlag(uint8_t item)
 {
-    noteRead(false);
-    HidExchange::Guard g(hid_);
-    if (!g)
-        return 0;
-    if (!networkGate() || !hid_.isOpen())
-        return 0;
-    HidReport io;
-    if (!networkRead(io, true, {NetworkRead, item}))
-        return -1;
-    noteRead(true);
-    return io[2];
+    return networkReadAnswer(networkGate() && hid_.isOpen(), {NetworkRead, item}, -1,
+                             [](const HidReport &io) { return std::optional<int16_t>(io[2]); });
 }
 
 // The answer bytes from byte 2 on into `out`, in order.
 int16_t USB_Control::networkReadBytes(uint8_t opcode, std::initializer_list<int16_t *> out)
 {
-    noteRead(false);
-    HidExchange::Guard g(hid_);
-    HidReport io;
-    if (!g || !networkRead(io, true, {opcode}))
-        return 0;
-    size_t i = 2;
-    for (int16_t *o : out)
-        *o = io[i++];
-    noteRead(true);
-    return 1;
+    return networkReadAnswer(networkGate(), {opcode}, 0, [&](const HidReport &io) {
+        size_t i = 2;
+        for (int16_t *o : out)
+            *o = io[i++];
+        return std::optional<int16_t>(1);
+    });
 }
 
 int16_t USB_Control::GetEthernet_CurrentConfig(int16_t &IP1, int16_t &IP2, int16_t &IP3, int16_t &IP4,

@@ -2,10 +2,12 @@
 
 #include <functional>
 
-// The program's one way to end from anywhere. The application installs a
-// handler that closes the transports and ends the process at once; tests
-// install one that records the request instead. Callers return their failure
-// value right after end(), since a test handler comes back.
+// The end of the process. The application's end of the program alone calls
+// it, once it has closed the transports; the windows and the links reach that
+// end through what they are handed, never this. The application installs a
+// handler that ends the process at once; tests install one that records the
+// request instead. Callers of the program's end return their failure value
+// right after it, since a test handler comes back.
 class ProgramExit
 {
 public:

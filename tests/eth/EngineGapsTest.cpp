@@ -19,7 +19,7 @@ TEST_F(EngineGaps, SendScpiReturnsZeroAndTheReplyTellsTheOutcome)
         const char *failed; // the reply when the unit stays silent
     };
     for (const Case &c : {Case{EthProtocols::Http, "-1"}, Case{EthProtocols::Telnet, "-1"}, Case{EthProtocols::Ssh, ""}}) {
-        ETR_Switch l;
+        ETR_Switch l{dialogs, ExitRecorder::end};
         pointAtUnit(l);
         l.PreferedProtocol = c.protocol;
         l.limits().httpPhaseMs = 150;

@@ -34,7 +34,7 @@ protected:
     ScriptedDialogs dialogs;
     ExitRecorder exits;
     QTemporaryDir &dir = rig.knownHostsDir(); // holds the SSH client's known_hosts
-    ETR_Switch link;
+    ETR_Switch link{dialogs, ExitRecorder::end};
 
     void SetUp() override
     {

@@ -39,7 +39,7 @@ TEST_F(Http, RepeatedRequestDoesNotBeepOnAnEmptyBody)
 
 TEST_F(Http, LimitsTheProgramRunsWith)
 {
-    ETR_Switch fresh;
+    ETR_Switch fresh{dialogs, ExitRecorder::end};
     const EthernetLimits &l = fresh.limits();
     EXPECT_EQ(l.httpPhaseMs, 4000);
     EXPECT_EQ(l.telnetQueryMs, 3000);

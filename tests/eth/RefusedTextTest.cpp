@@ -54,7 +54,7 @@ TEST_F(RefusedText, OnlyControlCharactersAreRefusedOverEachProtocol)
     for (const ProtocolCase &p : kProtocols) {
         for (const CharCase &c : kChars) {
             SCOPED_TRACE(std::string(p.name) + " " + c.name);
-            ETR_Switch l;
+            ETR_Switch l{dialogs, ExitRecorder::end};
             pointAtUnit(l);
             l.PreferedProtocol = p.protocol;
             if (p.protocol == EthProtocols::Ssh) {

@@ -2,6 +2,8 @@
 // nowhere hand back.
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/ScpiLink.h"
+#include "platform/Dialogs.h"
+#include "support/ExitRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +57,7 @@ TEST(ScpiAnswer, AFailedExchangeNeverHandsBackAnEarlierReply)
 
 TEST(ScpiAnswer, ALinkAimedNowhereDoesNotAnswer)
 {
-    ETR_Switch link; // not aimed anywhere: no address, nothing is sent
+    ETR_Switch link{Dialogs::get(), ExitRecorder::end}; // not aimed anywhere: no address, nothing is sent
     EXPECT_EQ(link.ask(QStringLiteral(":SN?")).outcome(), ScpiAnswer::Outcome::NotAnswered);
 }
 

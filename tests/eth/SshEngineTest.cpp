@@ -48,7 +48,7 @@ TEST_F(Ssh, AcceptedKeyIsKeptAndNotAskedForAgain)
     trustUnit();
     EXPECT_TRUE(link.SshIsOpen);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("known_hosts"))));
-    ETR_Switch other;
+    ETR_Switch other{dialogs, ExitRecorder::end};
     pointAtUnit(other);
     EXPECT_EQ(other.OpenSSH(), 1);
     EXPECT_TRUE(dialogs.boxes.empty());

@@ -373,11 +373,11 @@ TEST_F(Telnet, ExchangeStartedDuringAWaitIsRefused)
 
 TEST_F(Telnet, EachClassHasItsOwnConnectionAndWait)
 {
-    EXPECT_EQ(ETR_Switch().limits().telnetQueryMs, 3000);
-    EXPECT_EQ(ETR_Switch2().limits().telnetQueryMs, 5000);
-    EXPECT_EQ(ETR_Switch2().limits().telnetSetMs, 3000);
+    EXPECT_EQ(ETR_Switch(dialogs, ExitRecorder::end).limits().telnetQueryMs, 3000);
+    EXPECT_EQ(ETR_Switch2(dialogs, ExitRecorder::end).limits().telnetQueryMs, 5000);
+    EXPECT_EQ(ETR_Switch2(dialogs, ExitRecorder::end).limits().telnetSetMs, 3000);
 
-    ETR_Switch2 poll;
+    ETR_Switch2 poll{dialogs, ExitRecorder::end};
     pointAtUnit(poll);
     poll.PreferedProtocol = EthProtocols::Telnet;
     QString a, b;

@@ -196,7 +196,7 @@ TEST_F(Typed, FirmwareIsAskedOncePerUnit)
     EXPECT_EQ(link.GetFirmware(), QStringLiteral("C9"));
 
     // An empty reply is not kept.
-    ETR_Switch fresh;
+    ETR_Switch fresh{dialogs, ExitRecorder::end};
     pointAtUnit(fresh);
     set(firmware, "");
     EXPECT_EQ(fresh.GetFirmware(), QString());
@@ -207,7 +207,7 @@ TEST_F(Typed, FirmwareIsAskedOncePerUnit)
 TEST_F(Typed, IdentityOfBothClasses)
 {
     auto sn = scripted(QStringLiteral(":SN?"));
-    ETR_Switch2 poll;
+    ETR_Switch2 poll{dialogs, ExitRecorder::end};
     pointAtUnit(poll);
     QString a, b;
     set(sn, "XY=123");

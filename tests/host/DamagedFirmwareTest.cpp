@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,8 +26,8 @@ public:
     AppState &state() override { return state_; }
     USB_Control &USB_Main() override { return made(usb_); }
     USB_Control &USB_FW() override { return made(usb_); }
-    ETR_Switch &ETR_Main() override { return made(etr_); }
-    ETR_Switch2 &ETR_Poll() override { return made(poll_); }
+    ETR_Switch &ETR_Main() override { return made(etr_, dialogs(), [this] { endProgram(); }); }
+    ETR_Switch2 &ETR_Poll() override { return made(poll_, dialogs(), [this] { endProgram(); }); }
     Dialogs &dialogs() override { return Dialogs::get(); }
     QWidget *open(WindowKind kind, Show how, const std::function<void(QWidget *)> &) override
     {
@@ -46,11 +47,11 @@ public:
     int ends = 0;
 
 private:
-    template <class T>
-    static T &made(std::unique_ptr<T> &p)
+    template <class T, class... Handed>
+    static T &made(std::unique_ptr<T> &p, Handed &&...handed)
     {
         if (!p)
-            p = std::make_unique<T>();
+            p = std::make_unique<T>(std::forward<Handed>(handed)...);
         return *p;
     }
     AppState state_;

@@ -1,6 +1,8 @@
 #include "devicelink/ETR_Switch.h"
 #include "startup/EthernetAim.h"
 #include "model/LinkModes.h"
+#include "platform/Dialogs.h"
+#include "support/ExitRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ TEST(EthernetAim, BoxesToStateAndLinkProperties)
     EXPECT_EQ(a.DeviceSSH_PWD, QStringLiteral("pa ss"));
     EXPECT_EQ(a.DevicePWD, QStringLiteral("PWD=  pa ss ;"));
 
-    ETR_Switch link;
+    ETR_Switch link{Dialogs::get(), ExitRecorder::end};
     a.applyTo(link);
     EXPECT_EQ(link.DeviceIPAddress, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(link.DeviceHttpPort, QStringLiteral("8080"));

@@ -6,6 +6,8 @@
 #include "mainwindow/PowerUpRules.h"
 #include "model/LinkModes.h"
 #include "model/PanelTable.h"
+#include "platform/Dialogs.h"
+#include "support/ExitRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -174,8 +176,8 @@ TEST(MainWindowRulesTest, HeartbeatAddressAndOperatorText)
 
 TEST(MainWindowRulesTest, TheHeartbeatLinkFollowsTheMainLinksAddressing)
 {
-    ETR_Switch main;
-    ETR_Switch2 poll;
+    ETR_Switch main{Dialogs::get(), ExitRecorder::end};
+    ETR_Switch2 poll{Dialogs::get(), ExitRecorder::end};
     main.DeviceIPAddress = QStringLiteral("127.0.0.5");
     main.DeviceHttpPort = QStringLiteral("81");
     main.DevicePWD = QStringLiteral("PWD=x;");

@@ -103,7 +103,7 @@ TEST_F(SimRigTest, ALinkAimedAtTheRigIsAnsweredOverEachProtocol)
         SimRig rig;
         ASSERT_TRUE(rig.start(SimRig::Ethernet));
         rig.unit.master().serialNumber = QStringLiteral("11700000042");
-        ETR_Switch link;
+        ETR_Switch link{dialogs, ExitRecorder::end};
         rig.aim(link);
         useTestLimits(link.limits());
         link.PreferedProtocol = c.protocol;
@@ -192,7 +192,7 @@ TEST(Switchsim, ServesTheChosenModelOnThePrintedPortsUntilInterrupted)
 
     ScriptedDialogs dialogs;
     ExitRecorder exits;
-    ETR_Switch link;
+    ETR_Switch link{dialogs, ExitRecorder::end};
     link.DeviceIPAddress = QStringLiteral("127.0.0.1");
     link.DeviceHttpPort = http.captured(1);
     link.DeviceTelnetPort = telnet.captured(1);
@@ -309,7 +309,7 @@ TEST(Switchsim, KeepsItsHostKeyBetweenStartsSoATrustedUnitStaysTrusted)
         EXPECT_EQ(modeOf(keyFile), 0600u);
         EXPECT_EQ(modeOf(QFileInfo(keyFile).absolutePath()), 0700u);
 
-        ETR_Switch link;
+        ETR_Switch link{dialogs, ExitRecorder::end};
         link.DeviceIPAddress = QStringLiteral("127.0.0.1");
         link.DeviceSSHPort = m.captured(1).toInt();
         link.DeviceSSH_User = QStringLiteral("ssh_user");

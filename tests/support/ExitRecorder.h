@@ -9,4 +9,6 @@ public:
     ExitRecorder() { ProgramExit::resetRequests(); ProgramExit::setHandler([] {}); }
     ~ExitRecorder() { ProgramExit::setHandler(nullptr); ProgramExit::resetRequests(); }
     int count() const { return ProgramExit::requests(); }
+    // The program's end a test hands a link it builds: a request counted here.
+    static void end() { ProgramExit::end(); }
 };
