@@ -98,8 +98,9 @@ TEST_F(Outcomes, EachTransportTellsWholeEmptyAndCutApart)
         } else {
             // Neither "21.22." nor an empty answer is an address: nothing is written of it.
             EXPECT_FALSE(link.lastReadAnswered());
-            if (row.shape == Shape::CutAtTheEnd && row.via != Via::Ssh)
+            if (row.shape == Shape::CutAtTheEnd && row.via != Via::Ssh) {
                 EXPECT_EQ(std::vector<int16_t>(b, b + 4), (std::vector<int16_t>{7, 7, 7, 7}));
+            }
         }
         knobs([](SimKnobs &k) {
             k.emptyReply = false;
