@@ -81,6 +81,7 @@ private:
     QString caption(const char *labelName) const override;
     bool overUsb(const ScpiLink *link) const override;
     OnceOnlyMessages &linkMessages() override;
+    Dialogs &dialogs() override;
 
     QFrame *frame(const QString &name) const;
 

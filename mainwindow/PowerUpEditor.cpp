@@ -115,7 +115,7 @@ void PowerUpEditor::save()
     if (context_.demo() || !link)
         return;
     const ScpiAnswer a = link->ask(PowerUpRules::saveCommand(nn, s, value));
-    Dialogs::get().message(PowerUpRules::saved(a.answered, a.reply) ? PowerUpRules::savedMessage()
+    context_.dialogs().message(PowerUpRules::saved(a.answered, a.reply) ? PowerUpRules::savedMessage()
                                                                      : PowerUpRules::failedMessage());
     frame_->hide();
 }
