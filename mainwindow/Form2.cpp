@@ -16,7 +16,6 @@
 #include "mainwindow/ChainList.h"
 #include "mainwindow/MainWindowRules.h"
 #include "platform/Dialogs.h"
-#include "platform/EventPump.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
 
@@ -183,11 +182,6 @@ QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
 
 void Form2::Command2_Click()
 {
-    // Code may call it inside an exchange (Form2HeldInputTest's
-    // AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation does, from
-    // the pump): it then runs once the exchange is over.
-    if (EventPump::deferWhileExchange(this, [this] { Command2_Click(); }))
-        return;
     // The user asked anew: a failure is told again, once for the whole enumeration.
     linkMessages_.rearm();
     OnceOnlyMessages::Scope once(linkMessages_, host_.dialogs());

@@ -48,8 +48,10 @@ void ModuleSelection::selectFirstLine()
 
 void ModuleSelection::List1_Click()
 {
-    // A line that code sets inside an exchange selects once the exchange is
-    // over (Form2HeldInputTest's AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation).
+    // A screen reader selects a line through the line's accessible toggle,
+    // which comes over the accessibility bus: no input a wait holds, so it
+    // may arrive inside an exchange, whose pump serves that bus. The
+    // selection then runs once the exchange is over.
     if (EventPump::deferWhileExchange(this, [this] { List1_Click(); }))
         return;
     const AppState &s = host_.state();
