@@ -49,9 +49,9 @@ void ModuleSelection::selectFirstLine()
 void ModuleSelection::List1_Click()
 {
     // A screen reader selects a line through the line's accessible toggle,
-    // which comes over the accessibility bus: no input a wait holds, so it
-    // may arrive inside an exchange, whose pump serves that bus. The
-    // selection then runs once the exchange is over.
+    // which is no input a wait holds: delivered by a pump inside an
+    // exchange, it selects the line there, and the selection of the module
+    // then runs once the exchange is over.
     if (EventPump::deferWhileExchange(this, [this] { List1_Click(); }))
         return;
     const AppState &s = host_.state();

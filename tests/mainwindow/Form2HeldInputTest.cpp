@@ -209,10 +209,11 @@ TEST_F(Form2HeldInputTest, InputInsideAWaitRunsAfterItAsTheUserMeantIt_Deviation
 TEST_F(Form2HeldInputTest, AReadersSelectionOfALineInsideAnExchangeSelectsOnceItIsOver_Deviation)
 {
     // A screen reader selects a line of the module list through the line's
-    // accessible toggle, which comes over the accessibility bus: no input
-    // the pump holds, it is delivered inside the wait and selects the line
-    // there. The selection of the module then runs once the exchange is over,
-    // and does not take the busy link for a missing unit.
+    // accessible toggle, which is no input a wait holds: delivered by a pump
+    // inside an exchange (here a queued call, which the wait's first pump
+    // delivers), it selects the line there. The selection of the module then
+    // runs once the exchange is over, and does not take the busy link for a
+    // missing unit.
     for (const Wait w : {Wait::UsbWalk, Wait::TelnetReply}) {
         SCOPED_TRACE(w == Wait::UsbWalk ? "USB walk" : "Telnet wait");
         App::instance().reset();
