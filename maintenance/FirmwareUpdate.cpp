@@ -170,9 +170,9 @@ QString FirmwareUpdate::prepare()
         // that goes unanswered too, the mark may still be there.
         const bool takenBack = writeMark(usb, 0);
         host_.dialogs().message(takenBack ? kConnectionError
-                                         : kConnectionError + QStringLiteral("\n\n") + kMarkMayStay + recoveryHowTo() +
-                                               QLatin1Char('.'),
-                               Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+                                          : kConnectionError + QStringLiteral("\n\n") + kMarkMayStay + recoveryHowTo() +
+                                                QLatin1Char('.'),
+                                Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return QString();
     }
     usb.ResetCPU();

@@ -37,8 +37,9 @@ bool ChainListing::enumerate()
     if (!reached) {
         Label88->setText(QStringLiteral("Demo Mode"));
         heartbeat_.setIndicator(Heartbeat::kLightRed);
-        if (!Links::inDemo(s, Links::Demo::Mode) && host_.dialogs().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
-                                                      Dialogs::Icon::Question) == Dialogs::Answer::No) {
+        if (!Links::inDemo(s, Links::Demo::Mode) &&
+            host_.dialogs().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo, Dialogs::Icon::Question) ==
+                Dialogs::Answer::No) {
             host_.endProgram();
             return false;
         }
@@ -89,7 +90,7 @@ void ChainListing::listUnitChain(ScpiLink &link)
             // A module that answers nothing ends the chain here: each one
             // after it would cost the link's whole wait twice over.
             host_.dialogs().message(MainWindowRules::silentModuleMessage(n), Dialogs::Buttons::Ok,
-                                   Dialogs::Icon::Exclamation);
+                                    Dialogs::Icon::Exclamation);
             break;
         }
         List1->addItem(ChainList::line(n, CommandLanguage::valueFrom5th(value(model)),

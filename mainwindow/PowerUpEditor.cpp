@@ -110,7 +110,7 @@ void PowerUpEditor::save()
         return;
     const ScpiAnswer a = link->ask(PowerUpRules::saveCommand(nn, s, value));
     context_.dialogs().message(PowerUpRules::saved(a.answered, a.reply) ? PowerUpRules::savedMessage()
-                                                                     : PowerUpRules::failedMessage());
+                                                                        : PowerUpRules::failedMessage());
     frame_->hide();
 }
 

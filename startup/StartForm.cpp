@@ -156,7 +156,7 @@ void StartForm::Command3_Click()
     QString serials;
     if (usb.Get_Available_SN_List(serials) == 0) {
         host_.dialogs().message(QStringLiteral("No USB Devices found"), Dialogs::Buttons::Ok,
-                               Dialogs::Icon::Information);
+                                Dialogs::Icon::Information);
         return;
     }
     if (serials == CommandLanguage::kDamagedFirmwareSerial) {
