@@ -26,11 +26,6 @@
 #include <QPushButton>
 
 namespace {
-void say(const QString &text, Dialogs::Icon icon = Dialogs::Icon::None)
-{
-    Dialogs::get().message(text, Dialogs::Buttons::Ok, icon);
-}
-
 const QString kUpdaterNotStarted = QStringLiteral("The firmware updater cannot be started:\n");
 const QString kLeftInBootLoader =
     QStringLiteral("The unit is now in its boot loader and does not work until it has new firmware. Try the update "
@@ -51,6 +46,11 @@ USB_Control &mainWindowUsb(WindowHost &host)
     return unconnected;
 }
 } // namespace
+
+void FirmwareInfoForm::say(const QString &text, Dialogs::Icon icon)
+{
+    host_.dialogs().message(text, Dialogs::Buttons::Ok, icon);
+}
 
 FirmwareInfoForm::FirmwareInfoForm(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WindowKind.h"
+#include "platform/Dialogs.h"
 
 #include <QWidget>
 #include <array>
@@ -42,6 +43,8 @@ private:
     void ShowFirmwareVersion();
     void handOver(const QString &path, const QString &firmware);
     void StartFirmwareUpdate(const QString &path, const FirmwareFile &file);
+    // A message box with an OK button.
+    void say(const QString &text, Dialogs::Icon icon = Dialogs::Icon::None);
 
     // The kind of the window that opened this one, as it said it, taken at
     // load (it may be gone by the update); unknown when it did not say.

@@ -69,7 +69,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
     sleepMs(kAfterPrepareMs);
     std::unique_ptr<BootLoaderLink> link = open(path);
     if (!link) {
-        Dialogs::get().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        host_.dialogs().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         host_.endProgram();
         return end(Outcome::Ended);
     }
@@ -84,7 +84,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
     const bool sent = send(*link);
     link.reset();
     if (!sent) {
-        Dialogs::get().message(kUpdateError);
+        host_.dialogs().message(kUpdateError);
         host_.endProgram();
         return end(Outcome::Ended);
     }
@@ -93,7 +93,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
     sleepMs(kBeforeSuccessMs);
     if (Progress *p = progress())
         p->completed();
-    Dialogs::get().message(kSuccess);
+    host_.dialogs().message(kSuccess);
     end(Outcome::Updated);
     restart();
     return Outcome::Updated;
@@ -146,14 +146,14 @@ QString FirmwareUpdate::prepare()
         USB_Control recover;
         // The first unit found would be taken: with two, it may be a running one.
         if (recover.GetNoOfMyHid() > 1) {
-            Dialogs::get().message(kUnplugOthers, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+            host_.dialogs().message(kUnplugOthers, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
             return QString();
         }
         recover.Connect4Recover(QString());
         const QString path = recover.GetUSBDeviceName();
         recover.Disconnect();
         if (path.isEmpty())
-            Dialogs::get().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+            host_.dialogs().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return path;
     }
     USB_Control &usb = host_.USB_FW();
@@ -161,7 +161,7 @@ QString FirmwareUpdate::prepare()
     // Without the mark the reset would bring back the application firmware,
     // which reads records as opcodes.
     if (path.isEmpty()) {
-        Dialogs::get().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        host_.dialogs().message(kConnectionError, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return QString();
     }
     if (!writeMark(usb, 'Y')) {
@@ -169,10 +169,10 @@ QString FirmwareUpdate::prepare()
         // its boot loader at its next reset: the mark is taken back. When
         // that goes unanswered too, the mark may still be there.
         const bool takenBack = writeMark(usb, 0);
-        Dialogs::get().message(takenBack ? kConnectionError
-                                         : kConnectionError + QStringLiteral("\n\n") + kMarkMayStay + recoveryHowTo() +
-                                               QLatin1Char('.'),
-                               Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        host_.dialogs().message(takenBack ? kConnectionError
+                                          : kConnectionError + QStringLiteral("\n\n") + kMarkMayStay + recoveryHowTo() +
+                                                QLatin1Char('.'),
+                                Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return QString();
     }
     usb.ResetCPU();
@@ -197,7 +197,7 @@ std::unique_ptr<BootLoaderLink> FirmwareUpdate::open(const QString &path)
     host_.USB_FW().GetMyHid_Info(total, 0, first);
     if (total > 1) {
         // The first unit found may be another, running unit.
-        Dialogs::get().message(kUnplugOthers, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        host_.dialogs().message(kUnplugOthers, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
     } else if (total == 1) {
         if (auto link = tries(first, 5))
             return link;

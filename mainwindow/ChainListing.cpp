@@ -37,8 +37,9 @@ bool ChainListing::enumerate()
     if (!reached) {
         Label88->setText(QStringLiteral("Demo Mode"));
         heartbeat_.setIndicator(Heartbeat::kLightRed);
-        if (!Links::inDemo(s, Links::Demo::Mode) && Dialogs::get().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo,
-                                                      Dialogs::Icon::Question) == Dialogs::Answer::No) {
+        if (!Links::inDemo(s, Links::Demo::Mode) &&
+            host_.dialogs().message(QStringLiteral("Run Demo Mode ?"), Dialogs::Buttons::YesNo, Dialogs::Icon::Question) ==
+                Dialogs::Answer::No) {
             host_.endProgram();
             return false;
         }
@@ -81,15 +82,15 @@ void ChainListing::listUnitChain(ScpiLink &link)
     const ChainList::ModuleCount m = ChainList::modulesFrom(count.answered, count.reply);
     Label1_6->setText(QString::number(m.modules));
     if (m.unreadable)
-        Dialogs::get().message(ChainList::unreadableCountMessage(), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        host_.dialogs().message(ChainList::unreadableCountMessage(), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
     for (int n = 0; n < m.modules; ++n) {
         const ScpiAnswer model = link.ask(CommandLanguage::addressed(n, QStringLiteral(":MN?")));
         const ScpiAnswer sn = link.ask(CommandLanguage::addressed(n, QStringLiteral(":SN?")));
         if (!model.answered && !sn.answered) {
             // A module that answers nothing ends the chain here: each one
             // after it would cost the link's whole wait twice over.
-            Dialogs::get().message(MainWindowRules::silentModuleMessage(n), Dialogs::Buttons::Ok,
-                                   Dialogs::Icon::Exclamation);
+            host_.dialogs().message(MainWindowRules::silentModuleMessage(n), Dialogs::Buttons::Ok,
+                                    Dialogs::Icon::Exclamation);
             break;
         }
         List1->addItem(ChainList::line(n, CommandLanguage::valueFrom5th(value(model)),

@@ -109,13 +109,13 @@ void Diagnostics::ledCommand(const QString &command)
     if (context_.demo() || !link)
         return;
     if (!n) {
-        Dialogs::get().message(QStringLiteral("Module No: must be a chain address from 0 to 99"));
+        context_.dialogs().message(QStringLiteral("Module No: must be a chain address from 0 to 99"));
         return;
     }
     const ScpiAnswer a = link->ask(CommandLanguage::addressed(int(*n), command));
     // A failure, or a refusal the unit gives as a negative number, is shown.
     if (!a.answered || Numbers::leadingNumber(a.reply) < 0)
-        Dialogs::get().message(a.reply.mid(3));
+        context_.dialogs().message(a.reply.mid(3));
 }
 
 void Diagnostics::Command5_Click()
@@ -126,9 +126,10 @@ void Diagnostics::Command5_Click()
     if (context_.demo() || !link)
         return;
     QPointer<Diagnostics> self(this);
-    auto beepUnless = [](bool ok) {
+    Dialogs &boxes = context_.dialogs();
+    auto beepUnless = [&boxes](bool ok) {
         if (!ok)
-            Dialogs::get().beep();
+            boxes.beep();
     };
     // Runs until "Turn LED ON" or "Turn LED OFF" is clicked from one of its
     // event pumps: they stand between exchanges and let the user's input in.
@@ -168,7 +169,7 @@ void Diagnostics::sendOperatorText(QLineEdit *box, QLabel *reply)
         return;
     if (const std::optional<QString> why = MainWindowRules::operatorTextRefusal(text, context_.overUsb(link))) {
         reply->clear(); // no reply stands beside a text that was not sent
-        Dialogs::get().message(*why);
+        context_.dialogs().message(*why);
         return;
     }
     // A raw-reply tool hides nothing: the whole reply, the link's own failure values included.
@@ -190,7 +191,7 @@ void Diagnostics::Command8_Click()
         Command6_Click();
         Command7_Click();
         if (LabelRet2->text() != Text2->text().left(4) + text)
-            Dialogs::get().beep();
+            context_.dialogs().beep();
     }
     Label2->setText(QString::number(double(Clock::get().nowMs() - started) / 1000.0));
 }

@@ -16,7 +16,6 @@
 #include "mainwindow/ChainList.h"
 #include "mainwindow/MainWindowRules.h"
 #include "platform/Dialogs.h"
-#include "platform/EventPump.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/WindowPlacement.h"
 
@@ -98,7 +97,7 @@ void Form2::load()
     // A link that fails the same way at every exchange of the load (an SSH
     // connection that cannot be opened) tells it once, not once per command.
     linkMessages_.rearm();
-    OnceOnlyMessages::Scope once(linkMessages_);
+    OnceOnlyMessages::Scope once(linkMessages_, host_.dialogs());
 
     ScpiLink *link = Links::byTransport(host_, m1);
     QString transportText = LabelControl->text();
@@ -174,6 +173,8 @@ bool Form2::overUsb(const ScpiLink *link) const { return link == &m1; }
 
 OnceOnlyMessages &Form2::linkMessages() { return linkMessages_; }
 
+Dialogs &Form2::dialogs() { return host_.dialogs(); }
+
 QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
 
 // ---------------------------------------------------------------------------
@@ -181,14 +182,9 @@ QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
 
 void Form2::Command2_Click()
 {
-    // Code may call it inside an exchange (Form2HeldInputTest's
-    // AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation does, from
-    // the pump): it then runs once the exchange is over.
-    if (EventPump::deferWhileExchange(this, [this] { Command2_Click(); }))
-        return;
     // The user asked anew: a failure is told again, once for the whole enumeration.
     linkMessages_.rearm();
-    OnceOnlyMessages::Scope once(linkMessages_);
+    OnceOnlyMessages::Scope once(linkMessages_, host_.dialogs());
     chain_->enumerate();
 }
 
@@ -200,7 +196,7 @@ void Form2::SetAddressButton_Click()
     const AppState &s = host_.state();
     const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
     if (!address) {
-        Dialogs::get().message(MainWindowRules::addressRangeMessage());
+        host_.dialogs().message(MainWindowRules::addressRangeMessage());
         return;
     }
     if (demo())
@@ -208,7 +204,7 @@ void Form2::SetAddressButton_Click()
     const bool done = Links::ethernetConnected(s) ? host_.ETR_Main().Set_Address(*address).toDouble() > 0
                                                    : m1.Set_Address(*address) > 0;
     if (done)
-        Dialogs::get().message(MainWindowRules::addressChangedMessage());
+        host_.dialogs().message(MainWindowRules::addressChangedMessage());
 }
 
 void Form2::Command20_Click()

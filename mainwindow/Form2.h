@@ -42,11 +42,6 @@ public:
     explicit Form2(WindowHost &host, QWidget *parent = nullptr);
     ~Form2() override;
 
-    // The window's own USB object: connected to the master before each USB
-    // command, never disconnected by the window. The firmware window reaches
-    // it through usb() for its update checks.
-    USB_Control m1;
-
     // MainWindowView: what other windows read of this one, and the heartbeat
     // the firmware upload stops.
     QString masterModelName() const override;
@@ -63,6 +58,10 @@ protected:
 
 private:
     WindowHost &host_;
+    // The window's own USB object: connected to the master before each USB
+    // command, never disconnected by the window. The firmware window reaches
+    // it through usb() for its update checks.
+    USB_Control m1;
     // Building the controls (Form2Controls.cpp).
     void buildControls();
     // The load: identity and connection texts, the enumeration, the first selection, the heartbeat.
@@ -81,6 +80,7 @@ private:
     QString caption(const char *labelName) const override;
     bool overUsb(const ScpiLink *link) const override;
     OnceOnlyMessages &linkMessages() override;
+    Dialogs &dialogs() override;
 
     QFrame *frame(const QString &name) const;
 

@@ -66,7 +66,7 @@ void Heartbeat::Timer1_Timer()
     QPointer<Heartbeat> self(this);
     const ScpiAnswer a = [&] {
         // A transport's message is told once, not on every tick that fails the same way.
-        OnceOnlyMessages::Scope once(context_.linkMessages());
+        OnceOnlyMessages::Scope once(context_.linkMessages(), context_.dialogs());
         return link->ask(QStringLiteral(":Firmware?"));
     }();
     if (!self)

@@ -48,8 +48,10 @@ void ModuleSelection::selectFirstLine()
 
 void ModuleSelection::List1_Click()
 {
-    // A line that code sets inside an exchange selects once the exchange is
-    // over (Form2HeldInputTest's AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation).
+    // A screen reader selects a line through the line's accessible toggle,
+    // which is no input a wait holds: delivered by a pump inside an
+    // exchange, it selects the line there, and the selection of the module
+    // then runs once the exchange is over.
     if (EventPump::deferWhileExchange(this, [this] { List1_Click(); }))
         return;
     const AppState &s = host_.state();

@@ -27,15 +27,14 @@ private:
     Dialogs &next_;
 };
 
-OnceOnlyMessages::Scope::Scope(OnceOnlyMessages &m) : previous_(&Dialogs::get()), filter_(new Filter(m.shown_, *previous_))
+OnceOnlyMessages::Scope::Scope(OnceOnlyMessages &m, Dialogs &boxes)
+    : filter_(new Filter(m.shown_, boxes)), previous_(Dialogs::set(filter_))
 {
-    Dialogs::set(filter_);
 }
 
 OnceOnlyMessages::Scope::~Scope()
 {
     // Only the filter installed here is taken out again.
-    if (&Dialogs::get() == filter_)
-        Dialogs::set(previous_);
+    Dialogs::restore(filter_, previous_);
     delete filter_;
 }

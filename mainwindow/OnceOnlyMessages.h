@@ -15,19 +15,21 @@
 class OnceOnlyMessages
 {
 public:
-    // Installs the filter for the lifetime of the returned guard.
+    // Puts the filter in front of `boxes` (the window's) for the lifetime of
+    // the guard, as the boxes set for the whole program: the transports show
+    // theirs there too.
     class Scope
     {
     public:
-        explicit Scope(OnceOnlyMessages &m);
+        Scope(OnceOnlyMessages &m, Dialogs &boxes);
         ~Scope();
         Scope(const Scope &) = delete;
         Scope &operator=(const Scope &) = delete;
 
     private:
         class Filter;
-        Dialogs *previous_;
         Filter *filter_;
+        Dialogs *previous_; // the boxes set before (nullptr: the default)
     };
 
     // Forgets the messages shown, so the next failure is told again.

@@ -2,14 +2,15 @@
 
 #include <QString>
 
+class Dialogs;
 class OnceOnlyMessages;
 class ScpiLink;
 
 // What the parts of the main window (a switch panel and its power-up editor,
 // the heartbeat, the diagnostics, the selection of a line) need of the
 // window: the command path, the demo flag, the selected module's chain
-// address, the caption a panel's switch name is read from, and the link's
-// failure messages that are told once.
+// address, the caption a panel's switch name is read from, the message boxes
+// and the link's failure messages that are told once.
 class PanelContext
 {
 public:
@@ -28,4 +29,6 @@ public:
     // The link's plain failure messages, told once by the load, an
     // enumeration or the heartbeat until a good tick re-arms them.
     virtual OnceOnlyMessages &linkMessages() = 0;
+    // The message boxes and the beep, those of the window's host.
+    virtual Dialogs &dialogs() = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "devicelink/ScpiLink.h"
 #include "mainwindow/PanelContext.h"
-#include "platform/EventPump.h"
 #include "mainwindow/PowerUpRules.h"
 #include "platform/Dialogs.h"
 #include "platform/gui/Controls.h"
@@ -102,11 +101,6 @@ void PowerUpEditor::toggle()
 
 void PowerUpEditor::save()
 {
-    // Code may call it inside an exchange (Form2HeldInputTest's
-    // AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation
-    // does, from the pump): it then runs once the exchange is over.
-    if (EventPump::deferWhileExchange(this, [this] { save(); }))
-        return;
     // The module and the ticked state are those of the moment of the click.
     const PowerUpRow &s = row_.powerUp;
     const int nn = context_.chainAddress();
@@ -115,8 +109,8 @@ void PowerUpEditor::save()
     if (context_.demo() || !link)
         return;
     const ScpiAnswer a = link->ask(PowerUpRules::saveCommand(nn, s, value));
-    Dialogs::get().message(PowerUpRules::saved(a.answered, a.reply) ? PowerUpRules::savedMessage()
-                                                                     : PowerUpRules::failedMessage());
+    context_.dialogs().message(PowerUpRules::saved(a.answered, a.reply) ? PowerUpRules::savedMessage()
+                                                                        : PowerUpRules::failedMessage());
     frame_->hide();
 }
 

@@ -3,7 +3,6 @@
 #include "model/CommandLanguage.h"
 #include "devicelink/ScpiLink.h"
 #include "mainwindow/PanelContext.h"
-#include "platform/EventPump.h"
 #include "mainwindow/PowerUpEditor.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/SharedPalette.h"
@@ -108,11 +107,6 @@ QString SwitchPanel::selector() const { return context_.caption(row_.selectorLab
 
 void SwitchPanel::click(int index)
 {
-    // Code may call it inside an exchange (Form2HeldInputTest's
-    // AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation does, from
-    // the pump): it then runs once the exchange is over.
-    if (EventPump::deferWhileExchange(this, [this, index] { click(index); }))
-        return;
     // The module and the switch are those shown when the user clicked, taken
     // before the command path, whose connect may let other events run.
     const int nn = context_.chainAddress();

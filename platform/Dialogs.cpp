@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include <utility>
+
 namespace {
 class FirstButtonDialogs : public Dialogs
 {
@@ -46,6 +48,12 @@ Dialogs &Dialogs::get()
     return silent;
 }
 
-void Dialogs::set(Dialogs *dialogs) { current() = dialogs; }
+Dialogs *Dialogs::set(Dialogs *dialogs) { return std::exchange(current(), dialogs); }
 void Dialogs::setDefault(Dialogs *dialogs) { fallback() = dialogs; }
+
+void Dialogs::restore(const Dialogs *installed, Dialogs *previous)
+{
+    if (current() == installed)
+        current() = previous;
+}
 QString Dialogs::applicationTitle() { return QStringLiteral("Switch Controller"); }

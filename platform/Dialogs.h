@@ -26,9 +26,13 @@ public:
 
     static Dialogs &get();
     // nullptr restores the default: the widget boxes once installed, otherwise
-    // a silent stand-in that answers the first button (for programs without windows).
-    static void set(Dialogs *dialogs);
+    // a silent stand-in that answers the first button (for programs without
+    // windows). Returns the boxes set before (nullptr: the default).
+    static Dialogs *set(Dialogs *dialogs);
     static void setDefault(Dialogs *dialogs);
+    // Puts `previous` back where `installed` is still the boxes set; boxes
+    // set since then are left in place.
+    static void restore(const Dialogs *installed, Dialogs *previous);
 
     // The title a box carries when it is given none of its own.
     static QString applicationTitle();

@@ -195,7 +195,7 @@ bool BrowseForm::eventFilter(QObject *watched, QEvent *event)
 void BrowseForm::deleteSelected()
 {
     const QString name = File1->currentItem()->text();
-    if (Dialogs::get().message(QStringLiteral("Delete Selected File?"), Dialogs::Buttons::YesNo, Dialogs::Icon::Question) !=
+    if (host_.dialogs().message(QStringLiteral("Delete Selected File?"), Dialogs::Buttons::YesNo, Dialogs::Icon::Question) !=
         Dialogs::Answer::Yes)
         return;
     QFile::remove(BrowsePaths::join(Label4->text(), name)); // a failed deletion is not reported
@@ -214,7 +214,7 @@ void BrowseForm::Command1_Click()
         finish(path);
         return;
     }
-    Dialogs::get().message(QStringLiteral("File Name is Illegal"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+    host_.dialogs().message(QStringLiteral("File Name is Illegal"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
     host_.state().SelectedFile.clear();
 }
 

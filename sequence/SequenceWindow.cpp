@@ -182,7 +182,7 @@ SequenceCheck::Boxes SequenceWindow::boxes() const
     return {Text1->text(), ticked(Check1), ticked(Check6), ticked(Check2)};
 }
 
-void SequenceWindow::message(const QString &text, Dialogs::Icon icon) { Dialogs::get().message(text, Dialogs::Buttons::Ok, icon); }
+void SequenceWindow::message(const QString &text, Dialogs::Icon icon) { host_.dialogs().message(text, Dialogs::Buttons::Ok, icon); }
 
 CellRules::Context SequenceWindow::ruleContext() const
 {
@@ -298,7 +298,7 @@ void SequenceWindow::closeEvent(QCloseEvent *event)
         // may come from, keeps its deadlines while the box is up, and
         // answering it leaves the window open and the run going.
         event->ignore();
-        Dialogs::get().notify(QStringLiteral("Please stop sequence before exit"), Dialogs::Icon::Information);
+        host_.dialogs().notify(QStringLiteral("Please stop sequence before exit"), Dialogs::Icon::Information);
         return;
     }
     if (running_) {

@@ -70,8 +70,6 @@ public:
     // The run's highlight: the row becomes current and its first two cells are selected.
     void highlightRow(int row);
 
-    bool rowSelectClick() const { return rowSelectClick_; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -119,6 +117,8 @@ private:
     bool enterArmed_ = false;
     bool leftArmed_ = false;
     bool rightArmed_ = false;
+    // The last press was left of the row-select limit in the first column: it
+    // selected the whole row and opened no editor, nor does the focus it gives.
     bool rowSelectClick_ = false;
     bool settingText_ = false;
     bool opening_ = false;

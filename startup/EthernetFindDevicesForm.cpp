@@ -95,7 +95,7 @@ EthernetFindDevicesForm::EthernetFindDevicesForm(WindowHost &host, QWidget *pare
 void EthernetFindDevicesForm::bindReceiver()
 {
     if (!Winsock1->bind(QHostAddress::AnyIPv4, kReplyPort, QAbstractSocket::DontShareAddress))
-        Dialogs::get().message(Winsock1->errorString());
+        host_.dialogs().message(Winsock1->errorString());
 }
 
 void EthernetFindDevicesForm::showEvent(QShowEvent *event)
@@ -121,7 +121,7 @@ void EthernetFindDevicesForm::Command1_Click()
     ModuleForNet::GetSubnetMaskOfLocalIP(local, mask);
     const QString broadcast = ModuleForNet::GetBroadcastAddress(local, mask);
     if (broadcast.isEmpty()) {
-        Dialogs::get().message(
+        host_.dialogs().message(
             QStringLiteral("The broadcast address of the local network is not known (local IP address: \"%1\"); "
                            "the search was not sent.")
                 .arg(local));
@@ -132,12 +132,12 @@ void EthernetFindDevicesForm::Command1_Click()
     Winsock2->close();
     if (!Winsock2->bind(QHostAddress::AnyIPv4, kQueryPort,
                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-        Dialogs::get().message(Winsock2->errorString());
+        host_.dialogs().message(Winsock2->errorString());
         Winsock2->close();
         return;
     }
     if (Winsock2->writeDatagram(query(), QHostAddress(broadcast), kQueryPort) != query().size())
-        Dialogs::get().message(Winsock2->errorString());
+        host_.dialogs().message(Winsock2->errorString());
     Winsock2->close();
 }
 
@@ -181,7 +181,7 @@ void EthernetFindDevicesForm::Command2_Click()
 {
     const int row = List1->currentRow();
     if (row < 0 || row >= int(replies_.size()) || !List1->currentItem()->isSelected()) {
-        Dialogs::get().message(QStringLiteral("Please select IP from the List"));
+        host_.dialogs().message(QStringLiteral("Please select IP from the List"));
         return;
     }
     chosen_ = replies_[size_t(row)];

@@ -28,13 +28,13 @@
 #include <QStyle>
 
 namespace {
-void say(const QString &text) { Dialogs::get().message(text); }
-
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
 {
     return placed(new QLineEdit(text, parent), name, x, y, w, h);
 }
 } // namespace
+
+void StartForm::say(const QString &text) { host_.dialogs().message(text); }
 
 const QString &StartForm::caption()
 {
@@ -155,8 +155,8 @@ void StartForm::Command3_Click()
     USB_Control &usb = host_.USB_Main();
     QString serials;
     if (usb.Get_Available_SN_List(serials) == 0) {
-        Dialogs::get().message(QStringLiteral("No USB Devices found"), Dialogs::Buttons::Ok,
-                               Dialogs::Icon::Information);
+        host_.dialogs().message(QStringLiteral("No USB Devices found"), Dialogs::Buttons::Ok,
+                                Dialogs::Icon::Information);
         return;
     }
     if (serials == CommandLanguage::kDamagedFirmwareSerial) {

@@ -54,6 +54,8 @@ private:
     void Command4_Click(); // "Demo"
     void Command5_Click(); // network search
     void open(WindowKind kind);
+    // A plain message box.
+    void say(const QString &text);
 
     QLabel *Image1 = nullptr;
     QLabel *Label6 = nullptr;

@@ -336,7 +336,17 @@ TEST_F(Form2Test, ClosingEndsTheProgramUnlessARestartIsUnderWay)
     usbMode();
     ASSERT_TRUE(open());
     ASSERT_NE(WindowHost::get().mainWindow(), nullptr);
-    EXPECT_EQ(&WindowHost::get().mainWindow()->usb(), &form->m1); // the firmware window's checks use the window's own object
+    {
+        // The firmware window's checks use the window's own object: none of
+        // the shared ones, and connected by the load to the master.
+        USB_Control &usb = WindowHost::get().mainWindow()->usb();
+        EXPECT_NE(&usb, &WindowHost::get().USB_Main());
+        EXPECT_NE(&usb, &WindowHost::get().USB_FW());
+        EXPECT_EQ(usb.GetUSBConnectionStatus(), 1);
+        QString sn;
+        usb.Read_SN(sn);
+        EXPECT_EQ(sn, QStringLiteral("11605280000"));
+    }
     state().RestartInProgress = -1;
     QPointer<Form2> f(form);
     form->close();

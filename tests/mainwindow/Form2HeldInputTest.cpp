@@ -9,10 +9,12 @@
 #include "support/gui/PlatformInput.h"
 #include "model/LinkModes.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -204,54 +206,91 @@ TEST_F(Form2HeldInputTest, InputInsideAWaitRunsAfterItAsTheUserMeantIt_Deviation
     }
 }
 
-TEST_F(Form2HeldInputTest, AHandlerThatFindsTheLinkBusyRunsAfterTheExchange_Deviation)
+TEST_F(Form2HeldInputTest, AReadersSelectionOfALineInsideAnExchangeSelectsOnceItIsOver_Deviation)
 {
-    // A handler reached from inside a wait by something other than the
-    // user's input (here a direct call from the pump) finds the link busy: it
+    // A screen reader selects a line of the module list through the line's
+    // accessible toggle, which is no input a wait holds: delivered by a pump
+    // inside an exchange (here a queued call, which the wait's first pump
+    // delivers), it selects the line there. The selection of the module then
     // runs once the exchange is over, and does not take the busy link for a
-    // missing unit or a failed command.
-    struct Row
-    {
-        const char *name;
-        std::function<void()> inside;
-        std::function<bool()> done;
-        std::function<void()> check;
-    };
-    const Row rows[] = {
-        {"panel click", [&] { button("Command11_1")->click(); },
-         [&] { return text("Label11") == QLatin1String("COM -> 2"); },
-         [&] {
-             EXPECT_EQ(text("Label10"), QStringLiteral("OK"));
-             EXPECT_EQ(switchState(0, "SP2T:B"), QStringLiteral("2"));
-         }},
-        {"Reconnect", [&] { button("Command2")->click(); },
-         [&] { return received().count(QStringLiteral(":ASSIGNADDRESSES")) == 1 && lines().size() == 3; },
-         [&] {
-             EXPECT_EQ(state().DemoMode, 0);
-             EXPECT_EQ(text("Label1_2"), QStringLiteral("USB-4SP2T-517H"));
-         }},
-        {"a line set by code", [&] { list()->setCurrentRow(1); },
-         [&] { return text("LabelSN") == QLatin1String("11605280001"); },
-         [&] {
-             // The click went to the module selected when it was made, the master.
-             EXPECT_EQ(switchState(0, "SP2T:A"), QStringLiteral("2"));
-             EXPECT_NE(switchState(1, "SP2T:A"), QStringLiteral("2"));
-             EXPECT_EQ(text("Label29"), QStringLiteral("01"));
-         }},
-        {"power-up Save", [&] { button("Command33")->click(); },
-         [&] { return !dialogs.boxes.empty(); },
-         [&] { EXPECT_EQ(dialogs.texts(), QStringList{"Saved !"}); }},
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
+    // missing unit.
+    for (const Wait w : {Wait::UsbWalk, Wait::TelnetReply}) {
+        SCOPED_TRACE(w == Wait::UsbWalk ? "USB walk" : "Telnet wait");
         App::instance().reset();
         dialogs.boxes.clear();
-        openOn(Wait::UsbWalk);
+        openOn(w);
         if (HasFatalFailure())
             return;
-        // SP2T:A "2" of the master walks the bus; the other handler is called from inside that walk.
-        duringTheWait([&] { click("Command10_1"); }, r.inside, r.done);
-        r.check();
+        bool insideExchange = false;
+        // Delivered by the first pass of the event loop, which is a pump of the click's wait.
+        QMetaObject::invokeMethod(
+            list(),
+            [&] {
+                insideExchange = EventPump::exchangeUnderWay();
+                QAccessibleInterface *l = QAccessible::queryAccessibleInterface(list());
+                ASSERT_NE(l, nullptr);
+                ASSERT_NE(l->tableInterface(), nullptr);
+                QAccessibleInterface *line = l->tableInterface()->cellAt(1, 0);
+                ASSERT_NE(line, nullptr);
+                ASSERT_NE(line->actionInterface(), nullptr);
+                ASSERT_TRUE(line->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+                line->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            },
+            Qt::QueuedConnection);
+        // SP2T:A "2" of the master: its command path waits, and the reader's selection arrives inside.
+        click("Command10_1");
+        EXPECT_TRUE(insideExchange);
+        EXPECT_TRUE(waitFor([&] { return text("LabelSN") == QLatin1String("11605280001"); }, 10000));
+        // The click went to the module selected when it was made, the master.
+        EXPECT_EQ(switchState(0, "SP2T:A"), QStringLiteral("2"));
+        EXPECT_NE(switchState(1, "SP2T:A"), QStringLiteral("2"));
+        // The selection ran whole once the exchange it arrived in was over
+        // (between two exchanges of the click), none of its reads refused.
+        const QStringList all = received();
+        EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^:00:"))),
+                  (QStringList{":00:SP2T:A:State:2", ":00:SP2T:A:State?"}));
+        EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^:01:"))).mid(0, 6),
+                  (QStringList{":01:MN?", ":01:sn?", ":01:SP2T:A:State?", ":01:SP2T:B:State?", ":01:SP2T:C:State?",
+                               ":01:SP2T:D:State?"}));
+        EXPECT_EQ(text("Label29"), QStringLiteral("01"));
+        EXPECT_EQ(text("LabelSM"), QStringLiteral("USB-4SP2T-517H"));
+        EXPECT_TRUE(dialogs.boxes.empty()) << (dialogs.boxes.empty() ? "" : dialogs.boxes[0].text.toStdString());
+        EXPECT_EQ(exits.count(), 0);
+    }
+}
+
+// The power-up "Save" clicked while another panel's click waits on the unit:
+// the click is held, and saves once that handler is over.
+TEST_F(Form2HeldInputTest, APowerUpSaveClickedInsideAWaitSavesOnceItIsOver)
+{
+    PlatformInput::FakeClock clock;
+    for (const Wait w : {Wait::UsbWalk, Wait::TelnetReply}) {
+        SCOPED_TRACE(w == Wait::UsbWalk ? "USB walk" : "Telnet wait");
+        clock.advance(10000); // the click of the row before is no first half of a double-click
+        App::instance().reset();
+        dialogs.boxes.clear();
+        openOn(w);
+        if (HasFatalFailure())
+            return;
+        // SP2T:A's power-up editor, open with its second state ticked.
+        click("Command34");
+        ASSERT_TRUE(frame("Frame14")->isVisibleTo(form));
+        list(QStringLiteral("List8"))->item(1)->setCheckState(Qt::Checked);
+        if (w == Wait::UsbWalk) {
+            // The opening walked the bus: unplugged and back, the next connect walks it again.
+            hid.unplug(*dev);
+            dev = &hid.plug(unit);
+        }
+        unit.clearLog();
+        // SP2T:B "2" of the master, and inside its wait a click on "Save".
+        duringTheWait([&] { click("Command11_1"); }, [&] { PlatformInput::click(button("Command33")); },
+                      [&] { return !dialogs.boxes.empty(); });
+        const QStringList all = received();
+        ASSERT_EQ(all.size(), 3) << all.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(all.mid(0, 2), (QStringList{":00:SP2T:B:State:2", ":00:SP2T:B:State?"}));
+        EXPECT_TRUE(all[2].startsWith(QLatin1String(":00:ONPOWERUP:State:"))) << all[2].toStdString();
+        EXPECT_EQ(dialogs.texts(), QStringList{"Saved !"});
+        EXPECT_FALSE(frame("Frame14")->isVisibleTo(form));
         EXPECT_EQ(exits.count(), 0);
     }
 }

@@ -241,11 +241,17 @@ TEST_F(GridEditorTest, RowSelectClickLimitOfTheSingleWindow)
 {
     auto f = openWindow<SequenceForm1>();
     auto *text = child<QLineEdit>(f.get(), "Text3");
+    auto *combo = child<QComboBox>(f.get(), "Combo1");
+    auto *g = child<QTableWidget>(f.get(), "Grid2");
+    // Left of the limit the click selects the whole row, with no editor open.
     clickGrid(f.get(), 1, 0, 2054);
-    EXPECT_TRUE(f->editor().rowSelectClick());
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_TRUE(g->hasFocus());
     EXPECT_FALSE(text->isVisible());
+    EXPECT_FALSE(combo->isVisible());
+    // Right of it the click opens the editor on the cell.
     clickGrid(f.get(), 1, 1, 2055 + 15);
-    EXPECT_FALSE(f->editor().rowSelectClick());
+    EXPECT_FALSE(g->hasFocus());
     EXPECT_TRUE(text->isVisible());
 }
 
@@ -256,7 +262,8 @@ TEST_F(GridEditorTest, DeleteAndInsertOnASelectedRow)
     w->editor().setCell(1, 1, QStringLiteral("3"));
     w->editor().setCell(1, 2, QStringLiteral("10"));
     clickGrid(w.get(), 1, 0, 100);
-    ASSERT_TRUE(w->editor().rowSelectClick());
+    ASSERT_TRUE(grid->selectionModel()->isRowSelected(0, QModelIndex()));
+    ASSERT_FALSE(t3->isVisible());
     key(grid, Qt::Key_Delete);
     EXPECT_EQ(rowOf(w.get(), 1).join(u'|'), QStringLiteral("1|||"));
     EXPECT_EQ(rows(w.get()), 2);
