@@ -93,7 +93,7 @@ void SwitchWindow::SetAddressButton_Click()
 {
     const auto address = SwitchRules::addressFromBox(AddressTextbox->text());
     if (!address) {
-        Dialogs::get().message(kAddressRange);
+        host_.dialogs().message(kAddressRange);
         return;
     }
     int16_t written = 0;
@@ -102,5 +102,5 @@ void SwitchWindow::SetAddressButton_Click()
         written = unit_.setAddress(*address);
     }
     if (written > 0)
-        Dialogs::get().message(kAddressChanged);
+        host_.dialogs().message(kAddressChanged);
 }

@@ -23,7 +23,7 @@ void SwitchWindow::LabelFW_Click()
 {
     AppState &s = host_.state();
     if (Links::inDemo(s, Links::Demo::SwitchWindow)) {
-        Dialogs::get().message(kNoFirmwareInDemo, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        host_.dialogs().message(kNoFirmwareInDemo, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
         return;
     }
     setEnabled(false);
@@ -80,7 +80,7 @@ void SwitchWindow::Command3_Click()
             firmwareText = askIntoReplyText(QStringLiteral(":Firmware?"));
         }
         if (number < 3 && !Links::inDemo(s, Links::Demo::SwitchWindow)) {
-            Dialogs::get().message(kNoSequence, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+            host_.dialogs().message(kNoSequence, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
             return;
         }
         stopPoll();

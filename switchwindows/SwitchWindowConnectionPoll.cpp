@@ -66,7 +66,7 @@ void SwitchWindow::ethernetPoll()
     SwitchRules::PortReading r = read();
     while (r.kind == SwitchRules::PortReading::Kind::Failed) {
         stopPoll();
-        if (Dialogs::get().message(kEthernetGone, Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) !=
+        if (host_.dialogs().message(kEthernetGone, Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) !=
             Dialogs::Answer::Ok) {
             endProgram();
             return;
@@ -91,7 +91,7 @@ void SwitchWindow::usbCheck()
     if (usb.GetUSBConnectionStatus() == 1)
         return;
     stopPoll();
-    if (Dialogs::get().message(kUsbGone, Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) ==
+    if (host_.dialogs().message(kUsbGone, Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) ==
         Dialogs::Answer::Ok) {
         host_.state().DeviceSN = SN->text();
         usb.Disconnect();

@@ -74,7 +74,7 @@ void SwitchWindow::Load()
         loadConnected();
         return;
     }
-    if (Dialogs::get().message(kNotFound, Dialogs::Buttons::OkCancel, Dialogs::Icon::None) == Dialogs::Answer::Ok) {
+    if (host_.dialogs().message(kNotFound, Dialogs::Buttons::OkCancel, Dialogs::Icon::None) == Dialogs::Answer::Ok) {
         Links::setDemo(s, Links::Demo::Chosen, true);
         setCaption(windowTitle() + SwitchRules::demoSuffix());
         Links::setDemo(s, Links::Demo::SwitchWindow, true);
