@@ -30,8 +30,6 @@ public:
     void resetDrawing();
     // The lit rule for the path of `port` (1..n); other paths stay as they are.
     void lightPort(int port);
-    // The port whose path is lit; 0 when none.
-    int litPort() const { return lit_; }
     PathLook lookOf(int port) const { return PathLook::of(port == lit_); }
 
     const SchematicGeometry &geometry() const { return geometry_; }

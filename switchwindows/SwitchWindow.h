@@ -54,11 +54,6 @@ public:
     void LabelFW_Click();
     void Command3_Click();
 
-    // The index of the marked position button.
-    int16_t LitIndex() const { return litIndex_; }
-    // The window's reply text: the last answered text query of the load or of "Sequence Mode".
-    const QString &replyText() const { return replyText_; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -123,7 +118,9 @@ private:
     std::vector<FaceButton *> buttons_;
     std::vector<uint32_t> colours_;
 
+    // The window's reply text: the last answered text query of the load or of "Sequence Mode".
     QString replyText_;
+    // The index of the marked position button.
     int16_t litIndex_ = 0;
     bool loaded_ = false;
     // Closed for the recovery, or the end of the program was asked for: no
