@@ -12,6 +12,7 @@
 #include "platform/EventPump.h"
 #include "platform/gui/ProgramActivation.h"
 #include "platform/gui/Twips.h"
+#include "switchwindows/SwitchPositions.h"
 #include "switchwindows/SwitchRules.h"
 
 #include <QCloseEvent>

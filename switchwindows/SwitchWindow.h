@@ -2,14 +2,13 @@
 
 #include "host/SwitchWindowPoll.h"
 #include "model/SwitchVariants.h"
-#include "platform/gui/FaceButton.h"
 #include "switchwindows/SwitchUnit.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class ClickLabel;
 class QGroupBox;
@@ -17,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class SwitchPositions;
 class SwitchSchematic;
 class WindowHost;
 
@@ -78,13 +78,6 @@ private:
     void activate(bool pollNow);
     void activateControls();
 
-    // The positions (SwitchWindowPositions.cpp).
-    QPushButton *button(int index) const;
-    uint32_t backColour(int index) const;
-    void setBackColour(int index, uint32_t colour);
-    // The note under the position buttons: what became of a position the unit did not take.
-    void showPositionNote(SwitchUnit::Sent sent);
-
     // The connection poll (SwitchWindowConnectionPoll.cpp).
     void startPoll();
     void stopPoll();
@@ -115,13 +108,11 @@ private:
     QGroupBox *ConnectionFrame = nullptr;
     QLabel *PositionStatus = nullptr;
     SwitchSchematic *schematic_ = nullptr;
-    std::vector<FaceButton *> buttons_;
-    std::vector<uint32_t> colours_;
+    // The parts.
+    std::unique_ptr<SwitchPositions> positions_;
 
     // The window's reply text: the last answered text query of the load or of "Sequence Mode".
     QString replyText_;
-    // The index of the marked position button.
-    int16_t litIndex_ = 0;
     bool loaded_ = false;
     // Closed for the recovery, or the end of the program was asked for: no
     // activation and no poll runs from then on (a queued tick or activation

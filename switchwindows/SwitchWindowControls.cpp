@@ -6,7 +6,9 @@
 
 #include "platform/gui/ClickLabel.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/FaceButton.h"
 #include "platform/gui/SharedPalette.h"
+#include "switchwindows/SwitchPositions.h"
 #include "switchwindows/SwitchSchematic.h"
 
 #include <QGroupBox>
@@ -101,6 +103,7 @@ void SwitchWindow::buildControls()
     const TwRect &cf = variant_.connectionFrame;
     ConnectionFrame =
         placed(new QGroupBox(QStringLiteral("Connection"), this), "ConnectionFrame", cf.x, cf.y, cf.w, cf.h);
+    std::vector<FaceButton *> buttons;
     for (int i = 0; i < int(variant_.captions.size()); ++i) {
         const TwRect &b = variant_.buttons[size_t(i)];
         auto *pb = new FaceButton(variant_.captions[i], ConnectionFrame);
@@ -109,12 +112,12 @@ void SwitchWindow::buildControls()
         pb->setFont(sized(font(), 9.75, true));
         pb->setAutoFillBackground(true);
         connect(pb, &QPushButton::clicked, this, [this, i] { PositionClick(i); });
-        buttons_.push_back(pb);
-        colours_.push_back(0);
-        setBackColour(i, SwitchColours::kWhite);
+        buttons.push_back(pb);
     }
     PositionStatus = plainLabel(this, "PositionStatus", QString(), cf.x, cf.y + cf.h + 60, cf.w, 495);
     PositionStatus->setWordWrap(true);
     setTextColour(PositionStatus, 0x000000C0);
     PositionStatus->hide();
+    positions_ = std::make_unique<SwitchPositions>(host_, unit_, variant_,
+                                                   SwitchPositions::Controls{this, schematic_, buttons, PositionStatus});
 }

@@ -14,6 +14,7 @@
 #include "platform/gui/ClickLabel.h"
 #include "platform/gui/Twips.h"
 #include "platform/gui/WindowPlacement.h"
+#include "switchwindows/SwitchPositions.h"
 #include "switchwindows/SwitchRules.h"
 
 #include <QLabel>
@@ -99,7 +100,7 @@ void SwitchWindow::loadConnected()
         SN->setText(s.DeviceSN);
     }
     if (variant_.kind == WindowKind::TestForm_1to4) {
-        QPushButton *disconnect = button(variant_.disconnectIndex);
+        QPushButton *disconnect = positions_->button(variant_.disconnectIndex);
         disconnect->hide();
         if (SwitchVariant::disconnectByFirmware(model)) {
             int16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
@@ -194,6 +195,6 @@ void SwitchWindow::activateControls()
         if (Links::inDemo(s, Links::Demo::SwitchWindow))
             Command3->show();
         if (sp4t && SwitchVariant::hidesDisconnectAtActivation(ModelName->text()))
-            button(variant_.disconnectIndex)->hide();
+            positions_->button(variant_.disconnectIndex)->hide();
     }
 }
