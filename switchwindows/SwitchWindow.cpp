@@ -12,6 +12,7 @@
 #include "platform/EventPump.h"
 #include "platform/gui/ProgramActivation.h"
 #include "platform/gui/Twips.h"
+#include "switchwindows/SwitchConnectionPoll.h"
 #include "switchwindows/SwitchPositions.h"
 #include "switchwindows/SwitchRules.h"
 
@@ -34,10 +35,7 @@ SwitchWindow::SwitchWindow(WindowHost &host, WindowKind kind, QWidget *parent)
     setFixedSize(tw(variant_.width), tw(variant_.height));
     buildControls();
 
-    PSTimer = new QTimer(this);
-    PSTimer->setObjectName(QStringLiteral("PSTimer"));
-    PSTimer->setInterval(1000);
-    EventPump::onTick(PSTimer, this, &SwitchWindow::PSTimer_Timer);
+    poll_ = new SwitchConnectionPoll(host_, *this, unit_, variant_, SwitchConnectionPoll::Controls{this, SN});
 
     auto *activation = new ProgramActivation(this);
     // Right after the activation event, not inside it: the activation may
@@ -56,7 +54,18 @@ SwitchWindow::SwitchWindow(WindowHost &host, WindowKind kind, QWidget *parent)
         Qt::QueuedConnection);
 }
 
-SwitchWindow::~SwitchWindow() { PSTimer->stop(); }
+SwitchWindow::~SwitchWindow() { poll_->stop(); }
+
+void SwitchWindow::startPoll() { poll_->start(); }
+void SwitchWindow::stopPoll() { poll_->stop(); }
+
+bool SwitchWindow::pausePoll() { return poll_->pause(); }
+
+void SwitchWindow::resumePoll() { poll_->resume(); }
+
+void SwitchWindow::PSTimer_Timer() { poll_->tick(); }
+
+Dialogs &SwitchWindow::dialogs() { return host_.dialogs(); }
 
 void SwitchWindow::setCaption(const QString &text) { setWindowTitle(text); }
 

@@ -2,6 +2,7 @@
 
 #include "host/SwitchWindowPoll.h"
 #include "model/SwitchVariants.h"
+#include "switchwindows/SwitchContext.h"
 #include "switchwindows/SwitchUnit.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class SwitchConnectionPoll;
 class SwitchPositions;
 class SwitchSchematic;
 class WindowHost;
@@ -31,7 +33,7 @@ class WindowHost;
 // position that code asks for meanwhile wait until it is over, and no tick
 // runs inside it (the pump's tick rule, which also keeps a PSTimer tick out
 // of the tick before it). The window keeps no flags of its own for it.
-class SwitchWindow : public QWidget, public SwitchWindowPoll
+class SwitchWindow : public QWidget, public SwitchWindowPoll, private SwitchContext
 {
     Q_OBJECT
 public:
@@ -64,25 +66,28 @@ private:
     static void setTextColour(QWidget *w, uint32_t colour);
 
     void setCaption(const QString &text);
-    void endProgram();
 
     // The load and the activation (SwitchWindowLoad.cpp).
     void loadConnected();
-    // The text state query of the variant into the reply text, or the typed read.
-    int readState();
-    // The text queries of the load and of "Sequence Mode" answer into the
-    // window's one reply text; an unanswered one leaves it as it was.
-    const QString &askIntoReplyText(const QString &command);
     void recoverFirmware();
     // The activation; `pollNow`: with its one poll at once.
     void activate(bool pollNow);
     void activateControls();
 
-    // The connection poll (SwitchWindowConnectionPoll.cpp).
     void startPoll();
     void stopPoll();
-    void ethernetPoll();
-    void usbCheck();
+
+    // SwitchContext.
+    Dialogs &dialogs() override;
+    bool closing() const override { return closing_; }
+    void endProgram() override;
+    void selectPosition(int index) override { PositionClick(index); }
+    void activateAgain() override { activate(false); }
+    void loadAgain() override { Load(); }
+    int readState() override;
+    // The text queries of the load and of "Sequence Mode" answer into the
+    // window's one reply text.
+    QString askIntoReplyText(const QString &command) override;
 
     // The firmware and sequence windows (SwitchWindowChildWindows.cpp).
     void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly, const QString &model,
@@ -102,7 +107,6 @@ private:
     QLineEdit *AddressTextbox = nullptr;
     QPushButton *SetAddressButton = nullptr;
     QPushButton *Command3 = nullptr;
-    QTimer *PSTimer = nullptr;
     QLabel *LabelControl = nullptr;
     QLabel *Label13 = nullptr;
     QGroupBox *ConnectionFrame = nullptr;
@@ -110,6 +114,7 @@ private:
     SwitchSchematic *schematic_ = nullptr;
     // The parts.
     std::unique_ptr<SwitchPositions> positions_;
+    SwitchConnectionPoll *poll_ = nullptr; // PSTimer, a child of the window
 
     // The window's reply text: the last answered text query of the load or of "Sequence Mode".
     QString replyText_;

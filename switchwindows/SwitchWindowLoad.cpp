@@ -122,7 +122,7 @@ int SwitchWindow::readState()
     return SwitchRules::stateValue(askIntoReplyText(variant_.stateQuery));
 }
 
-const QString &SwitchWindow::askIntoReplyText(const QString &command)
+QString SwitchWindow::askIntoReplyText(const QString &command)
 {
     if (const ScpiAnswer a = host_.USB_Main().ask(command))
         replyText_ = a.reply;
