@@ -12,6 +12,7 @@
 #include "platform/EventPump.h"
 #include "platform/gui/ProgramActivation.h"
 #include "platform/gui/Twips.h"
+#include "switchwindows/SwitchChildWindows.h"
 #include "switchwindows/SwitchConnectionPoll.h"
 #include "switchwindows/SwitchPositions.h"
 #include "switchwindows/SwitchRules.h"
@@ -35,7 +36,10 @@ SwitchWindow::SwitchWindow(WindowHost &host, WindowKind kind, QWidget *parent)
     setFixedSize(tw(variant_.width), tw(variant_.height));
     buildControls();
 
-    poll_ = new SwitchConnectionPoll(host_, *this, unit_, variant_, SwitchConnectionPoll::Controls{this, SN});
+    SwitchContext &context = *this;
+    poll_ = new SwitchConnectionPoll(host_, context, unit_, variant_, SwitchConnectionPoll::Controls{this, SN});
+    childWindows_ = std::make_unique<SwitchChildWindows>(host_, context, *poll_, variant_,
+                                                         SwitchChildWindows::Controls{this, ModelName, SN});
 
     auto *activation = new ProgramActivation(this);
     // Right after the activation event, not inside it: the activation may
@@ -64,6 +68,10 @@ bool SwitchWindow::pausePoll() { return poll_->pause(); }
 void SwitchWindow::resumePoll() { poll_->resume(); }
 
 void SwitchWindow::PSTimer_Timer() { poll_->tick(); }
+
+void SwitchWindow::LabelFW_Click() { childWindows_->openFirmwareWindow(); }
+
+void SwitchWindow::Command3_Click() { childWindows_->openSequenceWindow(); }
 
 Dialogs &SwitchWindow::dialogs() { return host_.dialogs(); }
 

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class SwitchChildWindows;
 class SwitchConnectionPoll;
 class SwitchPositions;
 class SwitchSchematic;
@@ -89,10 +90,6 @@ private:
     // window's one reply text.
     QString askIntoReplyText(const QString &command) override;
 
-    // The firmware and sequence windows (SwitchWindowChildWindows.cpp).
-    void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly, const QString &model,
-                            const QString &serial);
-
     const SwitchVariant &variant_;
     WindowHost &host_;
     SwitchUnit unit_;
@@ -115,6 +112,7 @@ private:
     // The parts.
     std::unique_ptr<SwitchPositions> positions_;
     SwitchConnectionPoll *poll_ = nullptr; // PSTimer, a child of the window
+    std::unique_ptr<SwitchChildWindows> childWindows_;
 
     // The window's reply text: the last answered text query of the load or of "Sequence Mode".
     QString replyText_;
