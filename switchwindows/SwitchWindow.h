@@ -4,23 +4,16 @@
 #include "model/SwitchVariants.h"
 #include "switchwindows/SwitchContext.h"
 #include "switchwindows/SwitchUnit.h"
+#include "switchwindows/SwitchWindowControls.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
 #include <memory>
 
-class ClickLabel;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimer;
 class SwitchChildWindows;
 class SwitchConnectionPoll;
 class SwitchPositions;
-class SwitchSchematic;
 class WindowHost;
 
 // The control window of a unit with one switch of 2, 4, 8 or 16 positions:
@@ -34,6 +27,13 @@ class WindowHost;
 // position that code asks for meanwhile wait until it is over, and no tick
 // runs inside it (the pump's tick rule, which also keeps a PSTimer tick out
 // of the tick before it). The window keeps no flags of its own for it.
+//
+// The window builds its controls (SwitchWindowControls) and owns its parts:
+// the positions (SwitchPositions), the connection poll (SwitchConnectionPoll)
+// and the windows it opens (SwitchChildWindows); the parts reach the window
+// only through SwitchContext. The load, the activation and the unit's
+// address are the window's own. Its handlers are the entry points of its
+// controls and timer.
 class SwitchWindow : public QWidget, public SwitchWindowPoll, private SwitchContext
 {
     Q_OBJECT
@@ -62,13 +62,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Building the controls (SwitchWindowControls.cpp).
-    void buildControls();
-    static void setTextColour(QWidget *w, uint32_t colour);
-
     void setCaption(const QString &text);
 
-    // The load and the activation (SwitchWindowLoad.cpp).
+    // The load (the unit over USB, a demo, or the offer to recover damaged
+    // firmware) and the activation (the transport, the address and the
+    // buttons the unit has, then the poll).
     void loadConnected();
     void recoverFirmware();
     // The activation; `pollNow`: with its one poll at once.
@@ -94,21 +92,7 @@ private:
     WindowHost &host_;
     SwitchUnit unit_;
 
-    QLabel *Label12 = nullptr;
-    QLabel *Label19 = nullptr;
-    QLabel *ModelName = nullptr;
-    QLabel *Label18 = nullptr;
-    QLabel *SN = nullptr;
-    ClickLabel *LabelFW = nullptr; // "(fw)"
-    QGroupBox *AddressFrame = nullptr;
-    QLineEdit *AddressTextbox = nullptr;
-    QPushButton *SetAddressButton = nullptr;
-    QPushButton *Command3 = nullptr;
-    QLabel *LabelControl = nullptr;
-    QLabel *Label13 = nullptr;
-    QGroupBox *ConnectionFrame = nullptr;
-    QLabel *PositionStatus = nullptr;
-    SwitchSchematic *schematic_ = nullptr;
+    SwitchWindowControls c_;
     // The parts.
     std::unique_ptr<SwitchPositions> positions_;
     SwitchConnectionPoll *poll_ = nullptr; // PSTimer, a child of the window
