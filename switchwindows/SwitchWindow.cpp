@@ -293,12 +293,6 @@ void SwitchWindow::activateControls()
 
 void SwitchWindow::PositionClick(int index)
 {
-    // Called while the unit's link is in an exchange (by code; the user's
-    // clicks wait for the exchange to end): the position is an exchange after
-    // it, never one refused (PollTest's PositionSelectedDuringAnExchangeFollowsIt_Deviation
-    // selects one inside the poll's Telnet exchange).
-    if (EventPump::deferWhileExchange(this, [this, index] { PositionClick(index); }))
-        return;
     stopPoll();
     EventPump::Wait run;
     positions_->select(index);

@@ -23,10 +23,10 @@ class WindowHost;
 // with their row of the variant table.
 //
 // A handler's run with the unit (its exchanges, and a transport's message
-// box between them) is one EventPump::Wait: the window's activation and a
-// position that code asks for meanwhile wait until it is over, and no tick
-// runs inside it (the pump's tick rule, which also keeps a PSTimer tick out
-// of the tick before it). The window keeps no flags of its own for it.
+// box between them) is one EventPump::Wait: the window's activation and the
+// user's input that arrive meanwhile wait until it is over, and no tick runs
+// inside it (the pump's tick rule, which also keeps a PSTimer tick out of the
+// tick before it). The window keeps no flags of its own for it.
 //
 // The window builds its controls (SwitchWindowControls) and owns its parts:
 // the positions (SwitchPositions), the connection poll (SwitchConnectionPoll)

@@ -2,6 +2,7 @@
 
 #include "platform/EventPump.h"
 #include "model/LinkModes.h"
+#include "support/gui/PlatformInput.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -412,9 +413,9 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-// A position that code selects while the link is in the poll's Telnet
-// exchange is sent once the exchange is over: never refused as busy.
-TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt_Deviation)
+// A position the user clicks while the link is in the poll's Telnet exchange
+// is held and sent once the exchange is over: never refused as busy.
+TEST_F(TelnetPollTest, PositionClickedDuringAnExchangeFollowsIt_Deviation)
 {
     SwitchWindow *w = openOverTelnet(WindowKind::TestForm_1to4, QStringLiteral("K2V-1SP4T-71H"));
     ETR_Switch &etr = App::ETR_Main();
@@ -427,20 +428,27 @@ TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt_Deviation)
     EventPump::setHook([&] {
         if (!clicked && etr.isBusy()) {
             clicked = true;
-            w->PositionClick(3); // a direct call, not the user's input
+            // J4, as the window system delivers a click; the wait goes on.
+            PlatformInput::click(positionButton(w, 3));
+            EventPump::pumpHeld();
             sentInside = sent(SimTransport::Telnet);
+            return;
         }
         EventPump::pumpHeld();
     });
     unit.clearLog();
     unit.knobs.delayMs = 20;
     w->PSTimer_Timer();
-    EventPump::setHook(nullptr);
     ASSERT_TRUE(clicked);
     EXPECT_EQ(countOf(sentInside, QStringLiteral("SETP=8")), 0) << "nothing sent inside the exchange";
+    PlatformInput::flush();
+    waitFor([&] { return !etr.isBusy() && !EventPump::waiting(); });
+    PlatformInput::flush();
+    EventPump::setHook(nullptr);
     const auto t = sent(SimTransport::Telnet);
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.back(), QStringLiteral("SETP=8")) << "sent after the poll's run";
+    EXPECT_EQ(countOf(t, QStringLiteral("SETP=8")), 1);
     EXPECT_EQ(markedPosition(w), 3);
     EXPECT_EQ(drawnPort(w), 4);
     EXPECT_FALSE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
