@@ -318,12 +318,13 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
     ASSERT_EQ(img.devicePixelRatio(), 1.0) << "96 dpi, 15 twips a pixel";
 
     auto at = [&](int x, int y) {
-        const QPointF p = s->toWidget(x, y);
+        const QPointF p = drawnAt(w, x, y);
         return img.pixelColor(int(p.x()), int(p.y()));
     };
     auto mid = [](const TwLine &l) { return std::pair{(l.x1 + l.x2) / 2, (l.y1 + l.y2) / 2}; };
-    const SchematicPath &lit = s->geometry().paths[1];
-    const SchematicPath &unlit = s->geometry().paths[2];
+    const SchematicGeometry geometry = SchematicGeometry::of(w->variant());
+    const SchematicPath &lit = geometry.paths[1];
+    const SchematicPath &unlit = geometry.paths[2];
     const QColor green = bgr(0x0000C000);
     const QColor background = bgr(0x00E0E0E0);
 
@@ -354,7 +355,7 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
     // A one-pixel slanted line may pass beside the rounded point: the pixels
     // around it count.
     auto around = [&](Point twips) {
-        const QPointF c = s->toWidget(twips.first, twips.second);
+        const QPointF c = drawnAt(w, twips.first, twips.second);
         std::vector<QColor> found;
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
@@ -368,7 +369,7 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
         SCOPED_TRACE(name);
         EXPECT_TRUE(has(around(point(lit)), green)) << "lit path";
         EXPECT_FALSE(has(around(point(lit)), windowText)) << "lit path";
-        for (const SchematicPath &other : s->geometry().paths) {
+        for (const SchematicPath &other : geometry.paths) {
             if (other.port == lit.port)
                 continue;
             EXPECT_TRUE(has(around(point(other)), windowText)) << "unlit path " << other.port;
@@ -379,7 +380,7 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
     // Disconnect: every blade open.
     positionButton(w, 4)->click();
     const QImage off = s->grab().toImage();
-    const QPointF p = s->toWidget(lx, ly);
+    const QPointF p = drawnAt(w, lx, ly);
     EXPECT_EQ(off.pixelColor(int(p.x()), int(p.y())), background);
     EXPECT_EQ(drawnPort(w), 0);
 }

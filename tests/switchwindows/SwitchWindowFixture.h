@@ -171,17 +171,23 @@ protected:
         }
         return marked;
     }
+    // A point of the window, in twips, in the pixels of its drawn switch: 15
+    // twips a pixel from the corner of the drawing's bounds.
+    static QPointF drawnAt(SwitchWindow *w, int x, int y)
+    {
+        const TwRect b = SchematicGeometry::of(w->variant()).bounds();
+        return {(x - b.x) / 15.0, (y - b.y) / 15.0};
+    }
     // The port whose path the drawn switch shows closed to COM (its closed
     // blade drawn in the lit green): 0 for none, -1 when more than one is.
-    static int drawnPort(QWidget *w)
+    static int drawnPort(SwitchWindow *w)
     {
-        SwitchSchematic *s = schematic(w);
-        const QImage img = s->grab().toImage();
+        const QImage img = schematic(w)->grab().toImage();
         const QColor green = bgr(SwitchColours::kLit);
         int drawn = 0;
-        for (const SchematicPath &path : s->geometry().paths) {
+        for (const SchematicPath &path : SchematicGeometry::of(w->variant()).paths) {
             const TwLine &blade = path.closedBlade;
-            const QPointF c = s->toWidget((blade.x1 + blade.x2) / 2, (blade.y1 + blade.y2) / 2);
+            const QPointF c = drawnAt(w, (blade.x1 + blade.x2) / 2, (blade.y1 + blade.y2) / 2);
             bool lit = false;
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
