@@ -17,7 +17,7 @@ namespace SwitchRules {
 struct PositionPlan
 {
     bool handled = false;     // the window has a button for the index
-    int index = 0;            // the button marked and kept as LitIndex
+    int index = 0;            // the button marked, kept as the position shown
     int port = 0;             // the path lit (1..n); 0 for Disconnect
     QString usbCommand;       // the text command over USB; empty: the typed SP4T operation
     int16_t usbValue = 0;     // the typed operation's position over USB

@@ -30,13 +30,6 @@ public:
     void resetDrawing();
     // The lit rule for the path of `port` (1..n); other paths stay as they are.
     void lightPort(int port);
-    // The port whose path is lit; 0 when none.
-    int litPort() const { return lit_; }
-    PathLook lookOf(int port) const { return PathLook::of(port == lit_); }
-
-    const SchematicGeometry &geometry() const { return geometry_; }
-    // A point of the window, in twips, in this widget's pixels.
-    QPointF toWidget(int x, int y) const;
 
 signals:
     // A hot-spot was clicked: the position index it selects.
@@ -46,6 +39,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    PathLook lookOf(int port) const { return PathLook::of(port == lit_); }
+    // A point of the window, in twips, in this widget's pixels.
+    QPointF toWidget(int x, int y) const;
     QRectF rect(const TwRect &r) const;
     QLineF line(const TwLine &l) const;
     QColor colour(uint32_t value) const;

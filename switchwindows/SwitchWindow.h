@@ -2,22 +2,18 @@
 
 #include "host/SwitchWindowPoll.h"
 #include "model/SwitchVariants.h"
-#include "platform/gui/FaceButton.h"
+#include "switchwindows/SwitchContext.h"
 #include "switchwindows/SwitchUnit.h"
+#include "switchwindows/SwitchWindowControls.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-#include <vector>
+#include <memory>
 
-class ClickLabel;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimer;
-class SwitchSchematic;
+class SwitchChildWindows;
+class SwitchConnectionPoll;
+class SwitchPositions;
 class WindowHost;
 
 // The control window of a unit with one switch of 2, 4, 8 or 16 positions:
@@ -27,11 +23,18 @@ class WindowHost;
 // with their row of the variant table.
 //
 // A handler's run with the unit (its exchanges, and a transport's message
-// box between them) is one EventPump::Wait: the window's activation and a
-// position that code asks for meanwhile wait until it is over, and no tick
-// runs inside it (the pump's tick rule, which also keeps a PSTimer tick out
-// of the tick before it). The window keeps no flags of its own for it.
-class SwitchWindow : public QWidget, public SwitchWindowPoll
+// box between them) is one EventPump::Wait: the window's activation and the
+// user's input that arrive meanwhile wait until it is over, and no tick runs
+// inside it (the pump's tick rule, which also keeps a PSTimer tick out of the
+// tick before it). The window keeps no flags of its own for it.
+//
+// The window builds its controls (SwitchWindowControls) and owns its parts:
+// the positions (SwitchPositions), the connection poll (SwitchConnectionPoll)
+// and the windows it opens (SwitchChildWindows); the parts reach the window
+// only through SwitchContext. The load, the activation and the unit's
+// address are the window's own. Its handlers are the entry points of its
+// controls and timer.
+class SwitchWindow : public QWidget, public SwitchWindowPoll, private SwitchContext
 {
     Q_OBJECT
 public:
@@ -54,77 +57,49 @@ public:
     void LabelFW_Click();
     void Command3_Click();
 
-    // The index of the marked position button.
-    int16_t LitIndex() const { return litIndex_; }
-    // The window's reply text: the last answered text query of the load or of "Sequence Mode".
-    const QString &replyText() const { return replyText_; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Building the controls (SwitchWindowControls.cpp).
-    void buildControls();
-    static void setTextColour(QWidget *w, uint32_t colour);
-
     void setCaption(const QString &text);
-    void endProgram();
 
-    // The load and the activation (SwitchWindowLoad.cpp).
+    // The load (the unit over USB, a demo, or the offer to recover damaged
+    // firmware) and the activation (the transport, the address and the
+    // buttons the unit has, then the poll).
     void loadConnected();
-    // The text state query of the variant into the reply text, or the typed read.
-    int readState();
-    // The text queries of the load and of "Sequence Mode" answer into the
-    // window's one reply text; an unanswered one leaves it as it was.
-    const QString &askIntoReplyText(const QString &command);
     void recoverFirmware();
     // The activation; `pollNow`: with its one poll at once.
     void activate(bool pollNow);
     void activateControls();
 
-    // The positions (SwitchWindowPositions.cpp).
-    QPushButton *button(int index) const;
-    uint32_t backColour(int index) const;
-    void setBackColour(int index, uint32_t colour);
-    // The note under the position buttons: what became of a position the unit did not take.
-    void showPositionNote(SwitchUnit::Sent sent);
-
-    // The connection poll (SwitchWindowConnectionPoll.cpp).
     void startPoll();
     void stopPoll();
-    void ethernetPoll();
-    void usbCheck();
 
-    // The firmware and sequence windows (SwitchWindowChildWindows.cpp).
-    void openSequenceWindow(WindowKind kind, bool writeLabels, bool pcControlOnly, const QString &model,
-                            const QString &serial);
+    // SwitchContext.
+    Dialogs &dialogs() override;
+    bool closing() const override { return closing_; }
+    void endProgram() override;
+    void selectPosition(int index) override { PositionClick(index); }
+    void activateAgain() override { activate(false); }
+    void loadAgain() override { Load(); }
+    int readState() override;
+    // The text queries of the load and of "Sequence Mode" answer into the
+    // window's one reply text.
+    QString askIntoReplyText(const QString &command) override;
 
     const SwitchVariant &variant_;
     WindowHost &host_;
     SwitchUnit unit_;
 
-    QLabel *Label12 = nullptr;
-    QLabel *Label19 = nullptr;
-    QLabel *ModelName = nullptr;
-    QLabel *Label18 = nullptr;
-    QLabel *SN = nullptr;
-    ClickLabel *LabelFW = nullptr; // "(fw)"
-    QGroupBox *AddressFrame = nullptr;
-    QLineEdit *AddressTextbox = nullptr;
-    QPushButton *SetAddressButton = nullptr;
-    QPushButton *Command3 = nullptr;
-    QTimer *PSTimer = nullptr;
-    QLabel *LabelControl = nullptr;
-    QLabel *Label13 = nullptr;
-    QGroupBox *ConnectionFrame = nullptr;
-    QLabel *PositionStatus = nullptr;
-    SwitchSchematic *schematic_ = nullptr;
-    std::vector<FaceButton *> buttons_;
-    std::vector<uint32_t> colours_;
+    SwitchWindowControls c_;
+    // The parts.
+    std::unique_ptr<SwitchPositions> positions_;
+    SwitchConnectionPoll *poll_ = nullptr; // PSTimer, a child of the window
+    std::unique_ptr<SwitchChildWindows> childWindows_;
 
+    // The window's reply text: the last answered text query of the load or of "Sequence Mode".
     QString replyText_;
-    int16_t litIndex_ = 0;
     bool loaded_ = false;
     // Closed for the recovery, or the end of the program was asked for: no
     // activation and no poll runs from then on (a queued tick or activation

@@ -1,11 +1,9 @@
-// Building the single-switch window's controls from its row of the variant
-// table: the title, the identity labels and "(fw)", the address frame,
-// "Sequence Mode", the transport caption, the drawn switch and one button
-// per position.
-#include "switchwindows/SwitchWindow.h"
+#include "switchwindows/SwitchWindowControls.h"
 
+#include "model/SwitchVariants.h"
 #include "platform/gui/ClickLabel.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/FaceButton.h"
 #include "platform/gui/SharedPalette.h"
 #include "switchwindows/SwitchSchematic.h"
 
@@ -28,93 +26,93 @@ QFont sized(QFont f, double points, bool bold)
 }
 } // namespace
 
-void SwitchWindow::setTextColour(QWidget *w, uint32_t colour)
+void SwitchWindowControls::setTextColour(QWidget *w, uint32_t colour)
 {
     SharedPalette::setColour(w, QPalette::WindowText, bgr(colour));
 }
 
-void SwitchWindow::buildControls()
+SwitchWindowControls SwitchWindowControls::build(QWidget *window, const SwitchVariant &variant,
+                                                 std::function<void()> firmwareClicked)
 {
-    setBackground(this, 0x00E0E0E0);
-    const int W = variant_.width;
-    Label12 = plainLabel(this, "Label12", QStringLiteral("Main Control Screen"), 240, 120, W - 480, 495);
-    Label12->setAlignment(Qt::AlignCenter);
-    Label12->setFont(sized(font(), 18, true));
-    setTextColour(Label12, 0x0000FFFF);
-    setBackground(Label12, 0x00C00000);
+    SwitchWindowControls c;
+    QWidget *const w = window;
+    const QFont font = w->font();
+    setBackground(w, 0x00E0E0E0);
+    const int W = variant.width;
+    c.Label12 = plainLabel(w, "Label12", QStringLiteral("Main Control Screen"), 240, 120, W - 480, 495);
+    c.Label12->setAlignment(Qt::AlignCenter);
+    c.Label12->setFont(sized(font, 18, true));
+    setTextColour(c.Label12, 0x0000FFFF);
+    setBackground(c.Label12, 0x00C00000);
 
-    Label19 = plainLabel(this, "Label19", QStringLiteral("Model Name:"), 240, 780, 3240, 255);
-    Label19->setAlignment(Qt::AlignCenter);
-    Label19->setFont(sized(font(), 8.25, true));
-    ModelName = plainLabel(this, "ModelName", variant_.designModel, 240, 1035, 3240, 420);
-    Label18 = plainLabel(this, "Label18", QStringLiteral("Serial Number:"), 3720, 780, 2400, 255);
-    Label18->setAlignment(Qt::AlignCenter);
-    Label18->setFont(sized(font(), 8.25, true));
-    SN = plainLabel(this, "SN", QStringLiteral("Not Exist"), 3720, 1035, 3240, 420);
-    for (QLabel *l : {ModelName, SN}) {
+    c.Label19 = plainLabel(w, "Label19", QStringLiteral("Model Name:"), 240, 780, 3240, 255);
+    c.Label19->setAlignment(Qt::AlignCenter);
+    c.Label19->setFont(sized(font, 8.25, true));
+    c.ModelName = plainLabel(w, "ModelName", variant.designModel, 240, 1035, 3240, 420);
+    c.Label18 = plainLabel(w, "Label18", QStringLiteral("Serial Number:"), 3720, 780, 2400, 255);
+    c.Label18->setAlignment(Qt::AlignCenter);
+    c.Label18->setFont(sized(font, 8.25, true));
+    c.SN = plainLabel(w, "SN", QStringLiteral("Not Exist"), 3720, 1035, 3240, 420);
+    for (QLabel *l : {c.ModelName, c.SN}) {
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(sized(font(), 12, true));
+        l->setFont(sized(font, 12, true));
         l->setFrameShape(QFrame::Box);
         setTextColour(l, 0x00800000);
     }
-    LabelFW = placed(new ClickLabel(QStringLiteral("(fw)"), this, [this] { LabelFW_Click(); }), "LabelFW", 6120,
-                     780, 600, 255);
-    LabelFW->setFont(sized(font(), 8.25, true));
-    LabelFW->setToolTip(QStringLiteral("Firmware - Update"));
-    setTextColour(LabelFW, 0x000000C0);
+    c.LabelFW = placed(new ClickLabel(QStringLiteral("(fw)"), w, std::move(firmwareClicked)), "LabelFW", 6120, 780,
+                       600, 255);
+    c.LabelFW->setFont(sized(font, 8.25, true));
+    c.LabelFW->setToolTip(QStringLiteral("Firmware - Update"));
+    setTextColour(c.LabelFW, 0x000000C0);
 
-    const TwRect &af = variant_.addressFrame;
-    AddressFrame = placed(new QGroupBox(QStringLiteral("Address (1 to 255):"), this), "AddressFrame", af.x, af.y,
-                          af.w, af.h);
-    AddressTextbox = placed(new QLineEdit(QStringLiteral("1"), AddressFrame), "AddressTextbox", 240, 360, 975, 375);
-    AddressTextbox->setAlignment(Qt::AlignCenter);
-    AddressTextbox->setMaxLength(3);
-    SetAddressButton =
-        placed(new QPushButton(QStringLiteral("Set"), AddressFrame), "SetAddressButton", 1440, 300, 1215, 435);
-    connect(SetAddressButton, &QPushButton::clicked, this, &SwitchWindow::SetAddressButton_Click);
+    const TwRect &af = variant.addressFrame;
+    c.AddressFrame =
+        placed(new QGroupBox(QStringLiteral("Address (1 to 255):"), w), "AddressFrame", af.x, af.y, af.w, af.h);
+    c.AddressTextbox =
+        placed(new QLineEdit(QStringLiteral("1"), c.AddressFrame), "AddressTextbox", 240, 360, 975, 375);
+    c.AddressTextbox->setAlignment(Qt::AlignCenter);
+    c.AddressTextbox->setMaxLength(3);
+    c.SetAddressButton =
+        placed(new QPushButton(QStringLiteral("Set"), c.AddressFrame), "SetAddressButton", 1440, 300, 1215, 435);
 
-    const TwRect &sb = variant_.sequenceButton;
-    Command3 = placed(new QPushButton(QStringLiteral("Sequence Mode"), this), "Command3", sb.x, sb.y, sb.w, sb.h);
-    Command3->setFont(sized(font(), 9.75, true));
-    SharedPalette::setColour(Command3, QPalette::Button, bgr(SwitchColours::kWhite));
-    Command3->setVisible(!variant_.sequenceHiddenAtDesign);
-    connect(Command3, &QPushButton::clicked, this, &SwitchWindow::Command3_Click);
+    const TwRect &sb = variant.sequenceButton;
+    c.Command3 = placed(new QPushButton(QStringLiteral("Sequence Mode"), w), "Command3", sb.x, sb.y, sb.w, sb.h);
+    c.Command3->setFont(sized(font, 9.75, true));
+    SharedPalette::setColour(c.Command3, QPalette::Button, bgr(SwitchColours::kWhite));
+    c.Command3->setVisible(!variant.sequenceHiddenAtDesign);
 
-    const TwRect &lc = variant_.labelControl;
-    LabelControl = plainLabel(this, "LabelControl", QStringLiteral("USB Control"), lc.x, lc.y, lc.w, lc.h);
-    LabelControl->setFrameShape(QFrame::Box);
-    setBackground(LabelControl, 0x0080FFFF);
-    LabelControl->hide();
+    const TwRect &lc = variant.labelControl;
+    c.LabelControl = plainLabel(w, "LabelControl", QStringLiteral("USB Control"), lc.x, lc.y, lc.w, lc.h);
+    c.LabelControl->setFrameShape(QFrame::Box);
+    setBackground(c.LabelControl, 0x0080FFFF);
+    c.LabelControl->hide();
 
-    schematic_ = new SwitchSchematic(variant_, this);
-    connect(schematic_, &SwitchSchematic::hotSpotClicked, this, &SwitchWindow::PositionClick);
+    c.schematic = new SwitchSchematic(variant, w);
 
-    if (variant_.note50Ohm) {
-        const TwRect &n = variant_.note;
-        Label13 = plainLabel(this, "Label13",
-                             QStringLiteral("When \"Disconnect\" is selected, All the ports are connected internally "
-                                            "to 50 ohm"),
-                             n.x, n.y, n.w, n.h);
-        setBackground(Label13, 0x008080FF);
+    if (variant.note50Ohm) {
+        const TwRect &n = variant.note;
+        c.Label13 = plainLabel(w, "Label13",
+                               QStringLiteral("When \"Disconnect\" is selected, All the ports are connected "
+                                              "internally to 50 ohm"),
+                               n.x, n.y, n.w, n.h);
+        setBackground(c.Label13, 0x008080FF);
     }
 
-    const TwRect &cf = variant_.connectionFrame;
-    ConnectionFrame =
-        placed(new QGroupBox(QStringLiteral("Connection"), this), "ConnectionFrame", cf.x, cf.y, cf.w, cf.h);
-    for (int i = 0; i < int(variant_.captions.size()); ++i) {
-        const TwRect &b = variant_.buttons[size_t(i)];
-        auto *pb = new FaceButton(variant_.captions[i], ConnectionFrame);
-        pb->setObjectName(variant_.buttonName(i));
+    const TwRect &cf = variant.connectionFrame;
+    c.ConnectionFrame =
+        placed(new QGroupBox(QStringLiteral("Connection"), w), "ConnectionFrame", cf.x, cf.y, cf.w, cf.h);
+    for (int i = 0; i < int(variant.captions.size()); ++i) {
+        const TwRect &b = variant.buttons[size_t(i)];
+        auto *pb = new FaceButton(variant.captions[i], c.ConnectionFrame);
+        pb->setObjectName(variant.buttonName(i));
         pb->setGeometry(tw(b.x), tw(b.y), tw(b.w), tw(b.h));
-        pb->setFont(sized(font(), 9.75, true));
+        pb->setFont(sized(font, 9.75, true));
         pb->setAutoFillBackground(true);
-        connect(pb, &QPushButton::clicked, this, [this, i] { PositionClick(i); });
-        buttons_.push_back(pb);
-        colours_.push_back(0);
-        setBackColour(i, SwitchColours::kWhite);
+        c.buttons.push_back(pb);
     }
-    PositionStatus = plainLabel(this, "PositionStatus", QString(), cf.x, cf.y + cf.h + 60, cf.w, 495);
-    PositionStatus->setWordWrap(true);
-    setTextColour(PositionStatus, 0x000000C0);
-    PositionStatus->hide();
+    c.PositionStatus = plainLabel(w, "PositionStatus", QString(), cf.x, cf.y + cf.h + 60, cf.w, 495);
+    c.PositionStatus->setWordWrap(true);
+    setTextColour(c.PositionStatus, 0x000000C0);
+    c.PositionStatus->hide();
+    return c;
 }

@@ -111,10 +111,10 @@ TEST_F(SwitchWindowTest, AReaderHearsThePositionShown)
             unit.sp4tState = QString::fromLatin1(r.state).toInt();
         SwitchWindow *w = open(r.kind);
         ASSERT_NE(w, nullptr);
-        ASSERT_EQ(w->LitIndex(), r.marked);
+        ASSERT_EQ(markedPosition(w), r.marked);
         expectHeard(w, r.marked);
         positionButton(w, r.next)->click();
-        ASSERT_EQ(w->LitIndex(), r.next);
+        ASSERT_EQ(markedPosition(w), r.next);
         expectHeard(w, r.next);
     }
 }

@@ -106,8 +106,8 @@ TEST_P(HeldInsideAWait, EveryExchangeInTurnAndTheDrawingShowsTheLast_Deviation)
         expected.push_back(QLatin1String(p));
     EXPECT_EQ(positions, expected) << "every click reaches the unit, in order";
     EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("swPORT?")), c.pollReads);
-    EXPECT_EQ(w->LitIndex(), c.litIndex);
-    EXPECT_EQ(schematic(w)->litPort(), c.litIndex + 1) << "the drawing shows what the unit holds";
+    EXPECT_EQ(markedPosition(w), c.litIndex);
+    EXPECT_EQ(drawnPort(w), c.litIndex + 1) << "the drawing shows what the unit holds";
     EXPECT_FALSE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
     if (c.arrives == Arrives::Activation) {
         EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->text(), QStringLiteral("7"))

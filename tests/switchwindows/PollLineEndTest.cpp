@@ -18,8 +18,8 @@ TEST_F(SwitchWindowTest, PollReadsTheMaskBehindALineEnd_Deviation)
     });
     unit.clearLog();
     w->PSTimer_Timer();
-    EXPECT_EQ(w->LitIndex(), 2) << "mask 4 is J3, not Disconnect";
-    EXPECT_EQ(schematic(w)->litPort(), 3);
+    EXPECT_EQ(markedPosition(w), 2) << "mask 4 is J3, not Disconnect";
+    EXPECT_EQ(drawnPort(w), 3);
     const auto t = sent(SimTransport::Http);
     EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("SETP=0")), 0) << "the unit keeps its port";
     EXPECT_EQ(std::count(t.begin(), t.end(), QStringLiteral("SETP=4")), 1);

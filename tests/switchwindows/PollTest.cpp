@@ -2,6 +2,7 @@
 
 #include "platform/EventPump.h"
 #include "model/LinkModes.h"
+#include "support/gui/PlatformInput.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -31,9 +32,9 @@ TEST_F(SwitchWindowTest, PollShowsThePortTheUnitReports)
     unit.portMask = 4;
     unit.clearLog();
     w->PSTimer_Timer();
-    EXPECT_EQ(w->LitIndex(), 2);
+    EXPECT_EQ(markedPosition(w), 2);
     EXPECT_EQ(colourOf(positionButton(w, 2)), bgr(SwitchColours::kMarkedPort));
-    EXPECT_EQ(schematic(w)->litPort(), 3);
+    EXPECT_EQ(drawnPort(w), 3);
     const auto t = sent(SimTransport::Http);
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t[0], QStringLiteral("swPORT?"));
@@ -55,8 +56,8 @@ TEST_F(SwitchWindowTest, PollLightsNothingForMasksNamingNoPort)
         const auto t = sent(SimTransport::Http);
         EXPECT_EQ(countOf(t, QStringLiteral("swPORT?")), 1);
         EXPECT_TRUE(std::none_of(t.begin(), t.end(), [](const QString &c) { return c.startsWith("SETP="); }));
-        EXPECT_EQ(w->LitIndex(), 1);
-        EXPECT_EQ(schematic(w)->litPort(), 2);
+        EXPECT_EQ(markedPosition(w), 1);
+        EXPECT_EQ(drawnPort(w), 2);
     }
 }
 
@@ -80,12 +81,12 @@ TEST_F(SwitchWindowTest, PollShowsDisconnectForMaskZero_Deviation)
         w->PSTimer_Timer();
         const auto t = sent(SimTransport::Http);
         if (r.disconnect >= 0) {
-            EXPECT_EQ(w->LitIndex(), r.disconnect);
-            EXPECT_EQ(schematic(w)->litPort(), 0);
+            EXPECT_EQ(markedPosition(w), r.disconnect);
+            EXPECT_EQ(drawnPort(w), 0);
             EXPECT_EQ(countOf(t, QStringLiteral("SETP=0")), 1);
         } else {
-            EXPECT_EQ(w->LitIndex(), 0);
-            EXPECT_EQ(schematic(w)->litPort(), 1);
+            EXPECT_EQ(markedPosition(w), 0);
+            EXPECT_EQ(drawnPort(w), 1);
             EXPECT_EQ(countOf(t, QStringLiteral("SETP=0")), 0);
         }
     }
@@ -112,16 +113,16 @@ TEST_F(SwitchWindowTest, PollMasksOfTheOtherWindows)
         ASSERT_NE(w, nullptr);
         // After the load, which sends the position it read over USB on to the unit.
         unit.portMask = r.mask;
-        const int before = w->LitIndex();
+        const int before = markedPosition(w);
         unit.clearLog();
         w->PSTimer_Timer();
         const auto t = sent(SimTransport::Http);
         const bool anySet = std::any_of(t.begin(), t.end(), [](const QString &c) { return c.startsWith("SETP="); });
         if (r.lit >= 0) {
-            EXPECT_EQ(w->LitIndex(), r.lit);
+            EXPECT_EQ(markedPosition(w), r.lit);
             EXPECT_TRUE(anySet);
         } else {
-            EXPECT_EQ(w->LitIndex(), before);
+            EXPECT_EQ(markedPosition(w), before);
             EXPECT_FALSE(anySet);
         }
     }
@@ -172,7 +173,7 @@ TEST_F(SwitchWindowTest, EmptyPortReplyShowsNothingAndAsksNothing)
     positionButton(w, 2)->click();
     unit.clearLog();
     w->PSTimer_Timer();
-    EXPECT_EQ(w->LitIndex(), 2);
+    EXPECT_EQ(markedPosition(w), 2);
     EXPECT_TRUE(dialogs.boxes.empty());
     const auto t = sent(SimTransport::Http);
     EXPECT_TRUE(std::none_of(t.begin(), t.end(), [](const QString &c) { return c.startsWith("SETP="); }));
@@ -202,7 +203,7 @@ TEST_F(SwitchWindowTest, NegativePortReplyIsAFailedRead)
         w->PSTimer_Timer();
         EXPECT_EQ(dialogs.texts(), QStringList{kEthernetGone});
         EXPECT_EQ(countOf(sent(SimTransport::Http), QStringLiteral("swPORT?")), 2) << "read again after OK";
-        EXPECT_EQ(w->LitIndex(), 1);
+        EXPECT_EQ(markedPosition(w), 1);
         EXPECT_EQ(exits.count(), 0);
     }
 }
@@ -231,7 +232,7 @@ TEST_F(SwitchWindowTest, UnitGoneFromTheNetworkThenBackAfterOk)
     EXPECT_EQ(exits.count(), 0);
     // Reconnected: the activation showed the link and address again, the poll runs, the position is lit.
     EXPECT_TRUE(timer(w)->isActive());
-    EXPECT_EQ(w->LitIndex(), 1);
+    EXPECT_EQ(markedPosition(w), 1);
     EXPECT_GE(countOf(sent(SimTransport::Http), QStringLiteral("ADD?")), 1);
 }
 
@@ -324,7 +325,7 @@ TEST_F(SwitchWindowTest, UsbUnplugThenReplugAndOkReconnectsBySerialShown)
     EXPECT_EQ(state().DeviceSN, shown);
     EXPECT_EQ(App::USB_Main().GetUSBConnectionStatus(), 1);
     EXPECT_EQ(countOf(sent(SimTransport::Hid), QStringLiteral(":SP8T:STATE?")), 1);
-    EXPECT_EQ(w->LitIndex(), 4);
+    EXPECT_EQ(markedPosition(w), 4);
     EXPECT_TRUE(timer(w)->isActive());
     EXPECT_EQ(exits.count(), 0);
 }
@@ -412,37 +413,44 @@ TEST_F(TelnetPollTest, TickDuringAPumpedExchangeIsSkipped_Deviation)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-// A position that code selects while the link is in the poll's Telnet
-// exchange is sent once the exchange is over: never refused as busy.
-TEST_F(TelnetPollTest, PositionSelectedDuringAnExchangeFollowsIt_Deviation)
+// A position the user clicks while the link is in the poll's Telnet exchange
+// is held and sent once the exchange is over: never refused as busy.
+TEST_F(TelnetPollTest, PositionClickedDuringAnExchangeFollowsIt_Deviation)
 {
     SwitchWindow *w = openOverTelnet(WindowKind::TestForm_1to4, QStringLiteral("K2V-1SP4T-71H"));
     ETR_Switch &etr = App::ETR_Main();
     ASSERT_NE(w, nullptr);
     positionButton(w, 1)->click(); // J2, which the unit takes
-    ASSERT_EQ(w->LitIndex(), 1);
+    ASSERT_EQ(markedPosition(w), 1);
     unit.portMask = 2;
     bool clicked = false;
     std::vector<QString> sentInside;
     EventPump::setHook([&] {
         if (!clicked && etr.isBusy()) {
             clicked = true;
-            w->PositionClick(3); // a direct call, not the user's input
+            // J4, as the window system delivers a click; the wait goes on.
+            PlatformInput::click(positionButton(w, 3));
+            EventPump::pumpHeld();
             sentInside = sent(SimTransport::Telnet);
+            return;
         }
         EventPump::pumpHeld();
     });
     unit.clearLog();
     unit.knobs.delayMs = 20;
     w->PSTimer_Timer();
-    EventPump::setHook(nullptr);
     ASSERT_TRUE(clicked);
     EXPECT_EQ(countOf(sentInside, QStringLiteral("SETP=8")), 0) << "nothing sent inside the exchange";
+    PlatformInput::flush();
+    waitFor([&] { return !etr.isBusy() && !EventPump::waiting(); });
+    PlatformInput::flush();
+    EventPump::setHook(nullptr);
     const auto t = sent(SimTransport::Telnet);
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.back(), QStringLiteral("SETP=8")) << "sent after the poll's run";
-    EXPECT_EQ(w->LitIndex(), 3);
-    EXPECT_EQ(schematic(w)->litPort(), 4);
+    EXPECT_EQ(countOf(t, QStringLiteral("SETP=8")), 1);
+    EXPECT_EQ(markedPosition(w), 3);
+    EXPECT_EQ(drawnPort(w), 4);
     EXPECT_FALSE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -493,7 +501,7 @@ TEST_F(TelnetPollTest, ReconnectClosesTheTelnetConnectionBeforeTheReadAgain)
     EXPECT_EQ(countOf(sent(SimTransport::Telnet), QStringLiteral("swPORT?")), 2);
     EXPECT_EQ(seen->connectionsAtReadAgain, 2) << "the read after OK opened a connection anew";
     EXPECT_EQ(seen->endedAtReadAgain, 1) << "the old connection was closed before the read";
-    EXPECT_EQ(w->LitIndex(), 2);
+    EXPECT_EQ(markedPosition(w), 2);
     EXPECT_EQ(exits.count(), 0);
 }
 
@@ -574,7 +582,7 @@ TEST_F(SwitchWindowTest, ReconnectShowsThePositionOnce_Deviation)
     const auto t = sent(SimTransport::Http);
     EXPECT_EQ(countOf(t, QStringLiteral("swPORT?")), 1);
     EXPECT_EQ(countOf(t, QStringLiteral("SETP=8")), 1);
-    EXPECT_EQ(w->LitIndex(), 3);
+    EXPECT_EQ(markedPosition(w), 3);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ struct SelectCase
     const char *usbText;  // the text command over USB ("" none)
     int usbOpcode;        // the typed SP4T operation's opcode over USB (-1 none)
     const char *http;     // the HTTP command ("" none)
-    int marked;           // the button marked afterwards (-1 none), LitIndex then
+    int marked;           // the button marked afterwards (-1 none)
     int litPort;          // the path lit afterwards (0 none)
     int counted;          // the demo counter that went up (-1 none)
 };
@@ -50,7 +50,7 @@ TEST_P(PositionTable, SendsMarksLightsAndCounts)
     SwitchWindow *w = open(c.kind);
     ASSERT_NE(w, nullptr);
     const SwitchVariant &v = w->variant();
-    const int markedBefore = w->LitIndex();
+    const int markedBefore = markedPosition(w);
     bool anyMarkedBefore = false;
     for (int i = 0; i < int(v.captions.size()); ++i)
         anyMarkedBefore |= colourOf(positionButton(w, i)) != bgr(SwitchColours::kWhite);
@@ -84,10 +84,10 @@ TEST_P(PositionTable, SendsMarksLightsAndCounts)
         EXPECT_TRUE(sent(SimTransport::Http).empty());
     }
 
-    // The marking: exactly the button at LitIndex, or what there was before.
+    // The marking: exactly the button of the position shown, or what there was before.
     const int marked = c.marked;
     if (marked >= 0) {
-        EXPECT_EQ(w->LitIndex(), marked);
+        EXPECT_EQ(markedPosition(w), marked);
         const uint32_t colour = SwitchRules::planPosition(v, marked).markColour;
         EXPECT_EQ(colourOf(positionButton(w, marked)), bgr(colour));
         for (int i = 0; i < int(v.captions.size()); ++i) {
@@ -96,13 +96,13 @@ TEST_P(PositionTable, SendsMarksLightsAndCounts)
             }
         }
     } else {
-        EXPECT_EQ(w->LitIndex(), markedBefore) << "LitIndex unchanged";
+        EXPECT_EQ(markedPosition(w), markedBefore) << "the marking unchanged";
         if (!anyMarkedBefore) {
             for (int i = 0; i < int(v.captions.size()); ++i)
                 EXPECT_EQ(colourOf(positionButton(w, i)), bgr(SwitchColours::kWhite)) << "button " << i;
         }
     }
-    EXPECT_EQ(schematic(w)->litPort(), c.litPort);
+    EXPECT_EQ(drawnPort(w), c.litPort);
 
     // The demo counters.
     for (int k = 0; k < 9; ++k)
@@ -159,17 +159,17 @@ TEST_P(EthernetHighPorts_Deviation, NothingSentAndTheMarkingStays)
     SwitchWindow *w = open(c.kind);
     ASSERT_NE(w, nullptr);
     positionButton(w, 1)->click(); // J2, which the unit takes
-    ASSERT_EQ(w->LitIndex(), 1);
+    ASSERT_EQ(markedPosition(w), 1);
     unit.clearLog();
 
     positionButton(w, c.index)->click();
 
     EXPECT_TRUE(sent(SimTransport::Http).empty());
     EXPECT_TRUE(sent(SimTransport::Hid).empty());
-    EXPECT_EQ(w->LitIndex(), 1);
+    EXPECT_EQ(markedPosition(w), 1);
     EXPECT_EQ(colourOf(positionButton(w, 1)), bgr(SwitchColours::kMarkedPort));
     EXPECT_EQ(colourOf(positionButton(w, c.index)), bgr(SwitchColours::kWhite));
-    EXPECT_EQ(schematic(w)->litPort(), 2) << "the drawing shows the position the unit has";
+    EXPECT_EQ(drawnPort(w), 2) << "the drawing shows the position the unit has";
     QLabel *note = child<QLabel>(w, QStringLiteral("PositionStatus"));
     EXPECT_TRUE(note->isVisibleTo(w));
     EXPECT_EQ(note->text(), kNoteOutOfReach) << "not sent, which is not a unit that failed to confirm";
@@ -194,14 +194,14 @@ TEST_F(SwitchWindowTest, TwoPositionsOverUsbSendTheStateCommands)
     // The COM marker selects Disconnect.
     child<QAbstractButton>(w, QStringLiteral("Label2_0"))->click();
     EXPECT_EQ(sent(SimTransport::Hid), std::vector<QString>{QStringLiteral(":SP2T:State:0")});
-    EXPECT_EQ(w->LitIndex(), 0);
+    EXPECT_EQ(markedPosition(w), 0);
     EXPECT_EQ(colourOf(child<QPushButton>(w, QStringLiteral("CommandA_0"))), bgr(0x00C0C0FF));
     unit.clearLog();
 
     // A port's hot-spot selects the port.
     child<QAbstractButton>(w, QStringLiteral("Label2_1"))->click();
     EXPECT_EQ(sent(SimTransport::Hid), std::vector<QString>{QStringLiteral(":SP2T:State:1")});
-    EXPECT_EQ(schematic(w)->litPort(), 1);
+    EXPECT_EQ(drawnPort(w), 1);
 }
 
 TEST_F(SwitchWindowTest, FourPositionsOverHttpSendThePortMaskWithThePassword)
@@ -224,7 +224,7 @@ TEST_F(SwitchWindowTest, HotSpotsSelectTheirPorts)
     ASSERT_NE(w, nullptr);
     child<QAbstractButton>(w, QStringLiteral("Label2_12"))->click();
     EXPECT_EQ(sent(SimTransport::Hid), std::vector<QString>{QStringLiteral(":SP16T:State:13")});
-    EXPECT_EQ(w->LitIndex(), 12);
+    EXPECT_EQ(markedPosition(w), 12);
     EXPECT_EQ(w->findChild<QAbstractButton *>(QStringLiteral("Label2_16")), nullptr)
         << "no hot-spot selects Disconnect here";
 }
@@ -239,7 +239,7 @@ TEST_F(SwitchWindowTest, TheMarkedPortAgain)
     positionButton(w, 2)->click();
     positionButton(w, 2)->click();
     EXPECT_EQ(state().SwitchCounters[2], before + 1);
-    EXPECT_EQ(schematic(w)->litPort(), 3);
+    EXPECT_EQ(drawnPort(w), 3);
     EXPECT_TRUE(sent(SimTransport::Hid).empty() && hidOpcodes().empty() && sent(SimTransport::Http).empty());
 }
 
@@ -251,23 +251,23 @@ TEST_F(SwitchWindowTest, RefusedTextCommandKeepsTheMarking_Deviation)
     SwitchWindow *w = open(WindowKind::TestForm_1to8);
     ASSERT_NE(w, nullptr);
     positionButton(w, 2)->click();
-    ASSERT_EQ(w->LitIndex(), 2);
+    ASSERT_EQ(markedPosition(w), 2);
     QLabel *status = child<QLabel>(w, QStringLiteral("PositionStatus"));
     EXPECT_FALSE(status->isVisibleTo(w));
 
     unit.knobs.refuseSettings = true; // answered "0"
     positionButton(w, 5)->click();
     EXPECT_EQ(sent(SimTransport::Hid).back(), QStringLiteral(":SP8T:State:6"));
-    EXPECT_EQ(w->LitIndex(), 2);
+    EXPECT_EQ(markedPosition(w), 2);
     EXPECT_EQ(colourOf(positionButton(w, 2)), bgr(SwitchColours::kMarkedPort));
     EXPECT_EQ(colourOf(positionButton(w, 5)), bgr(SwitchColours::kWhite));
-    EXPECT_EQ(schematic(w)->litPort(), 3);
+    EXPECT_EQ(drawnPort(w), 3);
     EXPECT_TRUE(status->isVisibleTo(w));
     EXPECT_EQ(status->text(), kNoteNotConfirmed);
 
     unit.knobs.refuseSettings = false;
     positionButton(w, 5)->click();
-    EXPECT_EQ(w->LitIndex(), 5);
+    EXPECT_EQ(markedPosition(w), 5);
     EXPECT_FALSE(status->isVisibleTo(w)) << "the next position the unit takes clears the note";
 }
 
@@ -277,13 +277,13 @@ TEST_F(SwitchWindowTest, SilentUnitKeepsTheMarkingOfTheTypedOperation_Deviation)
     unit.sp4tState = 2;
     SwitchWindow *w = open(WindowKind::TestForm_1to4);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->LitIndex(), 1);
+    ASSERT_EQ(markedPosition(w), 1);
     unit.knobs.silent = true;
     FakeTime time; // the USB waits run out at once
     positionButton(w, 3)->click();
-    EXPECT_EQ(w->LitIndex(), 1);
+    EXPECT_EQ(markedPosition(w), 1);
     EXPECT_EQ(colourOf(positionButton(w, 1)), bgr(SwitchColours::kMarkedPort));
-    EXPECT_EQ(schematic(w)->litPort(), 2);
+    EXPECT_EQ(drawnPort(w), 2);
     EXPECT_TRUE(child<QLabel>(w, QStringLiteral("PositionStatus"))->isVisibleTo(w));
     EXPECT_EQ(text(w, "PositionStatus"), kNoteNotConfirmed);
 }
@@ -297,7 +297,7 @@ TEST_F(SwitchWindowTest, IllegalReplyCountsAsRefused_Deviation)
     positionButton(w, 1)->click();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(colourOf(positionButton(w, i)), bgr(SwitchColours::kWhite));
-    EXPECT_EQ(schematic(w)->litPort(), 0);
+    EXPECT_EQ(drawnPort(w), 0);
 }
 
 // --- the drawing ---
@@ -312,18 +312,19 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
     ASSERT_NE(w, nullptr);
     positionButton(w, 1)->click(); // J2
     SwitchSchematic *s = schematic(w);
-    ASSERT_EQ(s->litPort(), 2);
+    ASSERT_EQ(drawnPort(w), 2);
     const QImage img = s->grab().toImage();
     ASSERT_FALSE(img.isNull());
     ASSERT_EQ(img.devicePixelRatio(), 1.0) << "96 dpi, 15 twips a pixel";
 
     auto at = [&](int x, int y) {
-        const QPointF p = s->toWidget(x, y);
+        const QPointF p = drawnAt(w, x, y);
         return img.pixelColor(int(p.x()), int(p.y()));
     };
     auto mid = [](const TwLine &l) { return std::pair{(l.x1 + l.x2) / 2, (l.y1 + l.y2) / 2}; };
-    const SchematicPath &lit = s->geometry().paths[1];
-    const SchematicPath &unlit = s->geometry().paths[2];
+    const SchematicGeometry geometry = SchematicGeometry::of(w->variant());
+    const SchematicPath &lit = geometry.paths[1];
+    const SchematicPath &unlit = geometry.paths[2];
     const QColor green = bgr(0x0000C000);
     const QColor background = bgr(0x00E0E0E0);
 
@@ -354,7 +355,7 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
     // A one-pixel slanted line may pass beside the rounded point: the pixels
     // around it count.
     auto around = [&](Point twips) {
-        const QPointF c = s->toWidget(twips.first, twips.second);
+        const QPointF c = drawnAt(w, twips.first, twips.second);
         std::vector<QColor> found;
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
@@ -368,7 +369,7 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
         SCOPED_TRACE(name);
         EXPECT_TRUE(has(around(point(lit)), green)) << "lit path";
         EXPECT_FALSE(has(around(point(lit)), windowText)) << "lit path";
-        for (const SchematicPath &other : s->geometry().paths) {
+        for (const SchematicPath &other : geometry.paths) {
             if (other.port == lit.port)
                 continue;
             EXPECT_TRUE(has(around(point(other)), windowText)) << "unlit path " << other.port;
@@ -379,9 +380,9 @@ TEST_F(SwitchWindowTest, RenderingShowsTheLitBladeClosedAndTheOthersOpen)
     // Disconnect: every blade open.
     positionButton(w, 4)->click();
     const QImage off = s->grab().toImage();
-    const QPointF p = s->toWidget(lx, ly);
+    const QPointF p = drawnAt(w, lx, ly);
     EXPECT_EQ(off.pixelColor(int(p.x()), int(p.y())), background);
-    EXPECT_EQ(s->litPort(), 0);
+    EXPECT_EQ(drawnPort(w), 0);
 }
 
 } // namespace

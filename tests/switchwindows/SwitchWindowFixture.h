@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -157,6 +158,45 @@ protected:
         return child<QPushButton>(w, w->variant().buttonName(index));
     }
     static QColor colourOf(QPushButton *b) { return b->palette().color(QPalette::Button); }
+    // The position whose button tells a screen reader it is the one shown
+    // (connected to COM, or every port on its termination): -1 for none, -2
+    // when more than one does.
+    static int markedPosition(SwitchWindow *w)
+    {
+        int marked = -1;
+        for (int i = 0; i < int(w->variant().captions.size()); ++i) {
+            const QString heard = positionButton(w, i)->accessibleDescription();
+            if (heard == QLatin1String("Connected to COM") || heard.startsWith(QLatin1String("Selected:")))
+                marked = marked == -1 ? i : -2;
+        }
+        return marked;
+    }
+    // A point of the window, in twips, in the pixels of its drawn switch: 15
+    // twips a pixel from the corner of the drawing's bounds.
+    static QPointF drawnAt(SwitchWindow *w, int x, int y)
+    {
+        const TwRect b = SchematicGeometry::of(w->variant()).bounds();
+        return {(x - b.x) / 15.0, (y - b.y) / 15.0};
+    }
+    // The port whose path the drawn switch shows closed to COM (its closed
+    // blade drawn in the lit green): 0 for none, -1 when more than one is.
+    static int drawnPort(SwitchWindow *w)
+    {
+        const QImage img = schematic(w)->grab().toImage();
+        const QColor green = bgr(SwitchColours::kLit);
+        int drawn = 0;
+        for (const SchematicPath &path : SchematicGeometry::of(w->variant()).paths) {
+            const TwLine &blade = path.closedBlade;
+            const QPointF c = drawnAt(w, (blade.x1 + blade.x2) / 2, (blade.y1 + blade.y2) / 2);
+            bool lit = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    lit = lit || img.pixelColor(int(c.x()) + dx, int(c.y()) + dy) == green;
+            if (lit)
+                drawn = drawn == 0 ? path.port : -1;
+        }
+        return drawn;
+    }
     static QString text(QWidget *w, const char *name) { return child<QLabel>(w, QLatin1String(name))->text(); }
 
     std::vector<QString> sent(SimTransport t) const { return unit.texts(t); }

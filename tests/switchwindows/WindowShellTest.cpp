@@ -41,10 +41,10 @@ TEST_F(SwitchWindowTest, LoadOverUsbReadsModelSerialAndStateInOrder)
     EXPECT_EQ(text(w, "ModelName"), QStringLiteral("USB-SP4T-71"));
     EXPECT_EQ(text(w, "SN"), unit.master().serialNumber);
     EXPECT_FALSE(positionButton(w, 4)->isVisibleTo(w)) << "no Disconnect for this model";
-    EXPECT_EQ(w->LitIndex(), 2);
+    EXPECT_EQ(markedPosition(w), 2);
     EXPECT_EQ(positionButton(w, 2)->text(), QStringLiteral("COM -> J3"));
     EXPECT_EQ(colourOf(positionButton(w, 2)), bgr(SwitchColours::kMarkedPort));
-    EXPECT_EQ(schematic(w)->litPort(), 3);
+    EXPECT_EQ(drawnPort(w), 3);
     EXPECT_EQ(w->windowTitle(), kCaption);
     EXPECT_EQ(state().OpenerForm.data(), w);
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -88,13 +88,15 @@ TEST_F(SwitchWindowTest, LoadLightsTheStateReadBack)
         App::instance().reset();
         prepare(Via::Usb);
         unit.master().switchStates[QLatin1String(r.sw)] = QLatin1String(r.state);
-        SwitchWindow *w = open(r.kind);
+        unit.clearLog();
+        SwitchWindow *w = open(r.kind, false);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(schematic(w)->litPort(), r.lit);
+        EXPECT_EQ(drawnPort(w), r.lit);
         EXPECT_EQ(text(w, "SN"), state().DeviceSN);
         for (int i = 0; i < int(w->variant().captions.size()); ++i)
             EXPECT_EQ(colourOf(positionButton(w, i)) != bgr(SwitchColours::kWhite), i == r.marked) << "button " << i;
-        EXPECT_EQ(w->replyText(), QLatin1String(r.state));
+        const std::vector<QString> hid = sent(SimTransport::Hid);
+        EXPECT_EQ(std::count(hid.begin(), hid.end(), w->variant().stateQuery), 1) << "the state read once";
     }
 }
 
@@ -104,10 +106,10 @@ TEST_F(SwitchWindowTest, FourPositionStateZeroAtLoadLightsDisconnect)
     unit.sp4tState = 0;
     SwitchWindow *w = open(WindowKind::TestForm_1to4);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->LitIndex(), 4);
+    EXPECT_EQ(markedPosition(w), 4);
     EXPECT_EQ(colourOf(positionButton(w, 4)), bgr(SwitchColours::kMarkedPort));
     EXPECT_TRUE(positionButton(w, 4)->isVisibleTo(w)) << "K2V from firmware B7";
-    EXPECT_EQ(schematic(w)->litPort(), 0);
+    EXPECT_EQ(drawnPort(w), 0);
 }
 
 TEST_F(SwitchWindowTest, EmptyStateReplyAtLoadLightsDisconnect)
@@ -116,7 +118,7 @@ TEST_F(SwitchWindowTest, EmptyStateReplyAtLoadLightsDisconnect)
     answer(QStringLiteral(":SP2T:STATE?"), QString());
     SwitchWindow *w = open(WindowKind::TestForm_1to2);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->LitIndex(), 0);
+    EXPECT_EQ(markedPosition(w), 0);
     EXPECT_EQ(colourOf(positionButton(w, 0)), bgr(0x00C0C0FF));
 }
 
@@ -204,7 +206,7 @@ TEST_F(SwitchWindowTest, EthernetWindowWithoutTheUnitOnUsbOffersADemoThatSendsNo
         // are drawn as the demo draws them over USB.
         for (int i : r.clicks) {
             w->PositionClick(i);
-            EXPECT_EQ(w->LitIndex(), i);
+            EXPECT_EQ(markedPosition(w), i);
             EXPECT_NE(colourOf(positionButton(w, i)), bgr(SwitchColours::kWhite)) << i;
             EXPECT_TRUE(text(w, "PositionStatus").isEmpty()) << text(w, "PositionStatus").toStdString();
         }
@@ -275,7 +277,7 @@ TEST_F(SwitchWindowTest, DemoStart)
         EXPECT_EQ(state().SwitchDemo, 1);
         EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("AddressTextbox"))->text(), QStringLiteral("0"));
         EXPECT_TRUE(child<QPushButton>(w, QStringLiteral("Command3"))->isVisibleTo(w));
-        EXPECT_EQ(w->LitIndex(), 0) << "index 0 lit at the activation";
+        EXPECT_EQ(markedPosition(w), 0) << "index 0 lit at the activation";
         EXPECT_NE(colourOf(positionButton(w, 0)), bgr(SwitchColours::kWhite));
         EXPECT_EQ(text(w, "LabelControl"), QStringLiteral("DEMO Mode"));
         EXPECT_TRUE(nothingReceived()) << "nothing reaches a unit";
@@ -572,7 +574,7 @@ TEST_F(SwitchWindowTest, SequenceModeOfTheTwoPositionWindow)
         // Afterwards the state is read back and shown (and sent again).
         EXPECT_EQ(sent(SimTransport::Hid),
                   (std::vector<QString>{QStringLiteral(":SP2T:STATE?"), QStringLiteral(":SP2T:State:2")}));
-        EXPECT_EQ(w->LitIndex(), 2);
+        EXPECT_EQ(markedPosition(w), 2);
         EXPECT_TRUE(timer(w)->isActive());
     }
 }
@@ -625,7 +627,7 @@ TEST_F(SwitchWindowTest, SequenceModeOfTheFourPositionWindow)
         EXPECT_EQ(rec.serial, unit.master().serialNumber);
         EXPECT_EQ(rec.pcControl, r.forced);
         EXPECT_EQ(rec.pcEnabled, !r.forced);
-        EXPECT_EQ(w->LitIndex(), 2) << "state 3 read back";
+        EXPECT_EQ(markedPosition(w), 2) << "state 3 read back";
         EXPECT_TRUE(dialogs.boxes.empty());
     }
 }
@@ -655,7 +657,7 @@ TEST_F(SwitchWindowTest, SequenceWindowsOpenedAgainAndAgainKeepNoNewButtonFaces)
     openings(15);
     EXPECT_EQ(rec.shown, 18);
     EXPECT_EQ(drawn.count(), afterFirst) << "a palette of its own for every opening";
-    EXPECT_EQ(w->LitIndex(), 2) << "state 3 read back";
+    EXPECT_EQ(markedPosition(w), 2) << "state 3 read back";
 }
 
 // Each single-switch window opened again and again over its USB unit, each
@@ -720,15 +722,14 @@ TEST_F(SwitchWindowTest, AnUnansweredStateQueryLeavesTheReplyTextAsItWas)
     unit.master().switchStates[QStringLiteral("SP8T")] = QStringLiteral("6");
     SwitchWindow *w = open(WindowKind::TestForm_1to8);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->replyText(), QStringLiteral("6"));
+    ASSERT_EQ(markedPosition(w), 5) << "state 6 read at the load";
     SequenceStandIn rec;
     standIn(WindowKind::SequenceForm2, rec, w);
     unit.unansweredCommands.insert(QStringLiteral(":SP8T:STATE?"));
     unit.clearLog();
     child<QPushButton>(w, QStringLiteral("Command3"))->click();
     EXPECT_EQ(rec.shown, 1);
-    EXPECT_EQ(w->replyText(), QStringLiteral("6"));
-    EXPECT_EQ(w->LitIndex(), 5);
+    EXPECT_EQ(markedPosition(w), 5) << "the state the reply text still holds";
     const std::vector<QString> sent = unit.texts(SimTransport::Hid);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), QStringLiteral(":SP8T:STATE?")), 1);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), QStringLiteral(":SP8T:State:6")), 1);
@@ -785,7 +786,7 @@ TEST_F(SwitchWindowTest, SequenceModeFillsTheSequenceWindow)
     EXPECT_TRUE(pc);
     EXPECT_FALSE(pcEnabled);
     EXPECT_FALSE(fastEnabled);
-    EXPECT_EQ(w->LitIndex(), 1) << "state 2 read back";
+    EXPECT_EQ(markedPosition(w), 1) << "state 2 read back";
     EXPECT_TRUE(timer(w)->isActive());
 }
 

@@ -1,7 +1,4 @@
-// The single-switch window's connection poll PSTimer: once a second the
-// position the unit reports over Ethernet, or whether the USB unit still
-// answers; the prompt when the unit is gone.
-#include "switchwindows/SwitchWindow.h"
+#include "switchwindows/SwitchConnectionPoll.h"
 
 #include "devicelink/ETR_Switch.h"
 #include "devicelink/USB_Control.h"
@@ -10,7 +7,9 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/TimerPause.h"
+#include "switchwindows/SwitchContext.h"
 #include "switchwindows/SwitchRules.h"
+#include "switchwindows/SwitchUnit.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -24,20 +23,31 @@ const QString kUsbGone =
     QStringLiteral("USB Device is not found!\r\nPlease Connect the USB Device or Cancel to Exit this Program.");
 } // namespace
 
-void SwitchWindow::startPoll() { PSTimer->start(); }
-void SwitchWindow::stopPoll() { PSTimer->stop(); }
+SwitchConnectionPoll::SwitchConnectionPoll(WindowHost &host, SwitchContext &context, SwitchUnit &unit,
+                                           const SwitchVariant &variant, const Controls &controls)
+    : QObject(controls.window), host_(host), context_(context), unit_(unit), variant_(variant),
+      SN(controls.serialNumber)
+{
+    PSTimer = new QTimer(controls.window);
+    PSTimer->setObjectName(QStringLiteral("PSTimer"));
+    PSTimer->setInterval(1000);
+    EventPump::onTick(PSTimer, this, &SwitchConnectionPoll::tick);
+}
 
-bool SwitchWindow::pausePoll() { return TimerPause::pause(*PSTimer); }
+void SwitchConnectionPoll::start() { PSTimer->start(); }
+void SwitchConnectionPoll::stop() { PSTimer->stop(); }
 
-void SwitchWindow::resumePoll() { TimerPause::resume(*PSTimer); }
+bool SwitchConnectionPoll::pause() { return TimerPause::pause(*PSTimer); }
 
-void SwitchWindow::PSTimer_Timer()
+void SwitchConnectionPoll::resume() { TimerPause::resume(*PSTimer); }
+
+void SwitchConnectionPoll::tick()
 {
     // A tick inside any handler's run or exchange is skipped by the pump's
     // rule (onTick). What remains is no exchange: once the end of the program
     // was asked for, or the window closed for the recovery, a tick already
     // queued finds nothing to do.
-    if (closing_)
+    if (context_.closing())
         return;
     EventPump::Wait run;
     const AppState &s = host_.state();
@@ -52,7 +62,7 @@ void SwitchWindow::PSTimer_Timer()
     usbCheck();
 }
 
-void SwitchWindow::ethernetPoll()
+void SwitchConnectionPoll::ethernetPoll()
 {
     ETR_Switch &etr = host_.ETR_Main();
     // The raw reply, not ask(): the link's failure reply "-1" (the unit is
@@ -65,10 +75,10 @@ void SwitchWindow::ethernetPoll()
     };
     SwitchRules::PortReading r = read();
     while (r.kind == SwitchRules::PortReading::Kind::Failed) {
-        stopPoll();
-        if (Dialogs::get().message(kEthernetGone, Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) !=
+        stop();
+        if (context_.dialogs().message(kEthernetGone, Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) !=
             Dialogs::Answer::Ok) {
-            endProgram();
+            context_.endProgram();
             return;
         }
         etr.CloseTelNet();
@@ -76,28 +86,28 @@ void SwitchWindow::ethernetPoll()
         // The activation shows the link and address again; its own poll
         // would read the unit a second time inside this one.
         if (r.kind != SwitchRules::PortReading::Kind::Failed)
-            activate(false);
+            context_.activateAgain();
     }
     if (r.kind == SwitchRules::PortReading::Kind::Mask)
         if (const auto index = variant_.maskIndex(r.mask))
-            PositionClick(*index);
+            context_.selectPosition(*index);
     if (SwitchRules::readsCounters(etr.GetFirmware()))
         etr.GetAllSwitchCounters(std::span<int32_t>(host_.state().SwitchCounters));
 }
 
-void SwitchWindow::usbCheck()
+void SwitchConnectionPoll::usbCheck()
 {
     USB_Control &usb = host_.USB_Main();
     if (usb.GetUSBConnectionStatus() == 1)
         return;
-    stopPoll();
-    if (Dialogs::get().message(kUsbGone, Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) ==
+    stop();
+    if (context_.dialogs().message(kUsbGone, Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) ==
         Dialogs::Answer::Ok) {
         host_.state().DeviceSN = SN->text();
         usb.Disconnect();
-        Load();
+        context_.loadAgain();
     } else {
         usb.Disconnect();
-        endProgram();
+        context_.endProgram();
     }
 }

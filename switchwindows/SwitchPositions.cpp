@@ -1,17 +1,14 @@
-// The positions of the single-switch window: one button per position, the
-// drawn path to the port, the position sent to the unit and what the window
-// shows when the unit does not take it.
-#include "switchwindows/SwitchWindow.h"
+#include "switchwindows/SwitchPositions.h"
 
 #include "host/Links.h"
 #include "host/WindowHost.h"
-#include "platform/EventPump.h"
+#include "platform/gui/FaceButton.h"
 #include "platform/gui/Twips.h"
 #include "switchwindows/SwitchRules.h"
 #include "switchwindows/SwitchSchematic.h"
 
 #include <QLabel>
-#include <QPushButton>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -40,81 +37,78 @@ QString heardState(bool marked, bool disconnect)
 }
 } // namespace
 
-QPushButton *SwitchWindow::button(int index) const
+SwitchPositions::SwitchPositions(WindowHost &host, SwitchUnit &unit, const SwitchVariant &variant, Controls controls)
+    : host_(host), unit_(unit), variant_(variant), c_(std::move(controls)), colours_(c_.buttons.size(), 0)
 {
-    if (index < 0 || index >= int(buttons_.size()))
-        return nullptr;
-    return buttons_[size_t(index)];
+    for (int i = 0; i < int(c_.buttons.size()); ++i)
+        setBackColour(i, SwitchColours::kWhite);
 }
 
-uint32_t SwitchWindow::backColour(int index) const
+QPushButton *SwitchPositions::button(int index) const
+{
+    if (index < 0 || index >= int(c_.buttons.size()))
+        return nullptr;
+    return c_.buttons[size_t(index)];
+}
+
+uint32_t SwitchPositions::backColour(int index) const
 {
     if (index < 0 || index >= int(colours_.size()))
         return 0;
     return colours_[size_t(index)];
 }
 
-void SwitchWindow::setBackColour(int index, uint32_t colour)
+void SwitchPositions::setBackColour(int index, uint32_t colour)
 {
     QPushButton *b = button(index);
     if (!b)
         return;
     colours_[size_t(index)] = colour;
-    buttons_[size_t(index)]->setFace(bgr(colour));
+    c_.buttons[size_t(index)]->setFace(bgr(colour));
     const QString heard =
         heardState(colour != SwitchColours::kWhite, SwitchRules::planPosition(variant_, index).port == 0);
     if (b->accessibleDescription() != heard)
         b->setAccessibleDescription(heard);
 }
 
-void SwitchWindow::PositionClick(int index)
+void SwitchPositions::select(int index)
 {
-    // Called while the unit's link is in an exchange (by code; the user's
-    // clicks wait for the exchange to end): the position is an exchange after
-    // it, never one refused (PollTest's PositionSelectedDuringAnExchangeFollowsIt_Deviation
-    // selects one inside the poll's Telnet exchange).
-    if (EventPump::deferWhileExchange(this, [this, index] { PositionClick(index); }))
-        return;
-    stopPoll();
-    EventPump::Wait run;
     AppState &s = host_.state();
-    schematic_->resetDrawing();
+    c_.schematic->resetDrawing();
     if (SwitchRules::countsDemoClick(variant_, index, Links::inDemo(s, Links::Demo::SwitchWindow), backColour(index)))
         s.SwitchCounters[size_t(index)] += 1;
     const SwitchRules::PositionPlan plan = SwitchRules::planPosition(variant_, index);
-    if (!plan.handled) {
-        startPoll();
+    if (!plan.handled)
         return;
-    }
     // What the window shows again when the unit does not take it, taken
     // before the exchange.
     const int shownPort =
         backColour(litIndex_) != SwitchColours::kWhite ? SwitchRules::planPosition(variant_, litIndex_).port : 0;
     if (plan.port > 0)
-        schematic_->lightPort(plan.port);
+        c_.schematic->lightPort(plan.port);
     const SwitchUnit::Sent sent = unit_.sendPosition(plan);
     if (Links::inDemo(s, Links::Demo::SwitchWindow) || sent == SwitchUnit::Sent::Taken) {
         setBackColour(litIndex_, SwitchColours::kWhite);
         setBackColour(plan.index, plan.markColour);
         litIndex_ = int16_t(plan.index);
-        showPositionNote(SwitchUnit::Sent::Taken);
+        showNote(SwitchUnit::Sent::Taken);
     } else {
         // The unit did not take it: the window keeps showing what it has.
-        schematic_->resetDrawing();
+        c_.schematic->resetDrawing();
         if (shownPort > 0)
-            schematic_->lightPort(shownPort);
-        showPositionNote(sent);
+            c_.schematic->lightPort(shownPort);
+        showNote(sent);
     }
-    startPoll();
 }
 
-void SwitchWindow::showPositionNote(SwitchUnit::Sent sent)
+void SwitchPositions::showNote(SwitchUnit::Sent sent)
 {
-    const QString note = positionNote(sent);
-    PositionStatus->setText(note);
+    QLabel *note = c_.note;
+    const QString text = positionNote(sent);
+    note->setText(text);
     // As high as its wrapped text, within the window.
-    const int room = height() - PositionStatus->y();
-    const int lines = PositionStatus->heightForWidth(PositionStatus->width());
-    PositionStatus->resize(PositionStatus->width(), std::clamp(lines, tw(495), std::max(tw(495), room)));
-    PositionStatus->setVisible(!note.isEmpty());
+    const int room = c_.window->height() - note->y();
+    const int lines = note->heightForWidth(note->width());
+    note->resize(note->width(), std::clamp(lines, tw(495), std::max(tw(495), room)));
+    note->setVisible(!text.isEmpty());
 }
