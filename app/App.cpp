@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ProgramExit.h"
+#include "platform/gui/FileChooser.h"
 #include "platform/gui/HeldInput.h"
 #include "platform/gui/MessageBoxDialogs.h"
 #include "platform/gui/SharedPalette.h"
@@ -45,6 +46,7 @@ public:
     ETR_Switch &ETR_Main() override { return App::ETR_Main(); }
     ETR_Switch2 &ETR_Poll() override { return App::ETR_Poll(); }
     Dialogs &dialogs() override { return Dialogs::get(); }
+    FileChooser &fileChooser() override { return FileChooser::get(); }
     QWidget *open(WindowKind kind, Show how, const std::function<void(QWidget *)> &shown) override
     {
         return App::instance().showWindow(kind, how, shown);

@@ -9,6 +9,7 @@
 
 class Dialogs;
 class ETR_Switch;
+class FileChooser;
 class ETR_Switch2;
 class MainWindowView;
 class SequenceWindowSetup;
@@ -17,10 +18,10 @@ class SwitchWindowPoll;
 class USB_Control;
 
 // What a window may ask of the program around it: the program state, the
-// shared transport objects, the message boxes, opening and unloading
-// windows, finding the loaded window of a kind, what one window reads of
-// another, and the end of the program. Windows include this header, never the application itself, which
-// implements it.
+// shared transport objects, the message boxes and the file chooser, opening
+// and unloading windows, finding the loaded window of a kind, what one
+// window reads of another, and the end of the program. Windows include this
+// header, never the application itself, which implements it.
 class WindowHost
 {
 public:
@@ -46,6 +47,8 @@ public:
 
     // The message boxes and the beep every window shows through.
     virtual Dialogs &dialogs() = 0;
+    // The file-open dialog a window asks for a file through.
+    virtual FileChooser &fileChooser() = 0;
 
     // Opens a new instance of the window (its load runs as part of showing
     // it). Modeless: shows it and returns it. Modal: the window takes the

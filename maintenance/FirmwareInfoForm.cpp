@@ -159,7 +159,7 @@ void FirmwareInfoForm::Command1_Click()
         return;
     }
     s.SelectedFile.clear();
-    const QString chosen = FileChooser::get().openFile(this, QStringLiteral("Select .hex File"), QStringLiteral("*.hex"));
+    const QString chosen = host_.fileChooser().openFile(this, QStringLiteral("Select .hex File"), QStringLiteral("*.hex"));
     if (chosen.isEmpty())
         return;
     s.SelectedFile = chosen;

@@ -9,6 +9,7 @@
 #include "host/WindowHost.h"
 #include "model/CommandLanguage.h"
 #include "platform/Dialogs.h"
+#include "platform/gui/FileChooser.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ public:
     ETR_Switch &ETR_Main() override { return made(etr_, dialogs(), [this] { endProgram(); }); }
     ETR_Switch2 &ETR_Poll() override { return made(poll_, dialogs(), [this] { endProgram(); }); }
     Dialogs &dialogs() override { return Dialogs::get(); }
+    FileChooser &fileChooser() override { return FileChooser::get(); }
     QWidget *open(WindowKind kind, Show how, const std::function<void(QWidget *)> &) override
     {
         opened.push_back({kind, how});
