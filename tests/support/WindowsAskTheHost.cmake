@@ -1,8 +1,13 @@
 # Fails when a file below a window folder names one of the program state's
 # demo fields (DemoMode, DemoChosen, SwitchDemo): a window asks and sets a
 # demo through Links::inDemo and Links::setDemo, which alone know how each is
-# held. Fails also when it reaches the host through WindowHost::get(): a
-# window uses the host it was given when it was made, as does a part of it.
+# held. Fails also when it reaches the host through WindowHost::get(), the
+# message boxes through Dialogs::get() or the process's end through
+# ProgramExit: a window uses the host it was given when it was made (its
+# dialogs() and endProgram()), as does a part of it. The links and the host
+# (devicelink/, host/) are held to the same three: a link shows the boxes and
+# calls the end it was given where app/ made it, and the host's own code uses
+# the host it is handed; only WindowHost::get()'s own definition names it.
 # Every file below the folders is read, whatever its extension.
 #
 # A window reaches WindowHost::get() also through code in the host's headers
@@ -331,7 +336,15 @@ set(rules
     "DemoMode|Links::inDemo / Links::setDemo"
     "DemoChosen|Links::inDemo / Links::setDemo"
     "SwitchDemo|Links::inDemo / Links::setDemo"
-    "WindowHost::get|the host the window was given")
+    "WindowHost::get|the host the window was given"
+    "Dialogs::get|the host's dialogs()"
+    "ProgramExit|the host's endProgram()")
+# What the links and the host's own code may not reach for either.
+set(handed_folders devicelink host)
+set(handed_rules
+    "WindowHost::get|the host handed in"
+    "Dialogs::get|the boxes handed in"
+    "ProgramExit|the end handed in")
 
 set(faults "")
 set(files 0)
@@ -344,7 +357,8 @@ foreach(window ${windows})
       string(REPLACE "|" ";" parts "${rule}")
       list(GET parts 0 name)
       list(GET parts 1 instead)
-      add_fault_lines(faults ${source} "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)"
+      string(REPLACE "::" "[ \t]*::[ \t]*" spelt "${name}")
+      add_fault_lines(faults ${source} "(^|[^A-Za-z0-9_])${spelt}([^A-Za-z0-9_]|$)"
                       "${shown} names ${name} (use ${instead}): ")
     endforeach()
     if(reaching)
@@ -379,9 +393,42 @@ if(files EQUAL 0)
   list(APPEND faults "no source file found below the window folders of ${SOURCE_DIR}")
 endif()
 
+set(handed_files 0)
+foreach(folder ${handed_folders})
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*)
+  foreach(source ${sources})
+    math(EXPR handed_files "${handed_files} + 1")
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+    # Read as code: what a comment or a text says reaches nothing.
+    file(READ ${source} text)
+    code_tokens("${text}" tokens)
+    list(JOIN tokens " " code)
+    if(shown STREQUAL "host/WindowHost.cpp")
+      # The one place that defines the host's own accessor.
+      string(REGEX REPLACE "(^| )WindowHost WindowHost :: get [(] [)] [{]" " {" code "${code}")
+    endif()
+    foreach(rule ${handed_rules})
+      string(REPLACE "|" ";" parts "${rule}")
+      list(GET parts 0 name)
+      list(GET parts 1 instead)
+      string(REPLACE "::" " :: " spelt "${name}")
+      string(REGEX MATCHALL "(^| )${spelt}( |$)" uses "${code}")
+      list(LENGTH uses n)
+      if(n GREATER 0)
+        list(APPEND faults "${shown} reaches for ${name} ${n} time(s) (use ${instead})")
+      endif()
+    endforeach()
+    add_fault_lines(faults ${source} "^[ \t]*#[ \t]*include[^\n]*ProgramExit"
+                    "${shown} includes ProgramExit (use the end handed in): ")
+  endforeach()
+endforeach()
+if(handed_files EQUAL 0)
+  list(APPEND faults "no source file found below devicelink/ and host/ of ${SOURCE_DIR}")
+endif()
+
 if(faults)
   list(JOIN faults "\n  " shown)
   message(FATAL_ERROR "Windows ask the host:\n  ${shown}")
 endif()
 list(LENGTH reaching reached)
-message(STATUS "${files} window files ask the host they were given for a demo; ${reached} function(s) of the host's headers reach WindowHost::get and no window calls them")
+message(STATUS "${files} window files ask the host they were given for a demo, its boxes and its end; ${handed_files} files of devicelink/ and host/ use what they are handed; ${reached} function(s) of the host's headers reach WindowHost::get and no window calls them")

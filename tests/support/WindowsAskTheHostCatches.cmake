@@ -1,8 +1,10 @@
 # The check's own test: on a small tree whose windows ask through the host
 # they were given it passes; with a window file of each folder, of any
-# extension, naming a demo field or reaching for WindowHost::get() it fails
-# and names each of them, also where the window reaches it through code in
-# the host's headers (findWindow<T>(kind), or a helper that calls it).
+# extension, naming a demo field or reaching for WindowHost::get(),
+# Dialogs::get() or ProgramExit it fails and names each of them, also where
+# the window reaches the host through code in the host's headers
+# (findWindow<T>(kind), or a helper that calls it); so it does for a file of
+# devicelink/ or host/ that reaches for one of the three.
 #
 # Run as: cmake -DCHECK=<WindowsAskTheHost.cmake> -DWORK_DIR=<a folder of the build> -P WindowsAskTheHostCatches.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -21,7 +23,11 @@ function(write_keeping tree)
   put(${tree} switchwindows/SwitchWindowLoad.cpp "if (variant_.clearsDemoChosen)")
   put(${tree} sequence/SequenceForm1.cpp "bool runsSwitchDemos = false;")
   put(${tree} maintenance/FirmwareInfoForm.cpp "// a demo mode\nAppState &s = host_.state();")
-  put(${tree} host/WindowHost.cpp "WindowHost &WindowHost::get() { return *current; }")
+  put(${tree} host/WindowHost.cpp "WindowHost &WindowHost::get()\n{\n    return *current;\n}")
+  # Boxes and the end as they were handed in.
+  put(${tree} mainwindow/Diagnostics.cpp "context_.dialogs().message(text);\nhost_.endProgram();")
+  put(${tree} devicelink/EthernetLinkExchange.cpp "dialogs_.message(text);\nendProgram_();")
+  put(${tree} host/DamagedFirmware.cpp "Dialogs &d = host.dialogs();\nMyDialogs::getter();")
   # The host's headers: one overload of findWindow reaches WindowHost::get(),
   # the other uses the host given; what a comment or a text says reaches nothing.
   put(${tree} host/WindowHost.h [=[
@@ -39,11 +45,6 @@ template <class T>
 T *findWindow(const WindowHost &host, WindowKind kind)
 {
     return qobject_cast<T *>(host.find(kind));
-}
-template <class T>
-T *findWindow(WindowKind kind)
-{
-    return findWindow<T>(WindowHost::get(), kind);
 }]=])
   put(${tree} host/MainWindowView.h [=[
 class MainWindowView;
@@ -76,6 +77,13 @@ put(${naming} maintenance/FirmwareUpdate.cpp "WindowHost &host = WindowHost::get
 put(${naming} sequence/BrowseForm.cpp "    WindowHost::get ().state();")
 # Reaching it through the host's headers: the overload that calls it, and a
 # helper that calls that overload, each however it is spaced.
+file(APPEND ${naming}/host/WindowHost.h [=[
+template <class T>
+T *findWindow(WindowKind kind)
+{
+    return findWindow<T>(WindowHost::get(), kind);
+}
+]=])
 put(${naming} host/SequenceWindowSetup.h [=[
 template <class T> inline T *
 loadedOr(WindowKind kind, T *given = nullptr)
@@ -86,6 +94,13 @@ loadedOr(WindowKind kind, T *given = nullptr)
 put(${naming} maintenance/FWForm.cpp "Form2 *main = findWindow<Form2>(WindowKind::Form2);")
 put(${naming} switchwindows/deep/Poll.inl "auto *s = findWindow<SequenceForm1>(\n    WindowKind::SequenceForm1);")
 put(${naming} startup/ListForm.cpp "auto *s = loadedOr<StartForm>(WindowKind::StartForm);")
+put(${naming} mainwindow/OnceOnlyMessages.cpp "Dialogs::get().message(text);")
+put(${naming} switchwindows/deep/Box.inl "Dialogs &d = Dialogs :: get ();")
+put(${naming} maintenance/EthernetFormStore.cpp "ProgramExit::end();")
+put(${naming} devicelink/SshEngine.cpp "if (Dialogs::get().message(text) == Dialogs::Answer::Yes)")
+put(${naming} devicelink/deep/Ends.h "#include \"platform/ProgramExit.h\"")
+put(${naming} host/Links.cpp "WindowHost &host = WindowHost::get();")
+put(${naming} host/WindowHost.cpp "WindowHost &WindowHost::get()\n{\n    return Dialogs::get().host();\n}")
 run_check("${naming}" rc text)
 if(rc EQUAL 0)
   message(FATAL_ERROR "The check passed a tree whose windows name the demo fields")
@@ -96,8 +111,15 @@ require_named("${text}" "startup/StartForm.cpp names DemoMode" "mainwindow/Heart
                "sequence/BrowseForm.cpp names WindowHost::get"
                "maintenance/FWForm.cpp calls findWindow with 1 argument(s), which reaches WindowHost::get through host/WindowHost.h"
                "switchwindows/deep/Poll.inl calls findWindow with 1 argument(s)"
-               "startup/ListForm.cpp calls loadedOr with 1 argument(s), which reaches WindowHost::get through host/SequenceWindowSetup.h")
-foreach(kept "startup/StartForm.h" "calls viewOf" "calls main" "calls says" "through host/MainWindowView.h" "host/WindowHost.h names")
+               "startup/ListForm.cpp calls loadedOr with 1 argument(s), which reaches WindowHost::get through host/SequenceWindowSetup.h"
+               "mainwindow/OnceOnlyMessages.cpp names Dialogs::get" "switchwindows/deep/Box.inl names Dialogs::get"
+               "maintenance/EthernetFormStore.cpp names ProgramExit"
+               "devicelink/SshEngine.cpp reaches for Dialogs::get 1 time(s)" "devicelink/deep/Ends.h includes ProgramExit"
+               "host/Links.cpp reaches for WindowHost::get 1 time(s)" "host/WindowHost.cpp reaches for Dialogs::get 1 time(s)"
+               "host/WindowHost.h reaches for WindowHost::get 1 time(s)")
+foreach(kept "startup/StartForm.h" "calls viewOf" "calls main" "calls says" "through host/MainWindowView.h" "host/WindowHost.h names"
+        "mainwindow/Diagnostics.cpp" "devicelink/EthernetLinkExchange.cpp" "host/DamagedFirmware.cpp"
+        "host/WindowHost.cpp reaches for WindowHost::get")
   string(FIND "${text}" "${kept}" at)
   if(at GREATER_EQUAL 0)
     message(FATAL_ERROR "The check named \"${kept}\", which reaches the host only through the host it was given: ${text}")
