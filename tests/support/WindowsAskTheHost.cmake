@@ -2,10 +2,11 @@
 # demo fields (DemoMode, DemoChosen, SwitchDemo): a window asks and sets a
 # demo through Links::inDemo and Links::setDemo, which alone know how each is
 # held. Fails also when it reaches the host through WindowHost::get(), the
-# message boxes through Dialogs::get() or the process's end through
-# ProgramExit: a window uses the host it was given when it was made (its
-# dialogs() and endProgram()), as does a part of it. The links and the host
-# (devicelink/, host/) are held to the same three: a link shows the boxes and
+# message boxes through Dialogs::get(), the file chooser through
+# FileChooser::get() or the process's end through ProgramExit: a window uses
+# the host it was given when it was made (its dialogs(), fileChooser() and
+# endProgram()), as does a part of it. The links and the host (devicelink/,
+# host/) are held to the same four: a link shows the boxes and
 # calls the end it was given where app/ made it, and the host's own code uses
 # the host it is handed; only WindowHost::get()'s own definition names it.
 # Every file below the folders is read, whatever its extension.
@@ -338,12 +339,14 @@ set(rules
     "SwitchDemo|Links::inDemo / Links::setDemo"
     "WindowHost::get|the host the window was given"
     "Dialogs::get|the host's dialogs()"
+    "FileChooser::get|the host's fileChooser()"
     "ProgramExit|the host's endProgram()")
 # What the links and the host's own code may not reach for either.
 set(handed_folders devicelink host)
 set(handed_rules
     "WindowHost::get|the host handed in"
     "Dialogs::get|the boxes handed in"
+    "FileChooser::get|the chooser handed in"
     "ProgramExit|the end handed in")
 
 set(faults "")
@@ -431,4 +434,4 @@ if(faults)
   message(FATAL_ERROR "Windows ask the host:\n  ${shown}")
 endif()
 list(LENGTH reaching reached)
-message(STATUS "${files} window files ask the host they were given for a demo, its boxes and its end; ${handed_files} files of devicelink/ and host/ use what they are handed; ${reached} function(s) of the host's headers reach WindowHost::get and no window calls them")
+message(STATUS "${files} window files ask the host they were given for a demo, its boxes, its file chooser and its end; ${handed_files} files of devicelink/ and host/ use what they are handed; ${reached} function(s) of the host's headers reach WindowHost::get and no window calls them")

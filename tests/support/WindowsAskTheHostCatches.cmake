@@ -1,10 +1,10 @@
 # The check's own test: on a small tree whose windows ask through the host
 # they were given it passes; with a window file of each folder, of any
 # extension, naming a demo field or reaching for WindowHost::get(),
-# Dialogs::get() or ProgramExit it fails and names each of them, also where
+# Dialogs::get(), FileChooser::get() or ProgramExit it fails and names each of them, also where
 # the window reaches the host through code in the host's headers
 # (findWindow<T>(kind), or a helper that calls it); so it does for a file of
-# devicelink/ or host/ that reaches for one of the three.
+# devicelink/ or host/ that reaches for one of them.
 #
 # Run as: cmake -DCHECK=<WindowsAskTheHost.cmake> -DWORK_DIR=<a folder of the build> -P WindowsAskTheHostCatches.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -97,6 +97,8 @@ put(${naming} startup/ListForm.cpp "auto *s = loadedOr<StartForm>(WindowKind::St
 put(${naming} mainwindow/OnceOnlyMessages.cpp "Dialogs::get().message(text);")
 put(${naming} switchwindows/deep/Box.inl "Dialogs &d = Dialogs :: get ();")
 put(${naming} maintenance/EthernetFormStore.cpp "ProgramExit::end();")
+put(${naming} maintenance/FirmwareInfoForm.cpp "QString f = FileChooser::get().openFile(this, title, name);")
+put(${naming} host/FileOffer.cpp "QString f = FileChooser::get().openFile(nullptr, title, name);")
 put(${naming} devicelink/SshEngine.cpp "if (Dialogs::get().message(text) == Dialogs::Answer::Yes)")
 put(${naming} devicelink/deep/Ends.h "#include \"platform/ProgramExit.h\"")
 put(${naming} host/Links.cpp "WindowHost &host = WindowHost::get();")
@@ -114,6 +116,7 @@ require_named("${text}" "startup/StartForm.cpp names DemoMode" "mainwindow/Heart
                "startup/ListForm.cpp calls loadedOr with 1 argument(s), which reaches WindowHost::get through host/SequenceWindowSetup.h"
                "mainwindow/OnceOnlyMessages.cpp names Dialogs::get" "switchwindows/deep/Box.inl names Dialogs::get"
                "maintenance/EthernetFormStore.cpp names ProgramExit"
+               "maintenance/FirmwareInfoForm.cpp names FileChooser::get" "host/FileOffer.cpp reaches for FileChooser::get 1 time(s)"
                "devicelink/SshEngine.cpp reaches for Dialogs::get 1 time(s)" "devicelink/deep/Ends.h includes ProgramExit"
                "host/Links.cpp reaches for WindowHost::get 1 time(s)" "host/WindowHost.cpp reaches for Dialogs::get 1 time(s)"
                "host/WindowHost.h reaches for WindowHost::get 1 time(s)")
