@@ -22,8 +22,8 @@
 // the one busy guard of both transports, which opens one. A timer connected
 // through onTick() skips its tick while a wait is under way, and while its
 // own tick before is (a box that tick shows lets the timer fire again). A
-// handler that code reaches from inside a link's exchange runs once it is
-// over (deferWhileExchange()).
+// handler that something other than held input reaches from inside a link's
+// exchange runs once it is over (deferWhileExchange()).
 //
 // A test can put its own hook in place of the pump to run code at exactly
 // those points; pumpHeld() inside the hook lets the wait go on as it would.
@@ -111,8 +111,9 @@ public:
         });
     }
 
-    // A handler reached from inside a link's exchange (by code: the user's
-    // input waits for it anyway) would find the link busy, which is no
+    // A handler reached from inside a link's exchange by what the held input
+    // does not hold (a screen reader's toggle of a list line: a click, a key
+    // and a button's press wait for the exchange anyway) would find the link busy, which is no
     // missing unit and no failure: then `handler` runs once the outermost
     // wait has ended, if `owner` still lives, and this returns true. Else it
     // returns false and the caller goes on.

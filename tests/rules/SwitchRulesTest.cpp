@@ -26,7 +26,7 @@ struct PlanCase
     WindowKind kind;
     int index;
     bool handled;
-    int marked;        // LitIndex after it
+    int marked;        // the position marked after it
     int port;          // lit path, 0 none
     const char *usb;   // text command, "" typed
     int typed;         // typed USB value
