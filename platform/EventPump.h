@@ -113,10 +113,10 @@ public:
 
     // A handler reached from inside a link's exchange by what the held input
     // does not hold (a screen reader's toggle of a list line: a click, a key
-    // and a button's press wait for the exchange anyway) would find the link busy, which is no
-    // missing unit and no failure: then `handler` runs once the outermost
-    // wait has ended, if `owner` still lives, and this returns true. Else it
-    // returns false and the caller goes on.
+    // and a button's press wait for the exchange anyway) would find the link
+    // busy, which is no missing unit and no failure: then `handler` runs once
+    // the outermost wait has ended, if `owner` still lives, and this returns
+    // true. Else it returns false and the caller goes on.
     static bool deferWhileExchange(QObject *owner, std::function<void()> handler);
 
     // Runs `work` now when no wait is under way, else once the outermost one
