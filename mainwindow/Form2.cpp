@@ -1,6 +1,5 @@
 // The main control window: its construction, its load and close, the command
-// path its parts send through, the unit address and the child windows. The
-// building of its controls stands in Form2Controls.cpp.
+// path its parts send through, the unit address and the child windows.
 #include "mainwindow/Form2.h"
 
 #include "model/CommandLanguage.h"
@@ -32,33 +31,34 @@ Form2::Form2(WindowHost &host, QWidget *parent) : QWidget(parent), host_(host)
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    buildControls();
+    c_ = Form2Controls::build(
+        this, *this, [this] { selection_->List1_Click(); }, [this] { LabelFW_Click(); });
 
     // The hidden test controls; the window owns them. Their LED loop reads the count of the modules.
-    new Diagnostics(*this, this, Label1[6]);
+    new Diagnostics(*this, this, c_.Label1[6]);
 
-    heartbeat_ = new Heartbeat(host_, *this, this, Label88);
+    heartbeat_ = new Heartbeat(host_, *this, this, c_.Label88);
     selection_ = new ModuleSelection(host_, *this,
                                      {.window = this,
-                                      .list = List1,
-                                      .modelName = LabelSM,
-                                      .serialNumber = LabelSN,
-                                      .address = Label29,
-                                      .sp2tNote = Label45,
-                                      .frames = frames_,
-                                      .panels = panels_});
+                                      .list = c_.List1,
+                                      .modelName = c_.LabelSM,
+                                      .serialNumber = c_.LabelSN,
+                                      .address = c_.Label29,
+                                      .sp2tNote = c_.Label45,
+                                      .frames = c_.frames,
+                                      .panels = c_.panels});
     chain_ = new ChainListing(host_, m1, *heartbeat_, *selection_,
                               {.window = this,
-                               .masterModelName = Label1[2],
-                               .masterSerialNumber = Label1[4],
-                               .moduleCount = Label1[6],
-                               .indicator = Label88,
-                               .list = List1});
+                               .masterModelName = c_.Label1[2],
+                               .masterSerialNumber = c_.Label1[4],
+                               .moduleCount = c_.Label1[6],
+                               .indicator = c_.Label88,
+                               .list = c_.List1});
 
-    connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
-    connect(SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
-    connect(Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
-    connect(Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);
+    connect(c_.Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+    connect(c_.SetAddressButton, &QPushButton::clicked, this, &Form2::SetAddressButton_Click);
+    connect(c_.Command20, &QPushButton::clicked, this, &Form2::Command20_Click);
+    connect(c_.Ethernet_Command, &QPushButton::clicked, this, &Form2::Ethernet_Command_Click);
     load();
 }
 
@@ -67,11 +67,11 @@ Form2::~Form2() = default;
 // ---------------------------------------------------------------------------
 // What other windows read
 
-QString Form2::masterModelName() const { return Label1[2]->text(); }
-QString Form2::masterSerialNumber() const { return Label1[4]->text(); }
-QString Form2::selectedModelName() const { return LabelSM->text(); }
-QString Form2::selectedSerialNumber() const { return LabelSN->text(); }
-QString Form2::selectedAddressText() const { return Label29->text(); }
+QString Form2::masterModelName() const { return c_.Label1[2]->text(); }
+QString Form2::masterSerialNumber() const { return c_.Label1[4]->text(); }
+QString Form2::selectedModelName() const { return c_.LabelSM->text(); }
+QString Form2::selectedSerialNumber() const { return c_.LabelSN->text(); }
+QString Form2::selectedAddressText() const { return c_.Label29->text(); }
 
 bool Form2::pauseHeartbeat() { return heartbeat_->pause(); }
 void Form2::resumeHeartbeat() { heartbeat_->resume(); }
@@ -100,7 +100,7 @@ void Form2::load()
     OnceOnlyMessages::Scope once(linkMessages_, host_.dialogs());
 
     ScpiLink *link = Links::byTransport(host_, m1);
-    QString transportText = LabelControl->text();
+    QString transportText = c_.LabelControl->text();
     if (link == &m1) {
         QString list;
         m1.Get_Available_SN_List(list);
@@ -114,24 +114,24 @@ void Form2::load()
         if (StartWindowView *start = host_.startWindow())
             s.MasterSN = start->Combo1Text();
         m1.Connect(s.MasterSN);
-        AddressTextbox->setText(QString::number(m1.Get_Address()));
+        c_.AddressTextbox->setText(QString::number(m1.Get_Address()));
     } else if (!link) {
         transportText = QStringLiteral("Demo Mode");
     } else {
         ETR_Switch &e = host_.ETR_Main();
         transportText = MainWindowRules::ethernetTransportText(e.PreferedProtocol, e.DeviceIPAddress,
                                                                e.DeviceHttpPort, e.DeviceTelnetPort, e.DeviceSSHPort);
-        AddressTextbox->setText(QString::number(e.Get_Address()));
+        c_.AddressTextbox->setText(QString::number(e.Get_Address()));
     }
-    Label88->setText(transportText);
+    c_.Label88->setText(transportText);
 
     if (!chain_->enumerate())
         return; // the program ends
-    if (List1->count() > 0) {
+    if (c_.List1->count() > 0) {
         selection_->selectFirstLine();
     }
-    if (LabelSM->text().startsWith(u'N'))
-        Ethernet_Command->show();
+    if (c_.LabelSM->text().startsWith(u'N'))
+        c_.Ethernet_Command->show();
     heartbeat_->resume();
 }
 
@@ -175,7 +175,7 @@ OnceOnlyMessages &Form2::linkMessages() { return linkMessages_; }
 
 Dialogs &Form2::dialogs() { return host_.dialogs(); }
 
-QFrame *Form2::frame(const QString &name) const { return frames_.at(name); }
+QFrame *Form2::frame(const QString &name) const { return c_.frames.at(name); }
 
 // ---------------------------------------------------------------------------
 // Chain enumeration
@@ -194,7 +194,7 @@ void Form2::Command2_Click()
 void Form2::SetAddressButton_Click()
 {
     const AppState &s = host_.state();
-    const std::optional<int16_t> address = MainWindowRules::unitAddress(AddressTextbox->text());
+    const std::optional<int16_t> address = MainWindowRules::unitAddress(c_.AddressTextbox->text());
     if (!address) {
         host_.dialogs().message(MainWindowRules::addressRangeMessage());
         return;

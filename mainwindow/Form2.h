@@ -2,26 +2,17 @@
 
 #include "devicelink/USB_Control.h"
 #include "host/MainWindowView.h"
+#include "mainwindow/Form2Controls.h"
 #include "mainwindow/OnceOnlyMessages.h"
 #include "mainwindow/PanelContext.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <map>
-#include <vector>
-
 class ChainListing;
-class ClickLabel;
 class Heartbeat;
 class ModuleSelection;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class SwitchPanel;
 class WindowHost;
 
 // The main control window: the chain of modules behind the master (the
@@ -30,6 +21,10 @@ class WindowHost;
 // module with their power-up editors, the heartbeat that colours the
 // connection indicator, the unit-address box and the doors to the sequence,
 // network-settings and firmware windows.
+//
+// The window builds its controls (Form2Controls), connects its buttons and
+// owns its parts (ChainListing, ModuleSelection, Heartbeat, Diagnostics, the
+// switch panels), each given the controls it works on.
 //
 // Every handler that talks to the unit takes the link of the program's
 // transport; over USB the window's own object `m1` is connected to the
@@ -62,8 +57,6 @@ private:
     // command, never disconnected by the window. The firmware window reaches
     // it through usb() for its update checks.
     USB_Control m1;
-    // Building the controls (Form2Controls.cpp).
-    void buildControls();
     // The load: identity and connection texts, the enumeration, the first selection, the heartbeat.
     void load();
     // "Reconnect": the chain enumeration.
@@ -84,23 +77,7 @@ private:
 
     QFrame *frame(const QString &name) const;
 
-    QLabel *Label1[17] = {}; // Label1_8 to Label1_10 belong to the diagnostics
-    QLabel *LabelSM = nullptr;
-    QLabel *LabelSN = nullptr;
-    QLabel *Label29 = nullptr;
-    QListWidget *List1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QLabel *Label88 = nullptr;
-    QLabel *LabelControl = nullptr;
-    QGroupBox *AddressFrame = nullptr;
-    QLineEdit *AddressTextbox = nullptr;
-    QPushButton *SetAddressButton = nullptr;
-    QPushButton *Command20 = nullptr;
-    QPushButton *Ethernet_Command = nullptr;
-    ClickLabel *LabelFW = nullptr; // "(fw)"
-    QLabel *Label45 = nullptr;
-    std::map<QString, QFrame *> frames_;
-    std::vector<SwitchPanel *> panels_;
+    Form2Controls c_;
     // The parts, children of the window.
     Heartbeat *heartbeat_ = nullptr;
     ModuleSelection *selection_ = nullptr; // the selection of a line and its layout

@@ -1,10 +1,5 @@
-// Building the main window's controls: the identity labels of the master
-// and of the selected module, the connection indicator and "Reconnect", the
-// address frame, "Sequence Mode", "Ethernet-Config" and "(fw)", the module
-// list, the switch panels in their frames and the SP2T note.
-#include "mainwindow/Form2.h"
+#include "mainwindow/Form2Controls.h"
 
-#include "mainwindow/ModuleSelection.h"
 #include "mainwindow/SwitchPanel.h"
 #include "model/PanelTable.h"
 #include "platform/gui/ClickLabel.h"
@@ -112,8 +107,10 @@ const FramePlace kFrames[] = {
 
 } // namespace
 
-void Form2::buildControls()
+Form2Controls Form2Controls::build(QWidget *w, PanelContext &context, std::function<void()> moduleSelected,
+                                   std::function<void()> firmwareClicked)
 {
+    Form2Controls c;
     // Identity of the master and of the selected module.
     struct Caption
     {
@@ -132,70 +129,74 @@ void Form2::buildControls()
         {.index = 15, .text = "Model Name", .x = 7440, .y = 2400, .w = 1920},
         {.index = 16, .text = "Serial Number", .x = 9360, .y = 2400, .w = 1680},
     };
-    for (const Caption &c : captions)
-        Label1[c.index] = label(this, QStringLiteral("Label1_%1").arg(c.index), QString::fromLatin1(c.text), c.x, c.y,
-                                c.w, 255);
-    Label1[2] = label(this, QStringLiteral("Label1_2"), QStringLiteral("Model Name:"), 3420, 120, 3060, 255);
-    Label1[4] = label(this, QStringLiteral("Label1_4"), QStringLiteral("SN"), 3420, 420, 3060, 255);
-    Label1[6] = label(this, QStringLiteral("Label1_6"), QStringLiteral("99"), 3420, 720, 3060, 255);
-    LabelSM = plainLabel(this, "LabelSM", QStringLiteral("Model Name:"), 8940, 120, 2460, 255);
-    LabelSN = plainLabel(this, "LabelSN", QStringLiteral("Model Name:"), 8940, 420, 2460, 255);
-    Label29 = plainLabel(this, "Label29", QStringLiteral("99"), 8940, 720, 2460, 255);
+    for (const Caption &cap : captions)
+        c.Label1[cap.index] = label(w, QStringLiteral("Label1_%1").arg(cap.index), QString::fromLatin1(cap.text),
+                                    cap.x, cap.y, cap.w, 255);
+    c.Label1[2] = label(w, QStringLiteral("Label1_2"), QStringLiteral("Model Name:"), 3420, 120, 3060, 255);
+    c.Label1[4] = label(w, QStringLiteral("Label1_4"), QStringLiteral("SN"), 3420, 420, 3060, 255);
+    c.Label1[6] = label(w, QStringLiteral("Label1_6"), QStringLiteral("99"), 3420, 720, 3060, 255);
+    c.LabelSM = plainLabel(w, "LabelSM", QStringLiteral("Model Name:"), 8940, 120, 2460, 255);
+    c.LabelSN = plainLabel(w, "LabelSN", QStringLiteral("Model Name:"), 8940, 420, 2460, 255);
+    c.Label29 = plainLabel(w, "Label29", QStringLiteral("99"), 8940, 720, 2460, 255);
 
     // Connection.
-    Label88 = plainLabel(this, "Label88", QStringLiteral("Connected"), 120, 1080, 5040, 315);
-    Label88->setAutoFillBackground(true);
-    Label88->setAlignment(Qt::AlignCenter);
-    LabelControl = plainLabel(this, "LabelControl", QStringLiteral("   USB Control   "), 120, 1440, 2400, 255);
-    LabelControl->hide();
-    Command2 = button(this, "Command2", QString(), 5280, 1020, 495, 435);
-    Command2->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    pictureButton(Command2, QStringLiteral("Reconnect"));
+    c.Label88 = plainLabel(w, "Label88", QStringLiteral("Connected"), 120, 1080, 5040, 315);
+    c.Label88->setAutoFillBackground(true);
+    c.Label88->setAlignment(Qt::AlignCenter);
+    c.LabelControl = plainLabel(w, "LabelControl", QStringLiteral("   USB Control   "), 120, 1440, 2400, 255);
+    c.LabelControl->hide();
+    c.Command2 = button(w, "Command2", QString(), 5280, 1020, 495, 435);
+    c.Command2->setIcon(w->style()->standardIcon(QStyle::SP_BrowserReload));
+    pictureButton(c.Command2, QStringLiteral("Reconnect"));
 
-    AddressFrame = placed(new QGroupBox(QStringLiteral("Master USB Address (1 to 255)"), this), "AddressFrame", 120,
-                          1500, 3360, 855);
-    AddressTextbox = placed(new QLineEdit(QStringLiteral("1"), AddressFrame), "AddressTextbox", 240, 360, 960, 315);
-    AddressTextbox->setMaxLength(3);
-    AddressTextbox->setAlignment(Qt::AlignCenter);
-    SetAddressButton = button(AddressFrame, "SetAddressButton", QStringLiteral("Set"), 1320, 330, 960, 375);
+    c.AddressFrame = placed(new QGroupBox(QStringLiteral("Master USB Address (1 to 255)"), w), "AddressFrame", 120,
+                            1500, 3360, 855);
+    c.AddressTextbox =
+        placed(new QLineEdit(QStringLiteral("1"), c.AddressFrame), "AddressTextbox", 240, 360, 960, 315);
+    c.AddressTextbox->setMaxLength(3);
+    c.AddressTextbox->setAlignment(Qt::AlignCenter);
+    c.SetAddressButton = button(c.AddressFrame, "SetAddressButton", QStringLiteral("Set"), 1320, 330, 960, 375);
 
-    Command20 = button(this, "Command20", QStringLiteral("Sequence Mode"), 3600, 1620, 1800, 495);
-    Ethernet_Command = button(this, "Ethernet_Command", QStringLiteral("Ethernet-Config"), 6600, 1620, 1800, 495);
-    Ethernet_Command->setToolTip(QStringLiteral("Ethernet - Configuration"));
-    Ethernet_Command->hide();
-    LabelFW = placed(new ClickLabel(QStringLiteral("(fw)"), this, [this] { LabelFW_Click(); }), "LabelFW",
-                     10560, 1740, 600, 255);
-    LabelFW->setToolTip(QStringLiteral("Firmware - Update"));
+    c.Command20 = button(w, "Command20", QStringLiteral("Sequence Mode"), 3600, 1620, 1800, 495);
+    c.Ethernet_Command = button(w, "Ethernet_Command", QStringLiteral("Ethernet-Config"), 6600, 1620, 1800, 495);
+    c.Ethernet_Command->setToolTip(QStringLiteral("Ethernet - Configuration"));
+    c.Ethernet_Command->hide();
+    c.LabelFW = placed(new ClickLabel(QStringLiteral("(fw)"), w, std::move(firmwareClicked)), "LabelFW", 10560,
+                       1740, 600, 255);
+    c.LabelFW->setToolTip(QStringLiteral("Firmware - Update"));
 
     // The module list: fixed pitch, so its lines stand under the column headers.
-    auto *modules = new ModuleList(this);
-    modules->onSelection = [this] { selection_->List1_Click(); };
-    List1 = captioned(placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910), Label1[5]);
+    auto *modules = new ModuleList(w);
+    modules->onSelection = std::move(moduleSelected);
+    c.List1 = captioned(placed<QListWidget>(modules, "List1", 6600, 2640, 4455, 5910), c.Label1[5]);
     QFont courier(QStringLiteral("Courier New"), 9);
     courier.setStyleHint(QFont::Monospace);
-    List1->setFont(courier);
-    SharedPalette::setColour(List1, QPalette::Base, bgr(0x00C0FFFF));
+    c.List1->setFont(courier);
+    SharedPalette::setColour(c.List1, QPalette::Base, bgr(0x00C0FFFF));
 
     // The switch panels in their frames.
     for (const FramePlace &f : kFrames) {
-        auto *fr = placed(new QFrame(this), f.name, f.x, f.y, f.w, f.h);
+        auto *fr = placed(new QFrame(w), f.name, f.x, f.y, f.w, f.h);
         SharedPalette::setBackground(fr, bgr(0x00C0FFC0));
         fr->setVisible(f.shown);
-        frames_[QString::fromLatin1(f.name)] = fr;
+        c.frames[QString::fromLatin1(f.name)] = fr;
     }
     for (const PanelPlace &p : kPlaces) {
         const PanelRow *panel = PanelTable::find(p.number);
-        panels_.push_back(new SwitchPanel(*panel, *this, frame(QString::fromLatin1(panel->frame)), p.x, p.y, p.w, p.h));
+        QFrame *frame = c.frames.at(QString::fromLatin1(panel->frame));
+        c.panels.push_back(new SwitchPanel(*panel, context, frame, p.x, p.y, p.w, p.h));
     }
-    Label45 = plainLabel(this, "Label45",
-                         QStringLiteral("When \"Disconnect\" is selected, ports 1 and 2 are connected internally to 50 ohm"),
-                         120, 9000, 8175, 495);
+    c.Label45 = plainLabel(
+        w, "Label45",
+        QStringLiteral("When \"Disconnect\" is selected, ports 1 and 2 are connected internally to 50 ohm"), 120, 9000,
+        8175, 495);
     QFont nf(QStringLiteral("MS Sans Serif"));
     nf.setPointSizeF(9.75);
     nf.setBold(true);
-    Label45->setFont(nf);
-    Label45->setAlignment(Qt::AlignCenter);
-    Label45->setWordWrap(true);
-    SharedPalette::setBackground(Label45, bgr(0x008080FF));
-    Label45->hide();
+    c.Label45->setFont(nf);
+    c.Label45->setAlignment(Qt::AlignCenter);
+    c.Label45->setWordWrap(true);
+    SharedPalette::setBackground(c.Label45, bgr(0x008080FF));
+    c.Label45->hide();
+    return c;
 }
