@@ -20,7 +20,7 @@ function(write_keeping tree)
   put(${tree} host/AppState.h "int16_t DemoMode = 0;\nint16_t DemoChosen = 0;\nint16_t SwitchDemo = 0;")
   put(${tree} startup/StartForm.cpp "Links::setDemo(s, Links::Demo::Chosen, true);")
   put(${tree} mainwindow/Form2.cpp "if (Links::inDemo(s, Links::Demo::Mode))\n    say(\"Demo Mode\");")
-  put(${tree} switchwindows/SwitchWindowLoad.cpp "if (variant_.clearsDemoChosen)")
+  put(${tree} switchwindows/SwitchWindow.cpp "if (variant_.clearsDemoChosen)")
   put(${tree} sequence/SequenceForm1.cpp "bool runsSwitchDemos = false;")
   put(${tree} maintenance/FirmwareInfoForm.cpp "// a demo mode\nAppState &s = host_.state();")
   put(${tree} host/WindowHost.cpp "WindowHost &WindowHost::get()\n{\n    return *current;\n}")
@@ -70,7 +70,7 @@ set(naming "${WORK_DIR}/naming")
 write_keeping("${naming}")
 put(${naming} startup/StartForm.cpp "s.DemoMode = -1;")
 put(${naming} mainwindow/Heartbeat.cpp "if (s.DemoMode != 0)")
-put(${naming} switchwindows/SwitchWindowLoad.cpp "s.SwitchDemo=1;")
+put(${naming} switchwindows/SwitchWindow.cpp "s.SwitchDemo=1;")
 put(${naming} sequence/SequenceRun.inl "if (state().SwitchDemo == 1)")
 put(${naming} maintenance/deep/Nested.h "// reads DemoChosen")
 put(${naming} maintenance/FirmwareUpdate.cpp "WindowHost &host = WindowHost::get();")
@@ -96,7 +96,7 @@ put(${naming} switchwindows/deep/Poll.inl "auto *s = findWindow<SequenceForm1>(\
 put(${naming} startup/ListForm.cpp "auto *s = loadedOr<StartForm>(WindowKind::StartForm);")
 put(${naming} mainwindow/OnceOnlyMessages.cpp "Dialogs::get().message(text);")
 put(${naming} switchwindows/deep/Box.inl "Dialogs &d = Dialogs :: get ();")
-put(${naming} maintenance/EthernetFormStore.cpp "ProgramExit::end();")
+put(${naming} maintenance/SettingsSave.cpp "ProgramExit::end();")
 put(${naming} maintenance/FirmwareInfoForm.cpp "QString f = FileChooser::get().openFile(this, title, name);")
 put(${naming} host/FileOffer.cpp "QString f = FileChooser::get().openFile(nullptr, title, name);")
 put(${naming} devicelink/SshEngine.cpp "if (Dialogs::get().message(text) == Dialogs::Answer::Yes)")
@@ -108,14 +108,14 @@ if(rc EQUAL 0)
   message(FATAL_ERROR "The check passed a tree whose windows name the demo fields")
 endif()
 require_named("${text}" "startup/StartForm.cpp names DemoMode" "mainwindow/Heartbeat.cpp names DemoMode"
-               "switchwindows/SwitchWindowLoad.cpp names SwitchDemo" "sequence/SequenceRun.inl names SwitchDemo"
+               "switchwindows/SwitchWindow.cpp names SwitchDemo" "sequence/SequenceRun.inl names SwitchDemo"
                "maintenance/deep/Nested.h names DemoChosen" "maintenance/FirmwareUpdate.cpp names WindowHost::get"
                "sequence/BrowseForm.cpp names WindowHost::get"
                "maintenance/FWForm.cpp calls findWindow with 1 argument(s), which reaches WindowHost::get through host/WindowHost.h"
                "switchwindows/deep/Poll.inl calls findWindow with 1 argument(s)"
                "startup/ListForm.cpp calls loadedOr with 1 argument(s), which reaches WindowHost::get through host/SequenceWindowSetup.h"
                "mainwindow/OnceOnlyMessages.cpp names Dialogs::get" "switchwindows/deep/Box.inl names Dialogs::get"
-               "maintenance/EthernetFormStore.cpp names ProgramExit"
+               "maintenance/SettingsSave.cpp names ProgramExit"
                "maintenance/FirmwareInfoForm.cpp names FileChooser::get" "host/FileOffer.cpp reaches for FileChooser::get 1 time(s)"
                "devicelink/SshEngine.cpp reaches for Dialogs::get 1 time(s)" "devicelink/deep/Ends.h includes ProgramExit"
                "host/Links.cpp reaches for WindowHost::get 1 time(s)" "host/WindowHost.cpp reaches for Dialogs::get 1 time(s)"
